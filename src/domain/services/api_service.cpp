@@ -1,0 +1,176 @@
+#include "domain/services/api_service.h"
+
+#include "domain/services/environment.h"
+
+#include <QCoroNetworkReply>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QSettings>
+#include <QStringDecoder>
+#include <memory>
+
+namespace {
+const QString kApiKeyEntry = QStringLiteral("api_key");
+} // namespace
+
+ApiService::ApiService(SecureStore store, QObject* parent) : QObject(parent), m_store(std::move(store)) {}
+
+QCoro::Task<ApiService*> ApiService::init(const Environment& env) {
+    if (m_initialised)
+        throw std::logic_error("ApiService::init called twice");
+    m_initialised = true;
+    m_baseUrl = env.apiUrl();
+    if (!QUrl(m_baseUrl, QUrl::StrictMode).isValid() || QUrl(m_baseUrl).scheme().isEmpty())
+        throw std::invalid_argument("Invalid TAVO_PLIN_API_URL: " + m_baseUrl.toStdString());
+
+    m_apiKey = co_await m_store.read(kApiKeyEntry);
+    if (!m_apiKey) {
+        // An earlier installation kept the key in the preferences, in clear.
+        QSettings settings;
+        const QVariant legacy = settings.value(kApiKeyEntry);
+        if (legacy.isValid() && legacy.typeId() == QMetaType::QString) {
+            const QString key = legacy.toString();
+            co_await m_store.write(kApiKeyEntry, key);
+            settings.remove(kApiKeyEntry);
+            settings.sync();
+            m_apiKey = key;
+        }
+    }
+    co_return this;
+}
+
+QCoro::Task<> ApiService::setApiKey(QString key) {
+    m_apiKey = key;
+    co_await m_store.write(kApiKeyEntry, key);
+}
+
+QCoro::Task<> ApiService::clearApiKey() {
+    m_apiKey.reset();
+    QSettings settings;
+    if (settings.contains(kApiKeyEntry)) {
+        settings.remove(kApiKeyEntry);
+        settings.sync();
+    }
+    co_await m_store.remove(kApiKeyEntry);
+}
+
+QString ApiService::encodeSegment(const QString& argument) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(argument));
+}
+
+QString ApiService::decodeText(const QByteArray& body, const QByteArray& contentType) {
+    QByteArray charset;
+    const QList<QByteArray> params = contentType.split(';');
+    for (qsizetype i = 1; i < params.size(); ++i) {
+        const QByteArray param = params[i].trimmed();
+        if (param.toLower().startsWith("charset="))
+            charset = param.mid(8).trimmed().replace('"', "");
+    }
+    if (charset.isEmpty()) {
+        const QByteArray mime = params.value(0).trimmed().toLower();
+        const bool json = mime == "application/json" || mime.endsWith("+json");
+        return json ? QString::fromUtf8(body) : QString::fromLatin1(body);
+    }
+    QStringDecoder decoder(charset.constData());
+    if (!decoder.isValid())
+        return QString::fromLatin1(body);
+    return decoder.decode(body);
+}
+
+QJsonValue ApiService::parseJson(const QString& text) {
+    // QJsonDocument only holds arrays and objects; wrapping lets scalars and
+    // null through while keeping the parser's own error messages.
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson("[" + text.toUtf8() + "]", &error);
+    if (error.error != QJsonParseError::NoError || doc.array().size() != 1)
+        throw DecodingError(QStringLiteral("FormatException: %1")
+                                .arg(error.error != QJsonParseError::NoError ? error.errorString()
+                                                                               : QStringLiteral("not one JSON value")));
+    return doc.array().first();
+}
+
+QString ApiService::errorTextOf(const QString& body) {
+    QJsonValue value;
+    try {
+        value = parseJson(body);
+    } catch (const DecodingError&) {
+        return body;
+    }
+    if (!value.isObject())
+        return body;
+    const QJsonValue error = value.toObject().value(QLatin1String("error"));
+    if (error.isUndefined() || error.isNull())
+        return QStringLiteral("Unknown error");
+    if (!error.isString())
+        return body;
+    return error.toString();
+}
+
+QCoro::Task<ApiService::Reply> ApiService::request(QByteArray verb, QString path, QUrlQuery query,
+                                                   std::optional<QByteArray> body) {
+    QUrl url(m_baseUrl + path);
+    if (!query.isEmpty())
+        url.setQuery(query);
+    QNetworkRequest request(url);
+    request.setRawHeader("Content-Type", "application/json");
+    if (m_apiKey)
+        request.setRawHeader("Authorization", "Bearer " + m_apiKey->toUtf8());
+
+    // One connection per request: the manager and its connections go with it.
+    auto manager = std::make_unique<QNetworkAccessManager>();
+    QNetworkReply* reply = manager->sendCustomRequest(request, verb, body.value_or(QByteArray()));
+    co_await qCoro(reply).waitForFinished();
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        throw TransportError(reply->error(), reply->errorString(), url.host());
+    co_return Reply{status.toInt(), reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(),
+                    reply->readAll()};
+}
+
+QCoro::Task<QJsonValue> ApiService::getJson(QString path, QUrlQuery query) {
+    const Reply reply = co_await request("GET", path, query, std::nullopt);
+    const QString text = reply.text();
+    if (reply.status < 200 || reply.status > 299)
+        throw ApiException(reply.status, errorTextOf(text));
+    if (text.isEmpty())
+        co_return QJsonObject();
+    co_return parseJson(text);
+}
+
+QCoro::Task<QString> ApiService::send(QByteArray verb, QString path, std::optional<QJsonObject> body,
+                                      QList<int> accepted) {
+    std::optional<QByteArray> bytes;
+    if (body)
+        bytes = QJsonDocument(*body).toJson(QJsonDocument::Compact);
+    const Reply reply = co_await request(verb, path, {}, bytes);
+    if (!accepted.contains(reply.status))
+        throw ApiException(reply.status, reply.text());
+    co_return reply.text();
+}
+
+QCoro::Task<QJsonObject> ApiService::sendForObject(QByteArray verb, QString path, std::optional<QJsonObject> body,
+                                                   QList<int> accepted) {
+    const QJsonValue value = parseJson(co_await send(verb, path, body, accepted));
+    if (!value.isObject())
+        throw DecodingError(QStringLiteral("Expected a JSON object in the reply to %1 %2")
+                                .arg(QString::fromLatin1(verb), path));
+    co_return value.toObject();
+}
+
+QCoro::Task<> ApiService::sendWithConflictReason(QByteArray verb, QString path, int accepted,
+                                                 QString conflictDefault) {
+    const Reply reply = co_await request(verb, path, {}, std::nullopt);
+    if (reply.status == accepted)
+        co_return;
+    if (reply.status == 409) {
+        const QJsonValue value = parseJson(reply.text());
+        const QJsonValue error = value.toObject().value(QLatin1String("error"));
+        throw ApiException(409, error.isString() ? error.toString()
+                                : (error.isUndefined() || error.isNull()) ? conflictDefault
+                                                                          : error.toVariant().toString());
+    }
+    throw ApiException(reply.status, reply.text());
+}

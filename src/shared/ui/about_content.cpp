@@ -1,0 +1,1 @@
+#include "shared/ui/about_content.h"
