@@ -64,7 +64,12 @@ public:
     // Parses any JSON value, scalars and null included; throws DecodingError.
     static QJsonValue parseJson(const QString& text);
 
-    // ---- Operations by area (declared by each area below) ----
+    // ---- Operations by area ----
+    // -- catalogue: categories, items, machine types, visit definitions, zones --
+    // -- clients, locations, machines, operators --
+    // -- routes and van stock --
+    // -- refill summaries --
+    // -- bin and device synchronisation --
 
 private:
     struct Reply {
