@@ -1,5 +1,16 @@
 #pragma once
 
+#include "domain/bin/bin_records.h"
+#include "domain/clients/client.h"
+#include "domain/configuration/category.h"
+#include "domain/configuration/item.h"
+#include "domain/configuration/machine_type.h"
+#include "domain/configuration/visit_definition.h"
+#include "domain/configuration/zone.h"
+#include "domain/machines/machine.h"
+#include "domain/operators/operator.h"
+#include "domain/routes/route_create.h"
+#include "domain/routes/route_model.h"
 #include "domain/services/errors.h"
 #include "shared/utils/secure_store.h"
 
@@ -55,6 +66,12 @@ public:
     // DELETE refused with 409 carries the reason in "error" (default "Sync incomplete").
     QCoro::Task<> sendWithConflictReason(QByteArray verb, QString path, int accepted,
                                          QString conflictDefault = QStringLiteral("Sync incomplete"));
+    // The same three with a body already written as JSON text, for records
+    // whose member order and real numbers ("3.0") matter on the wire.
+    QCoro::Task<QString> send(QByteArray verb, QString path, QByteArray body, QList<int> accepted);
+    QCoro::Task<QJsonObject> sendForObject(QByteArray verb, QString path, QByteArray body, QList<int> accepted);
+    QCoro::Task<> sendWithConflictReason(QByteArray verb, QString path, std::optional<QByteArray> body,
+                                         int accepted, QString conflictDefault = QStringLiteral("Sync incomplete"));
 
     // Error text of a refused GET: the "error" string member, "Unknown
     // error" for an object without one, otherwise the whole body.
@@ -66,10 +83,59 @@ public:
 
     // ---- Operations by area ----
     // -- catalogue: categories, items, machine types, visit definitions, zones --
+    QCoro::Task<QList<Category>> getCategories();
+    QCoro::Task<Category> createCategory(CategoryCreate create);
+    QCoro::Task<> updateCategory(QString categoryId, CategoryUpdate update);
+    QCoro::Task<> deleteCategory(QString categoryId);
+    QCoro::Task<QList<Item>> getItems();
+    QCoro::Task<Item> createItem(ItemCreate create);
+    QCoro::Task<> updateItem(QString itemId, ItemUpdate update);
+    QCoro::Task<> deleteItem(QString itemId);
+    QCoro::Task<QList<MachineType>> getMachineTypes();
+    QCoro::Task<MachineType> createMachineType(MachineTypeCreate create);
+    QCoro::Task<> updateMachineType(QString machineTypeId, MachineTypeUpdate update);
+    QCoro::Task<> deleteMachineType(QString machineTypeId);
+    QCoro::Task<> addItemToMachineType(QString machineTypeId, QString itemId);
+    QCoro::Task<> removeItemFromMachineType(QString machineTypeId, QString itemId);
+    QCoro::Task<QList<VisitDefinition>> getVisitDefinitions();
+    QCoro::Task<VisitDefinition> createVisitDefinition(VisitDefinitionCreate create);
+    QCoro::Task<> updateVisitDefinition(QString visitId, VisitDefinitionUpdate update);
+    QCoro::Task<> deleteVisitDefinition(QString visitId);
+    QCoro::Task<QList<Zone>> getZones();
+    QCoro::Task<Zone> createZone(ZoneCreate create);
+    QCoro::Task<> updateZone(QString zoneId, ZoneUpdate update);
+    QCoro::Task<> deleteZone(QString zoneId);
     // -- clients, locations, machines, operators --
+    QCoro::Task<QList<Client>> getClients();
+    QCoro::Task<Client> createClient(ClientCreate create);
+    QCoro::Task<> updateClient(QString clientId, ClientUpdate update);
+    QCoro::Task<> deleteClient(QString clientId);
+    QCoro::Task<ClientLocation> createClientLocation(QString clientId, ClientLocationCreate create);
+    QCoro::Task<> updateClientLocation(QString clientId, QString locationId, ClientLocationUpdate update);
+    QCoro::Task<> deleteClientLocation(QString clientId, QString locationId);
+    QCoro::Task<QList<Machine>> getMachines();
+    QCoro::Task<Machine> createMachine(MachineCreate create);
+    QCoro::Task<> updateMachine(QString serialNumber, MachineUpdate update);
+    QCoro::Task<> deleteMachine(QString serialNumber);
+    QCoro::Task<QList<Operator>> getOperators();
     // -- routes and van stock --
+    QCoro::Task<QList<RouteModel>> getRoutes();
+    QCoro::Task<QList<RouteModel>> getRoutesByWeek(int year, int weekNumber);
+    QCoro::Task<RouteModel> createRoute(RouteCreate create);
+    QCoro::Task<> deleteRoute(QString routeId);
+    QCoro::Task<> addClientToRoute(QString routeId, QString clientId);
+    QCoro::Task<> addMachineToRoute(QString routeId, QString machineId);
+    QCoro::Task<> removeMachineFromRoute(QString routeId, QString machineId);
+    QCoro::Task<> setVanStock(QString routeId, QList<VanStockItem> items);
+    QCoro::Task<> clearVanStock(QString routeId);
     // -- refill summaries --
     // -- bin and device synchronisation --
+    QCoro::Task<QList<SyncStatusEntry>> getSyncStatus();
+    // `entityType` is one of the bin's kind keys ("zones", "clients", …).
+    QCoro::Task<QList<BinItem>> getBinItems(QString entityType);
+    QCoro::Task<> restoreBinItem(QString entityType, QString entityId);
+    // 409: not every operator device has synchronised since the deletion.
+    QCoro::Task<> purgeBinItem(QString entityType, QString entityId);
 
 private:
     struct Reply {

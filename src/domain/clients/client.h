@@ -1,0 +1,71 @@
+#pragma once
+
+#include "domain/clients/client_location.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// A company at whose address machines stand.
+struct Client {
+    QString clientId;
+    QString name;
+    QString address;
+    std::optional<QString> zoneId;
+    std::optional<QString> visitId;
+    std::optional<QString> phone;
+    std::optional<QString> email;
+    std::optional<double> latitude;
+    std::optional<double> longitude;
+    QList<ClientLocation> locations;
+    // Computed by the server; never written back.
+    int machineCount = 0;
+    int criticalMachineCount = 0;
+    int frictionMachineCount = 0;
+    std::optional<QString> deletedAt;
+
+    bool isDeleted() const { return deletedAt.has_value(); }
+    bool hasCoordinates() const { return latitude.has_value() && longitude.has_value(); }
+
+    static Client fromJson(const QJsonObject& json);
+    // Optional members only when set (an empty string is written); "locations"
+    // only when there are some.
+    QJsonObject toJson() const;
+    QByteArray toJsonBytes() const;
+    bool operator==(const Client&) const = default;
+};
+
+// "client_id" only when not empty; zone, visit, phone and e-mail only when
+// set and not empty; coordinates only when set.
+struct ClientCreate {
+    QString clientId;
+    QString name;
+    QString address;
+    std::optional<QString> zoneId;
+    std::optional<QString> visitId;
+    std::optional<QString> phone;
+    std::optional<QString> email;
+    std::optional<double> latitude;
+    std::optional<double> longitude;
+
+    QJsonObject toJson() const;
+    QByteArray toJsonBytes() const;
+};
+
+// Optional members only when set; an empty string is sent as is (that is how
+// a field is cleared), and no member can be sent as null.
+struct ClientUpdate {
+    QString name;
+    QString address;
+    std::optional<QString> zoneId;
+    std::optional<QString> visitId;
+    std::optional<QString> phone;
+    std::optional<QString> email;
+    std::optional<double> latitude;
+    std::optional<double> longitude;
+
+    QJsonObject toJson() const;
+    QByteArray toJsonBytes() const;
+};

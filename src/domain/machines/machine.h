@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+#include <optional>
+
+// A machine, identified by its serial number (or a temporary "uid:…").
+struct Machine {
+    QString serialNumber;
+    std::optional<QString> machineTypeId;
+    std::optional<QString> clientId;
+    std::optional<QString> locationId;
+    // A scheduled change of serial number not applied yet, and since when.
+    std::optional<QString> pendingSerial;
+    std::optional<QString> pendingSince;
+    std::optional<QString> deletedAt;
+
+    bool isDeleted() const { return deletedAt.has_value(); }
+
+    static Machine fromJson(const QJsonObject& json);
+    QJsonObject toJson() const;
+    QByteArray toJsonBytes() const;
+    bool operator==(const Machine&) const = default;
+};
+
+// Type, client and location only when set and not empty.
+struct MachineCreate {
+    QString serialNumber;
+    std::optional<QString> machineTypeId;
+    std::optional<QString> clientId;
+    std::optional<QString> locationId;
+
+    QJsonObject toJson() const;
+    QByteArray toJsonBytes() const;
+};
+
+// `serialNumber` is the new serial, which may differ from the one addressed.
+// Type, client and location only when set (an empty string is sent as is).
+struct MachineUpdate {
+    QString serialNumber;
+    std::optional<QString> machineTypeId;
+    std::optional<QString> clientId;
+    std::optional<QString> locationId;
+
+    QJsonObject toJson() const;
+    QByteArray toJsonBytes() const;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+// One line of a van's stock, in the item's own unit.
+struct VanStockItem {
+    QString itemId;
+    double loadedQuantity = 0.0;
+
+    static VanStockItem fromJson(const QJsonObject& json);
+    QJsonObject toJson() const;
+    // The quantity is always written as a real: 3 units are "3.0".
+    QByteArray toJsonBytes() const;
+    bool operator==(const VanStockItem&) const = default;
+};
+
+// A JSON array of the items, in the given order.
+QByteArray vanStockJsonBytes(const QList<VanStockItem>& items);
