@@ -1,0 +1,152 @@
+#include "ui/widgets/confirm_dialog.h"
+
+#include "domain/l10n/app_localizations.h"
+#include "shared/l10n/app_shared_localizations.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QList>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <coroutine>
+#include <memory>
+
+namespace {
+
+struct Script {
+    QList<bool> answers;
+    ConfirmRequest last;
+    int asked = 0;
+};
+
+Script& script() {
+    static Script s;
+    return s;
+}
+
+// Resumes the awaiting coroutine once the dialog finishes or is destroyed
+// with its parent, whichever comes first.
+struct DialogAnswer {
+    QPointer<QDialog> dialog;
+    bool accepted = false;
+
+    bool await_ready() const noexcept { return dialog.isNull(); }
+    void await_suspend(std::coroutine_handle<> handle) {
+        auto resumed = std::make_shared<bool>(false);
+        auto resumeOnce = [handle, resumed]() {
+            if (*resumed)
+                return;
+            *resumed = true;
+            handle.resume();
+        };
+        QObject::connect(dialog, &QDialog::finished, dialog, [this, resumeOnce](int result) {
+            accepted = result == QDialog::Accepted;
+            resumeOnce();
+        });
+        QObject::connect(dialog, &QObject::destroyed, resumeOnce);
+    }
+    bool await_resume() const noexcept { return accepted; }
+};
+
+QString confirmButtonStyle(ConfirmStyle style) {
+    switch (style) {
+    case ConfirmStyle::destructive:
+        return QStringLiteral("QPushButton { background: #D32F2F; color: white; border: none;"
+                              " border-radius: 8px; padding: 8px 24px; }"
+                              "QPushButton:hover { background: #C62828; }");
+    case ConfirmStyle::destructiveText:
+        return QStringLiteral("QPushButton { color: #D32F2F; background: transparent; border: none;"
+                              " padding: 8px 16px; }");
+    case ConfirmStyle::raised:
+        break;
+    }
+    return {};
+}
+
+QDialog* buildDialog(QWidget* parent, const ConfirmRequest& request) {
+    auto* dialog = new QDialog(parent);
+    dialog->setObjectName(QStringLiteral("confirmDialog"));
+    dialog->setWindowTitle(request.title);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setMinimumWidth(360);
+
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(24, 24, 24, 16);
+    layout->setSpacing(16);
+
+    auto* title = new QLabel(request.title, dialog);
+    title->setObjectName(QStringLiteral("confirmTitle"));
+    QFont titleFont = title->font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
+    title->setFont(titleFont);
+    layout->addWidget(title);
+
+    auto* message = new QLabel(request.message, dialog);
+    message->setObjectName(QStringLiteral("confirmMessage"));
+    message->setWordWrap(true);
+    message->setTextFormat(Qt::PlainText);
+    layout->addWidget(message);
+
+    if (request.extraContent != nullptr)
+        layout->addWidget(request.extraContent);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* cancel = new QPushButton(AppSharedLocalizations::cancel(), dialog);
+    cancel->setObjectName(QStringLiteral("confirmCancel"));
+    cancel->setFlat(true);
+    cancel->setAutoDefault(false);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    buttons->addWidget(cancel);
+
+    auto* confirm = new QPushButton(request.confirmText, dialog);
+    confirm->setObjectName(QStringLiteral("confirmAccept"));
+    confirm->setAutoDefault(false);
+    confirm->setStyleSheet(confirmButtonStyle(request.style));
+    QObject::connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
+    buttons->addWidget(confirm);
+    layout->addLayout(buttons);
+    return dialog;
+}
+
+} // namespace
+
+QCoro::Task<bool> ConfirmDialog::ask(QWidget* parent, ConfirmRequest request) {
+    Script& s = script();
+    ++s.asked;
+    s.last = ConfirmRequest{request.title, request.message, request.confirmText, request.style, nullptr};
+    if (!s.answers.isEmpty()) {
+        delete request.extraContent;
+        co_return s.answers.takeFirst();
+    }
+
+    QPointer<QDialog> dialog = buildDialog(parent, request);
+    dialog->open();
+    const bool accepted = co_await DialogAnswer{dialog};
+    if (dialog)
+        dialog->deleteLater();
+    co_return accepted;
+}
+
+QCoro::Task<bool> ConfirmDialog::confirmDeletion(QWidget* parent, QString title, QString message) {
+    return ask(parent, ConfirmRequest{std::move(title), std::move(message), AppLocalizations::deleteLabel(),
+                                      ConfirmStyle::destructive, nullptr});
+}
+
+void ConfirmDialog::setNextAnswer(bool answer) {
+    script().answers.append(answer);
+}
+
+void ConfirmDialog::clearScript() {
+    script() = Script{};
+}
+
+ConfirmRequest ConfirmDialog::lastRequest() {
+    return script().last;
+}
+
+int ConfirmDialog::askedCount() {
+    return script().asked;
+}
