@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QString>
+
+// The start reply. The claim token proves this device opened the session:
+// it stays in memory and is never logged, shown or stored.
+struct PairingStartResult {
+    QString sessionId;
+    QString pairingCode;
+    QString claimToken;
+    QDateTime expiresAt;
+
+    // Every member is required; throws PairingFormatError otherwise.
+    static PairingStartResult fromJson(const QJsonObject& json);
+};
+
+// The claim reply: the device's credentials.
+struct PairingClaimResult {
+    QString employeeId;
+    QString employeeName;
+    QString apiKey;
+    QString appSlug;
+    QString companyId;
+
+    // Every member is required; throws PairingFormatError otherwise.
+    static PairingClaimResult fromJson(const QJsonObject& json);
+};
+
+// Parses an ISO 8601 date-time; a trailing "Z" or offset is honoured, a
+// text without one is local time. Throws PairingFormatError when invalid.
+QDateTime parseIsoInstant(const QString& text);
