@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+// A planning week: the ISO 8601 week-numbering year and the week number.
+struct PlanningWeek {
+    int year = 0;
+    int weekNumber = 0;
+
+    friend bool operator==(const PlanningWeek&, const PlanningWeek&) = default;
+};
+
+// The ISO week of today's local date (Clock). Around New Year its year can
+// differ from the calendar year: 1 January 2027 is in 2026-W53.
+PlanningWeek currentWeek();
+bool isCurrentWeek(int year, int weekNumber);
+
+// True for every week before the current one; the current and later weeks are not past.
+bool isPastWeek(int year, int weekNumber);
+
+// Planning steps through 52 weeks a year: week 53 is never stepped onto, and
+// the week after a week 53 is week 1 of the next year.
+PlanningWeek nextWeek(PlanningWeek week);
+PlanningWeek previousWeek(PlanningWeek week);
+
+// "2026-W05".
+QString weekLabel(int year, int weekNumber);
+
+// Monday and Sunday as "d MMM" in the interface language, joined by " - ".
+QString weekDateRange(int year, int weekNumber);
+
+// 53 when the year begins on a Thursday, or is a leap year beginning on a
+// Wednesday; 52 otherwise.
+int isoWeeksInYear(int year);
