@@ -246,6 +246,10 @@ QCoro::Task<PairingClaimResult> PairingService::performFullPairing() {
     }
 }
 
+bool PairingService::isCancelled() const {
+    return m_run && m_run->cancelled;
+}
+
 void PairingService::cancel() {
     stopPolling();
     if (m_run && m_run->open && !m_run->cancelled) {

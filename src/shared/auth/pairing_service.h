@@ -42,6 +42,8 @@ public:
     // performFullPairing() fails with "Cancelled" without touching the state,
     // and the state returns to idle.
     void cancel();
+    // Whether cancel() (or destruction) ended the current pairing.
+    bool isCancelled() const;
 
 private:
     struct Run;

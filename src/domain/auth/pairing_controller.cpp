@@ -1,0 +1,121 @@
+#include "domain/auth/pairing_controller.h"
+
+#include "domain/auth/auth_controller.h"
+#include "domain/services/api_service.h"
+#include "domain/services/environment.h"
+#include "domain/services/errors.h"
+#include "shared/auth/pairing_exception.h"
+
+#include <QSettings>
+#include <exception>
+
+namespace {
+// What the error view shows: a pairing failure's own message, otherwise
+// the failure's text form.
+QString failureMessage(const std::exception& error) {
+    if (const auto* pairing = dynamic_cast<const PairingException*>(&error))
+        return pairing->message();
+    if (const auto* network = dynamic_cast<const PairingNetworkError*>(&error))
+        return network->toString();
+    return errorText(error);
+}
+} // namespace
+
+PairingController::PairingController(ApiService* api, AuthController* auth, QObject* parent)
+    : QObject(parent), m_api(api), m_auth(auth) {}
+
+void PairingController::setState(PairingState state) {
+    if (state == m_state)
+        return;
+    m_state = state;
+    Q_EMIT stateChanged(state);
+}
+
+void PairingController::setPairingCode(const QString& code) {
+    if (code == m_pairingCode)
+        return;
+    m_pairingCode = code;
+    Q_EMIT pairingCodeChanged(code);
+}
+
+void PairingController::setErrorMessage(const QString& message) {
+    if (message == m_errorMessage)
+        return;
+    m_errorMessage = message;
+    Q_EMIT errorMessageChanged(message);
+}
+
+void PairingController::setExpiry(const QDateTime& expiry) {
+    if (expiry == m_expiry && expiry.isValid() == m_expiry.isValid())
+        return;
+    m_expiry = expiry;
+    Q_EMIT expiryChanged(expiry);
+}
+
+void PairingController::mirror(PairingService* service, PairingState state) {
+    // Code and expiry first: a view redrawing on the state finds them current.
+    const auto& session = service->startResult();
+    setPairingCode(session ? session->pairingCode : QString());
+    setExpiry(session ? session->expiresAt : QDateTime());
+    setState(state);
+}
+
+QCoro::Task<> PairingController::startPairing() {
+    QPointer<PairingController> self(this);
+    ApiService* api = m_api;
+    AuthController* auth = m_auth;
+    setErrorMessage(QString());
+
+    if (m_service) {
+        // A finished attempt; one still running (a second call) is cancelled
+        // by its destruction and its outcome ignored.
+        m_service->setOnStateChanged({});
+        m_service->deleteLater();
+    }
+    auto* service = new PairingService(Environment::current().pairingUrl(), QLatin1String(appSlug), this);
+    m_service = service;
+    service->setOnStateChanged([this, service](PairingState state) { mirror(service, state); });
+
+    std::optional<PairingClaimResult> credentials;
+    QString failure;
+    try {
+        credentials = co_await service->performFullPairing();
+    } catch (const std::exception& error) {
+        failure = failureMessage(error);
+    }
+    // Closed route or a newer attempt: this outcome no longer shows.
+    if (!self || self->m_service != service || service->isCancelled())
+        co_return;
+    if (!credentials) {
+        setErrorMessage(failure);
+        co_return;
+    }
+
+    {
+        QSettings settings;
+        settings.setValue(QLatin1String(kEmployeeNameKey), credentials->employeeName);
+        settings.sync();
+    }
+    try {
+        co_await api->setApiKey(credentials->apiKey);
+    } catch (const std::exception& error) {
+        // Without a stored key the device is not activated: say so rather
+        // than leave "Activation successful!" on screen.
+        QSettings settings;
+        settings.remove(QLatin1String(kEmployeeNameKey));
+        settings.sync();
+        if (self && self->m_service == service) {
+            setErrorMessage(failureMessage(error));
+            setState(PairingState::error);
+        }
+        co_return;
+    }
+    auth->setEmployeeName(credentials->employeeName);
+    if (self)
+        Q_EMIT activated();
+}
+
+void PairingController::onClose() {
+    if (m_service)
+        m_service->cancel();
+}
