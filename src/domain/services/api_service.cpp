@@ -162,7 +162,28 @@ QCoro::Task<QJsonObject> ApiService::sendForObject(QByteArray verb, QString path
 
 QCoro::Task<> ApiService::sendWithConflictReason(QByteArray verb, QString path, int accepted,
                                                  QString conflictDefault) {
-    const Reply reply = co_await request(verb, path, {}, std::nullopt);
+    co_await sendWithConflictReason(verb, path, std::nullopt, accepted, conflictDefault);
+}
+
+QCoro::Task<QString> ApiService::send(QByteArray verb, QString path, QByteArray body, QList<int> accepted) {
+    const Reply reply = co_await request(verb, path, {}, body);
+    if (!accepted.contains(reply.status))
+        throw ApiException(reply.status, reply.text());
+    co_return reply.text();
+}
+
+QCoro::Task<QJsonObject> ApiService::sendForObject(QByteArray verb, QString path, QByteArray body,
+                                                   QList<int> accepted) {
+    const QJsonValue value = parseJson(co_await send(verb, path, body, accepted));
+    if (!value.isObject())
+        throw DecodingError(QStringLiteral("Expected a JSON object in the reply to %1 %2")
+                                .arg(QString::fromLatin1(verb), path));
+    co_return value.toObject();
+}
+
+QCoro::Task<> ApiService::sendWithConflictReason(QByteArray verb, QString path, std::optional<QByteArray> body,
+                                                 int accepted, QString conflictDefault) {
+    const Reply reply = co_await request(verb, path, {}, body);
     if (reply.status == accepted)
         co_return;
     if (reply.status == 409) {

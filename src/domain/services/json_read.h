@@ -27,9 +27,9 @@ QString stringOrEmpty(const QJsonObject& object, const char* record, QLatin1Stri
 double requireNumber(const QJsonObject& object, const char* record, QLatin1String key);
 std::optional<double> optionalNumber(const QJsonObject& object, const char* record, QLatin1String key);
 
-// Integers: a JSON number without a fractional part.
-qint64 requireInt(const QJsonObject& object, const char* record, QLatin1String key);
-std::optional<qint64> optionalInt(const QJsonObject& object, const char* record, QLatin1String key);
+// Integers: a JSON number without a fractional part, within the range of int.
+int requireInt(const QJsonObject& object, const char* record, QLatin1String key);
+std::optional<int> optionalInt(const QJsonObject& object, const char* record, QLatin1String key);
 
 std::optional<bool> optionalBool(const QJsonObject& object, const char* record, QLatin1String key);
 
@@ -44,18 +44,67 @@ QList<T> objectList(const QJsonObject& object, const char* record, QLatin1String
 
 [[noreturn]] void throwWrongType(const char* record, QLatin1String key, const char* expected);
 
+// The same readers bound to one object, so a record reads `r.string("name")`.
+class Reader {
+public:
+    Reader(const QJsonObject& object, const char* record) : m_object(object), m_record(record) {}
+
+    QString string(const char* key) const { return requireString(m_object, m_record, QLatin1String(key)); }
+    std::optional<QString> optString(const char* key) const {
+        return optionalString(m_object, m_record, QLatin1String(key));
+    }
+    QString stringOrEmpty(const char* key) const {
+        return json::stringOrEmpty(m_object, m_record, QLatin1String(key));
+    }
+    double number(const char* key) const { return requireNumber(m_object, m_record, QLatin1String(key)); }
+    std::optional<double> optNumber(const char* key) const {
+        return optionalNumber(m_object, m_record, QLatin1String(key));
+    }
+    int integer(const char* key) const { return requireInt(m_object, m_record, QLatin1String(key)); }
+    std::optional<int> optInteger(const char* key) const {
+        return optionalInt(m_object, m_record, QLatin1String(key));
+    }
+    std::optional<bool> optBool(const char* key) const {
+        return optionalBool(m_object, m_record, QLatin1String(key));
+    }
+    QStringList strings(const char* key) const { return stringList(m_object, m_record, QLatin1String(key)); }
+    template <typename T> QList<T> objects(const char* key, bool lenient = false) const {
+        return objectList<T>(m_object, m_record, QLatin1String(key), lenient);
+    }
+    QJsonValue value(const char* key) const { return m_object.value(QLatin1String(key)); }
+
+private:
+    const QJsonObject& m_object;
+    const char* m_record;
+};
+
 // Writes JSON text with the members in the order they are added, and reals
 // always as reals (3.0, never 3), as the server's other clients write them.
 // The same members are also available as a QJsonObject.
 class ObjectWriter {
 public:
-    ObjectWriter& add(QLatin1String key, const QJsonValue& value);
-    ObjectWriter& addString(QLatin1String key, const QString& value) { return add(key, QJsonValue(value)); }
-    ObjectWriter& addInt(QLatin1String key, qint64 value) { return add(key, QJsonValue(value)); }
-    ObjectWriter& addReal(QLatin1String key, double value);
-    ObjectWriter& addNull(QLatin1String key) { return add(key, QJsonValue(QJsonValue::Null)); }
+    ObjectWriter& add(const char* key, const QJsonValue& value);
+    ObjectWriter& addString(const char* key, const QString& value) { return add(key, QJsonValue(value)); }
+    ObjectWriter& addInt(const char* key, qint64 value) { return add(key, QJsonValue(value)); }
+    ObjectWriter& addReal(const char* key, double value);
+    ObjectWriter& addNull(const char* key) { return add(key, QJsonValue(QJsonValue::Null)); }
+    // Only when set; an empty string is written.
+    ObjectWriter& addIfSet(const char* key, const std::optional<QString>& value) {
+        return value ? addString(key, *value) : *this;
+    }
+    ObjectWriter& addRealIfSet(const char* key, const std::optional<double>& value) {
+        return value ? addReal(key, *value) : *this;
+    }
+    // Only when set and not empty.
+    ObjectWriter& addIfNotEmpty(const char* key, const std::optional<QString>& value) {
+        return value && !value->isEmpty() ? addString(key, *value) : *this;
+    }
+    // Always, null when not set.
+    ObjectWriter& addStringOrNull(const char* key, const std::optional<QString>& value) {
+        return value ? addString(key, *value) : addNull(key);
+    }
     // A nested value whose text was written by another writer.
-    ObjectWriter& addWritten(QLatin1String key, const QJsonValue& value, const QByteArray& text);
+    ObjectWriter& addWritten(const char* key, const QJsonValue& value, const QByteArray& text);
 
     QJsonObject toObject() const;
     QByteArray toBytes() const;

@@ -1,0 +1,55 @@
+#include "domain/clients/client_location.h"
+
+#include "domain/services/json_read.h"
+
+namespace {
+json::ObjectWriter write(const ClientLocation& l) {
+    json::ObjectWriter w;
+    w.addString("location_id", l.locationId)
+        .addString("client_id", l.clientId)
+        .addString("description", l.description)
+        .addIfSet("deleted_at", l.deletedAt);
+    return w;
+}
+
+json::ObjectWriter write(const ClientLocationCreate& l) {
+    json::ObjectWriter w;
+    w.addIfNotEmpty("location_id", l.locationId)
+        .addString("client_id", l.clientId)
+        .addString("description", l.description);
+    return w;
+}
+
+json::ObjectWriter write(const ClientLocationUpdate& l) {
+    json::ObjectWriter w;
+    w.addString("location_id", l.locationId)
+        .addString("client_id", l.clientId)
+        .addString("description", l.description);
+    return w;
+}
+} // namespace
+
+ClientLocation ClientLocation::fromJson(const QJsonObject& json) {
+    const json::Reader r(json, "ClientLocation");
+    return ClientLocation{r.string("location_id"), r.string("client_id"), r.string("description"),
+                          r.optString("deleted_at")};
+}
+
+QJsonObject ClientLocation::toJson() const {
+    return write(*this).toObject();
+}
+QByteArray ClientLocation::toJsonBytes() const {
+    return write(*this).toBytes();
+}
+QJsonObject ClientLocationCreate::toJson() const {
+    return write(*this).toObject();
+}
+QByteArray ClientLocationCreate::toJsonBytes() const {
+    return write(*this).toBytes();
+}
+QJsonObject ClientLocationUpdate::toJson() const {
+    return write(*this).toObject();
+}
+QByteArray ClientLocationUpdate::toJsonBytes() const {
+    return write(*this).toBytes();
+}

@@ -1,0 +1,61 @@
+#include "domain/machines/machine.h"
+
+#include "domain/services/json_read.h"
+
+namespace {
+json::ObjectWriter write(const Machine& m) {
+    json::ObjectWriter w;
+    w.addString("serial_number", m.serialNumber)
+        .addIfSet("machine_type_id", m.machineTypeId)
+        .addIfSet("client_id", m.clientId)
+        .addIfSet("location_id", m.locationId)
+        .addIfSet("pending_serial", m.pendingSerial)
+        .addIfSet("pending_since", m.pendingSince)
+        .addIfSet("deleted_at", m.deletedAt);
+    return w;
+}
+
+json::ObjectWriter write(const MachineCreate& m) {
+    json::ObjectWriter w;
+    w.addString("serial_number", m.serialNumber)
+        .addIfNotEmpty("machine_type_id", m.machineTypeId)
+        .addIfNotEmpty("client_id", m.clientId)
+        .addIfNotEmpty("location_id", m.locationId);
+    return w;
+}
+
+json::ObjectWriter write(const MachineUpdate& m) {
+    json::ObjectWriter w;
+    w.addString("serial_number", m.serialNumber)
+        .addIfSet("machine_type_id", m.machineTypeId)
+        .addIfSet("client_id", m.clientId)
+        .addIfSet("location_id", m.locationId);
+    return w;
+}
+} // namespace
+
+Machine Machine::fromJson(const QJsonObject& json) {
+    const json::Reader r(json, "Machine");
+    return Machine{r.string("serial_number"),  r.optString("machine_type_id"), r.optString("client_id"),
+                   r.optString("location_id"), r.optString("pending_serial"),  r.optString("pending_since"),
+                   r.optString("deleted_at")};
+}
+
+QJsonObject Machine::toJson() const {
+    return write(*this).toObject();
+}
+QByteArray Machine::toJsonBytes() const {
+    return write(*this).toBytes();
+}
+QJsonObject MachineCreate::toJson() const {
+    return write(*this).toObject();
+}
+QByteArray MachineCreate::toJsonBytes() const {
+    return write(*this).toBytes();
+}
+QJsonObject MachineUpdate::toJson() const {
+    return write(*this).toObject();
+}
+QByteArray MachineUpdate::toJsonBytes() const {
+    return write(*this).toBytes();
+}
