@@ -1,0 +1,332 @@
+#include "fake_http_server.h"
+#include "run_task.h"
+#include "shared/auth/pairing_exception.h"
+#include "shared/auth/pairing_service.h"
+#include "shared/utils/clock.h"
+#include "test_env.h"
+
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpServer>
+#include <QtTest>
+
+namespace {
+const QDateTime kNow = QDateTime::fromString(QStringLiteral("2030-01-01T10:00:00Z"), Qt::ISODate);
+const QByteArray kClaimToken = "secret-claim-token-7f3a";
+const QByteArray kApiKey = "secret-api-key-91bc";
+
+QStringList g_log;
+QtMessageHandler g_previousHandler = nullptr;
+void captureLog(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    g_log.append(message);
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+QByteArray startBody(const QByteArray& sessionId,
+                     const QString& expiresAt = QStringLiteral("2030-01-01T10:05:00Z")) {
+    return QJsonDocument(QJsonObject{{"session_id", QString::fromUtf8(sessionId)},
+                                     {"pairing_code", "ABC123"},
+                                     {"claim_token", QString::fromUtf8(kClaimToken)},
+                                     {"expires_at", expiresAt}})
+        .toJson(QJsonDocument::Compact);
+}
+
+const QByteArray kClaimBody = R"({"employee_id":"emp-1","employee_name":"Marie Curie","api_key":")" +
+                              kApiKey + R"(","app_slug":"tavo-plin","company_id":"co-1"})";
+
+FakeResponse statusReply(const QByteArray& status) {
+    return {200, R"({"status":")" + status + R"("})"};
+}
+
+// Runs one pairing, recording every state and the failure text.
+struct PairingRun {
+    QList<PairingState> states;
+    std::optional<PairingClaimResult> result;
+    QString failure;
+    bool pairingException = false;
+};
+
+PairingRun runPairing(PairingService& service) {
+    PairingRun run;
+    service.setOnStateChanged([&run](PairingState state) { run.states.append(state); });
+    try {
+        run.result = runTask(service.performFullPairing());
+    } catch (const PairingException& error) {
+        run.pairingException = true;
+        run.failure = error.message();
+    } catch (const std::exception& error) {
+        run.failure = QString::fromUtf8(error.what());
+    }
+    return run;
+}
+
+int countPath(const FakeHttpServer& server, const QByteArray& suffix) {
+    int n = 0;
+    for (const RecordedRequest& request : server.requests())
+        n += request.path.endsWith(suffix) ? 1 : 0;
+    return n;
+}
+} // namespace
+
+using States = QList<PairingState>;
+
+class TestPairingService : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() {
+        isolateTestEnvironment("test_pairing_service");
+        g_previousHandler = qInstallMessageHandler(captureLog);
+    }
+    void init() {
+        Clock::fix(kNow);
+        g_log.clear();
+    }
+    void cleanup() { Clock::reset(); }
+
+    void outcomes_data();
+    void outcomes();
+    void startAnswered200IsAnError();
+    void startRefusedConnection();
+    void expiryReachedWithoutRequest_data();
+    void expiryReachedWithoutRequest();
+    void pollsAreNotSerialised();
+    void cancelWhileWaiting();
+};
+
+void TestPairingService::outcomes_data() {
+    QTest::addColumn<QByteArray>("sessionId");
+    QTest::addColumn<QList<FakeResponse>>("statusReplies"); // the last one repeats
+    QTest::addColumn<FakeResponse>("claimReply");
+    QTest::addColumn<States>("states");
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("logLine");
+
+    const States approvedThenClaim{PairingState::starting, PairingState::waitingApproval,
+                                   PairingState::claiming};
+    QTest::newRow("approved at once")
+        << QByteArray("sess-1") << QList<FakeResponse>{statusReply("APPROVED")}
+        << FakeResponse{200, kClaimBody} << (approvedThenClaim + States{PairingState::completed}) << QString()
+        << QString();
+    QTest::newRow("500, then approved")
+        << QByteArray("sess-1") << QList<FakeResponse>{{500, "boom"}, statusReply("APPROVED")}
+        << FakeResponse{200, kClaimBody} << (approvedThenClaim + States{PairingState::completed}) << QString()
+        << QStringLiteral("[PairingService] Poll error: 500");
+    QTest::newRow("pending, unreadable, then approved")
+        << QByteArray("sess-1")
+        << QList<FakeResponse>{statusReply("PENDING"),
+                               {200, "not json"},
+                               {200, R"({"status":3})"},
+                               statusReply("APPROVED")}
+        << FakeResponse{200, kClaimBody} << (approvedThenClaim + States{PairingState::completed}) << QString()
+        << QStringLiteral("[PairingService] Poll exception: FormatException");
+    QTest::newRow("session id kept to one segment")
+        << QByteArray("a/b?c") << QList<FakeResponse>{statusReply("APPROVED")}
+        << FakeResponse{200, kClaimBody} << (approvedThenClaim + States{PairingState::completed}) << QString()
+        << QString();
+    QTest::newRow("rejected") << QByteArray("sess-1") << QList<FakeResponse>{statusReply("REJECTED")}
+                              << FakeResponse{200, kClaimBody}
+                              << States{PairingState::starting, PairingState::waitingApproval,
+                                        PairingState::rejected}
+                              << QStringLiteral("Session rejected by admin") << QString();
+    QTest::newRow("expired by the server")
+        << QByteArray("sess-1") << QList<FakeResponse>{statusReply("EXPIRED")}
+        << FakeResponse{200, kClaimBody}
+        << States{PairingState::starting, PairingState::waitingApproval, PairingState::expired}
+        << QStringLiteral("Session expired") << QString();
+    QByteArray withoutCompany = kClaimBody;
+    withoutCompany.replace(R"(,"company_id":"co-1")", "");
+    QTest::newRow("claim without company_id")
+        << QByteArray("sess-1") << QList<FakeResponse>{statusReply("APPROVED")}
+        << FakeResponse{200, withoutCompany} << (approvedThenClaim + States{PairingState::error})
+        << QStringLiteral("PairingClaimResult: missing required key 'company_id'") << QString();
+    QTest::newRow("claim refused") << QByteArray("sess-1") << QList<FakeResponse>{statusReply("APPROVED")}
+                                   << FakeResponse{403, R"({"error":"already claimed"})"}
+                                   << (approvedThenClaim + States{PairingState::error})
+                                   << QStringLiteral(
+                                          R"(Failed to claim credentials: 403 {"error":"already claimed"})")
+                                   << QString();
+}
+
+void TestPairingService::outcomes() {
+    QFETCH(QByteArray, sessionId);
+    QFETCH(QList<FakeResponse>, statusReplies);
+    QFETCH(FakeResponse, claimReply);
+    QFETCH(States, states);
+    QFETCH(QString, failure);
+    QFETCH(QString, logLine);
+
+    FakeHttpServer server;
+    int polls = 0;
+    server.setHandler([&](const RecordedRequest& request) -> FakeResponse {
+        if (request.path.endsWith("/start"))
+            return {201, startBody(sessionId)};
+        if (request.path.endsWith("/status"))
+            return statusReplies.at(std::min<qsizetype>(polls++, statusReplies.size() - 1));
+        return claimReply;
+    });
+    PairingService service(server.baseUrl(), QStringLiteral("tavo-plin"));
+    const PairingRun run = runPairing(service);
+
+    QCOMPARE(run.states, states);
+    QCOMPARE(service.state(), states.last());
+    QCOMPARE(run.failure, failure);
+    if (failure.isEmpty()) {
+        QVERIFY(run.result);
+        QCOMPARE(run.result->employeeName, QStringLiteral("Marie Curie"));
+        QCOMPARE(run.result->apiKey, QString::fromUtf8(kApiKey));
+    } else {
+        QVERIFY(!run.result);
+    }
+    QCOMPARE(polls, statusReplies.size());
+
+    const QByteArray encodedId = QUrl::toPercentEncoding(QString::fromUtf8(sessionId));
+    const QList<RecordedRequest>& requests = server.requests();
+    const RecordedRequest& start = requests.first();
+    QCOMPARE(start.method, QByteArray("POST"));
+    QCOMPARE(start.path, QByteArray("/api/v1/pairing/sessions/start"));
+    QCOMPARE(start.header("content-type"), QByteArray("application/json"));
+    QCOMPARE(QJsonDocument::fromJson(start.body).object(), QJsonObject({{"app_slug", "tavo-plin"}}));
+    for (const RecordedRequest& request : requests) {
+        QVERIFY(!request.hasHeader("authorization"));
+        if (request.path.endsWith("/status")) {
+            QCOMPARE(request.method, QByteArray("GET"));
+            QCOMPARE(request.target, "/api/v1/pairing/sessions/" + encodedId + "/status");
+            QVERIFY(!request.hasHeader("content-type"));
+        }
+    }
+    if (states.contains(PairingState::claiming)) {
+        const RecordedRequest& claim = requests.last();
+        QCOMPARE(claim.method, QByteArray("POST"));
+        QCOMPARE(claim.target, "/api/v1/pairing/sessions/" + encodedId + "/claim");
+        QCOMPARE(claim.header("content-type"), QByteArray("application/json"));
+        QCOMPARE(QJsonDocument::fromJson(claim.body).object(),
+                 QJsonObject({{"claim_token", QString::fromUtf8(kClaimToken)}}));
+    }
+    if (!logLine.isEmpty())
+        QVERIFY2(std::any_of(g_log.begin(), g_log.end(),
+                             [&](const QString& line) { return line.startsWith(logLine); }),
+                 qPrintable(g_log.join(u'\n')));
+    for (const QString& line : std::as_const(g_log)) {
+        QVERIFY(!line.contains(QString::fromUtf8(kClaimToken)));
+        QVERIFY(!line.contains(QString::fromUtf8(kApiKey)));
+    }
+}
+
+void TestPairingService::startAnswered200IsAnError() {
+    FakeHttpServer server;
+    server.respond({200, startBody("sess-1")});
+    PairingService service(server.baseUrl(), QStringLiteral("tavo-plin"));
+    const PairingRun run = runPairing(service);
+    QVERIFY(run.pairingException);
+    QCOMPARE(run.failure, "Failed to start pairing session: 200 " + QString::fromUtf8(startBody("sess-1")));
+    QCOMPARE(run.states, (States{PairingState::starting, PairingState::error}));
+    QVERIFY(!service.startResult());
+    QCOMPARE(server.requests().size(), 1);
+}
+
+void TestPairingService::startRefusedConnection() {
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    PairingService service(QStringLiteral("http://127.0.0.1:%1").arg(port), QStringLiteral("tavo-plin"));
+    PairingRun run;
+    service.setOnStateChanged([&run](PairingState state) { run.states.append(state); });
+    try {
+        runTask(service.performFullPairing());
+    } catch (const PairingNetworkError& error) {
+        run.failure = error.toString();
+    }
+    QVERIFY2(run.failure.contains(QLatin1String("Connection refused")), qPrintable(run.failure));
+    QCOMPARE(run.states, (States{PairingState::starting, PairingState::error}));
+}
+
+void TestPairingService::expiryReachedWithoutRequest_data() {
+    QTest::addColumn<QString>("expiresAt");
+    QTest::addColumn<int>("statusRequests");
+    // Pending until the device clock passes the expiry: the tick after it sends nothing.
+    QTest::newRow("expires while pending") << QStringLiteral("2030-01-01T11:00:01+01:00") << 1;
+    // A device clock ahead of the server's by more than the session's lifetime.
+    QTest::newRow("already past on this device") << QStringLiteral("2030-01-01T09:59:59Z") << 0;
+}
+
+void TestPairingService::expiryReachedWithoutRequest() {
+    QFETCH(QString, expiresAt);
+    QFETCH(int, statusRequests);
+    FakeHttpServer server;
+    server.setHandler([&](const RecordedRequest& request) -> FakeResponse {
+        if (request.path.endsWith("/start"))
+            return {201, startBody("sess-1", expiresAt)};
+        // Once the device has seen "PENDING", its clock moves past the expiry.
+        Clock::fix(kNow.addSecs(2));
+        return statusReply("PENDING");
+    });
+    PairingService service(server.baseUrl(), QStringLiteral("tavo-plin"));
+    const PairingRun run = runPairing(service);
+    QVERIFY(run.pairingException);
+    QCOMPARE(run.failure, QStringLiteral("Session expired"));
+    QCOMPARE(run.states,
+             (States{PairingState::starting, PairingState::waitingApproval, PairingState::expired}));
+    QCOMPARE(countPath(server, "/status"), statusRequests);
+    QCOMPARE(countPath(server, "/claim"), 0);
+}
+
+void TestPairingService::pollsAreNotSerialised() {
+    // The first status reply is held back until the claim arrives: the
+    // pairing can only finish if the next tick polls regardless.
+    FakeHttpServer server;
+    int polls = 0;
+    QEventLoop held;
+    connect(&server, &FakeHttpServer::requestReceived, &held, [&held](const RecordedRequest& request) {
+        if (request.path.endsWith("/claim"))
+            QMetaObject::invokeMethod(&held, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    server.setHandler([&](const RecordedRequest& request) -> FakeResponse {
+        if (request.path.endsWith("/start"))
+            return {201, startBody("sess-1")};
+        if (request.path.endsWith("/claim"))
+            return {200, kClaimBody};
+        if (++polls == 1) {
+            QTimer::singleShot(10000, &held, &QEventLoop::quit);
+            held.exec();
+            // Arrives after the outcome: ignored.
+            return statusReply("REJECTED");
+        }
+        return statusReply("APPROVED");
+    });
+    PairingService service(server.baseUrl(), QStringLiteral("tavo-plin"));
+    const PairingRun run = runPairing(service);
+    QCOMPARE(run.failure, QString());
+    QCOMPARE(polls, 2);
+    QCOMPARE(service.state(), PairingState::completed);
+    QTest::qWait(100);
+    QCOMPARE(service.state(), PairingState::completed);
+}
+
+void TestPairingService::cancelWhileWaiting() {
+    FakeHttpServer server;
+    server.setHandler([](const RecordedRequest& request) -> FakeResponse {
+        if (request.path.endsWith("/start"))
+            return {201, startBody("sess-1")};
+        return statusReply("PENDING");
+    });
+    PairingService service(server.baseUrl(), QStringLiteral("tavo-plin"));
+    connect(&server, &FakeHttpServer::requestReceived, &service, [&service](const RecordedRequest& request) {
+        if (request.path.endsWith("/status"))
+            QTimer::singleShot(50, &service, &PairingService::cancel);
+    });
+    const PairingRun run = runPairing(service);
+    QVERIFY(run.pairingException);
+    QCOMPARE(run.failure, QStringLiteral("Cancelled"));
+    QCOMPARE(run.states, (States{PairingState::starting, PairingState::waitingApproval, PairingState::idle}));
+    QVERIFY(service.isCancelled());
+    // The poll timer is gone: no tick follows.
+    QTest::qWait(PairingService::pollIntervalMs + 500);
+    QCOMPARE(countPath(server, "/status"), 1);
+    QCOMPARE(run.states.size(), 3);
+}
+
+QTEST_GUILESS_MAIN(TestPairingService)
+#include "test_pairing_service.moc"
