@@ -1,0 +1,124 @@
+#include "ui/dashboard/dashboard_screen.h"
+
+#include "domain/auth/auth_controller.h"
+#include "domain/dashboard/dashboard_shell.h"
+#include "domain/l10n/app_localizations.h"
+#include "domain/services/errors.h"
+#include "domain/status/connection_error.h"
+#include "shared/l10n/app_shared_localizations.h"
+#include "ui/app/service_registry.h"
+#include "ui/dashboard/dashboard_navigation.h"
+#include "ui/dashboard/dashboard_panes.h"
+#include "ui/dashboard/dashboard_sidebar.h"
+#include "ui/dashboard/sidebar_toggle.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/notices.h"
+
+#include <QHBoxLayout>
+#include <QShortcut>
+
+DashboardScreen::DashboardScreen(QWidget* parent)
+    : QWidget(parent), m_shell(new DashboardShellController(this)),
+      m_sidebarToggle(new SidebarToggle(m_shell, this)), m_navigation(new DashboardNavigation(m_shell, this)),
+      m_sidebar(new DashboardSidebar(this)), m_row(new QHBoxLayout(this)) {
+    setObjectName(QStringLiteral("dashboardScreen"));
+    setFocusPolicy(Qt::StrongFocus);
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setSpacing(0);
+    m_row->addWidget(m_sidebar);
+
+    // Ctrl+B exactly (Shift, Alt or Meta make another sequence); held down it repeats.
+    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_B), this);
+    shortcut->setObjectName(QStringLiteral("toggleSidebarShortcut"));
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    shortcut->setAutoRepeat(true);
+    connect(shortcut, &QShortcut::activated, m_shell, &DashboardShellController::toggleSidebar);
+
+    connect(m_shell, &DashboardShellController::paneChanged, this, [this] {
+        syncPane();
+        syncSidebar();
+    });
+    connect(m_shell, &DashboardShellController::sidebarVisibleChanged, m_sidebar, &QWidget::setVisible);
+
+    connect(m_sidebar, &DashboardSidebar::itemSelected, m_shell,
+            &DashboardShellController::selectFromSidebar);
+    connect(m_sidebar, &DashboardSidebar::hideRequested, m_shell, &DashboardShellController::toggleSidebar);
+    connect(m_sidebar, &DashboardSidebar::logoutRequested, this,
+            [this] { static_cast<void>(confirmLogout()); });
+
+    if (auto* auth = ServiceRegistry::instance().find<AuthController>()) {
+        m_sidebar->setEmployeeName(auth->employeeName());
+        connect(auth, &AuthController::employeeNameChanged, m_sidebar, &DashboardSidebar::setEmployeeName);
+    }
+
+    syncPane();
+    syncSidebar();
+}
+
+void DashboardScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // So that Ctrl+B works before the user clicks anywhere.
+    if (focusWidget() == nullptr || !isAncestorOf(focusWidget()))
+        setFocus(Qt::OtherFocusReason);
+}
+
+void DashboardScreen::syncSidebar() {
+    m_sidebar->setHighlightedIndex(m_shell->highlightedIndex());
+}
+
+void DashboardScreen::syncPane() {
+    const QString key = m_shell->currentPaneKey();
+    if (m_pane && key == m_paneKey)
+        return;
+
+    const int index = m_shell->currentIndex();
+    PaneContext context;
+    context.index = index;
+    context.arguments = m_shell->arguments();
+    if (!isFormPane(index))
+        context.sidebar = m_sidebarToggle;
+    if (isPlanningPane(index)) {
+        context.planningNavigation = [shell = m_shell](const QString& name) {
+            shell->handlePlanningNavigation(name);
+        };
+    }
+    if (index == DashboardPane::home) {
+        context.openPlanning = [shell = m_shell] {
+            shell->handlePlanningNavigation(QStringLiteral("dashboard"));
+        };
+        context.navigate = [shell = m_shell](int target) {
+            shell->navigateTo(target);
+        };
+    }
+
+    // The old pane may be the one whose click led here: it goes once that
+    // click has returned.
+    if (m_pane) {
+        m_pane->hide();
+        m_row->removeWidget(m_pane);
+        m_pane->deleteLater();
+    }
+    m_paneKey = key;
+    m_pane = buildDashboardPane(context, this);
+    m_pane->setProperty("paneKey", key);
+    m_row->addWidget(m_pane, 1);
+    m_pane->show();
+}
+
+QCoro::Task<> DashboardScreen::confirmLogout() {
+    QPointer<DashboardScreen> guard(this);
+    ConfirmRequest request{tr("Confirm logout"), tr("Are you sure you want to logout?"), tr("Logout"),
+                           ConfirmStyle::raised, nullptr};
+    const bool yes = co_await ConfirmDialog::ask(this, request);
+    if (!guard || !yes)
+        co_return;
+    auto* auth = ServiceRegistry::instance().find<AuthController>();
+    if (auth == nullptr)
+        co_return;
+    try {
+        co_await auth->logout();
+    } catch (const std::exception& error) {
+        if (guard)
+            Notices::show(guard, AppLocalizations::errorGeneric(errorText(error)), NoticeStyle::error);
+    }
+}

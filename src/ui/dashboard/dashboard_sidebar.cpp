@@ -1,0 +1,262 @@
+#include "ui/dashboard/dashboard_sidebar.h"
+
+#include "domain/dashboard/dashboard_shell.h"
+#include "domain/l10n/app_localizations.h"
+#include "ui/widgets/theme_bridge.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor dimmedWhite(255, 255, 255, 179); // 70 %
+
+// One line of text cut with an ellipsis, for the employee's name.
+class ElidedText : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width()));
+    }
+};
+
+QString entryStyle(bool highlighted, bool subItem) {
+    const QString padding = subItem ? QStringLiteral("6px 12px 6px 44px") : QStringLiteral("10px 12px");
+    return QStringLiteral("QPushButton { text-align: left; border: none; border-radius: 8px; padding: %1;"
+                          " color: %2; background: %3; font-size: %4px; font-weight: %5; }"
+                          "QPushButton:hover { background: rgba(255, 255, 255, 20); }")
+        .arg(padding, highlighted ? QStringLiteral("white") : QStringLiteral("rgba(255, 255, 255, 179)"),
+             highlighted ? QStringLiteral("rgba(255, 255, 255, 38)") : QStringLiteral("transparent"),
+             QString::number(subItem ? 13 : 14),
+             highlighted ? QStringLiteral("bold") : QStringLiteral("normal"));
+}
+
+} // namespace
+
+DashboardSidebar::DashboardSidebar(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("sidebar"));
+    setFixedWidth(250);
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(QStringLiteral("QWidget#sidebar { background: %1; }").arg(ShellStyle::primary().name()));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 4, 8, 12);
+    layout->setSpacing(4);
+
+    // Hide button, top right.
+    auto* hideRow = new QHBoxLayout;
+    hideRow->addStretch(1);
+    auto* hide = new QToolButton(this);
+    hide->setObjectName(QStringLiteral("hideMenuButton"));
+    hide->setToolTip(AppLocalizations::hideMenu());
+    hide->setAccessibleName(hide->toolTip());
+    hide->setAutoRaise(true);
+    hide->setIcon(ShellStyle::icon(QStringLiteral("menu_open"), Qt::white, 24));
+    hide->setIconSize(QSize(24, 24));
+    hide->setStyleSheet(
+        QStringLiteral("QToolButton { border: none; padding: 4px; }"
+                       "QToolButton:hover { background: rgba(255, 255, 255, 30); border-radius: 4px; }"));
+    connect(hide, &QToolButton::clicked, this, &DashboardSidebar::hideRequested);
+    hideRow->addWidget(hide);
+    layout->addLayout(hideRow);
+
+    // Product mark.
+    auto* mark = new QHBoxLayout;
+    mark->setContentsMargins(12, 0, 12, 12);
+    mark->setSpacing(10);
+    auto* truck = new QLabel(this);
+    truck->setPixmap(ShellStyle::icon(QStringLiteral("local_shipping"), Qt::white, 32).pixmap(32, 32));
+    mark->addWidget(truck);
+    auto* name = new QLabel(QStringLiteral("Tavo Plin"), this);
+    name->setObjectName(QStringLiteral("sidebarProductName"));
+    name->setStyleSheet(QStringLiteral("color: white; font-size: 20px; font-weight: bold;"));
+    mark->addWidget(name, 1);
+    layout->addLayout(mark);
+
+    // Entries.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("sidebarScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    auto* list = new QWidget(scroll);
+    auto* listLayout = new QVBoxLayout(list);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->setSpacing(2);
+    addEntry(list, DashboardPane::home, tr("Dashboard"), QStringLiteral("dashboard"));
+    addEntry(list, DashboardPane::clients, tr("Clients"), QStringLiteral("people"));
+    addEntry(list, DashboardPane::machines, tr("Machines"), QStringLiteral("local_cafe"));
+    addEntry(list, DashboardPane::planning, tr("Routes"), QStringLiteral("alt_route"));
+    addEntry(list, DashboardPane::refills, tr("History"), QStringLiteral("history"));
+
+    auto* divider = new QFrame(list);
+    divider->setFixedHeight(1);
+    divider->setStyleSheet(QStringLiteral("background: rgba(255, 255, 255, 60); margin: 0 8px;"));
+    listLayout->addSpacing(6);
+    listLayout->addWidget(divider);
+    listLayout->addSpacing(6);
+
+    // Icon, title and arrow are children of the button so the arrow can sit at its right end.
+    m_configurationHeader = new QPushButton(list);
+    m_configurationHeader->setObjectName(QStringLiteral("sidebarConfigurationHeader"));
+    m_configurationHeader->setAccessibleName(tr("Configuration"));
+    m_configurationHeader->setCursor(Qt::PointingHandCursor);
+    m_configurationHeader->setMinimumHeight(40);
+    auto* headerLayout = new QHBoxLayout(m_configurationHeader);
+    headerLayout->setContentsMargins(12, 0, 12, 0);
+    headerLayout->setSpacing(8);
+    m_configurationIcon = new QLabel(m_configurationHeader);
+    m_configurationTitle = new QLabel(tr("Configuration"), m_configurationHeader);
+    m_configurationTitle->setObjectName(QStringLiteral("sidebarConfigurationTitle"));
+    m_configurationArrow = new QLabel(m_configurationHeader);
+    m_configurationArrow->setObjectName(QStringLiteral("sidebarConfigurationArrow"));
+    for (QLabel* part : {m_configurationIcon, m_configurationTitle, m_configurationArrow}) {
+        part->setAttribute(Qt::WA_TransparentForMouseEvents);
+        part->setStyleSheet(QStringLiteral("background: transparent;"));
+    }
+    headerLayout->addWidget(m_configurationIcon);
+    headerLayout->addWidget(m_configurationTitle, 1);
+    headerLayout->addWidget(m_configurationArrow);
+    connect(m_configurationHeader, &QPushButton::clicked, this,
+            [this] { setConfigurationExpanded(!m_configurationExpanded); });
+    listLayout->addWidget(m_configurationHeader);
+
+    m_configurationItems = new QWidget(list);
+    m_configurationItems->setObjectName(QStringLiteral("sidebarConfigurationItems"));
+    auto* configLayout = new QVBoxLayout(m_configurationItems);
+    configLayout->setContentsMargins(0, 0, 0, 0);
+    configLayout->setSpacing(1);
+    addEntry(m_configurationItems, DashboardPane::categories, tr("Categories"), QStringLiteral("category"),
+             true);
+    addEntry(m_configurationItems, DashboardPane::items, tr("Ingredients"), QStringLiteral("inventory_2"),
+             true);
+    addEntry(m_configurationItems, DashboardPane::machineTypes, tr("Machine Types"),
+             QStringLiteral("precision_manufacturing"), true);
+    addEntry(m_configurationItems, DashboardPane::visitFrequencies, tr("Visit Frequencies"),
+             QStringLiteral("event_repeat"), true);
+    addEntry(m_configurationItems, DashboardPane::zones, tr("Zones"), QStringLiteral("map"), true);
+    m_configurationItems->setVisible(false);
+    listLayout->addWidget(m_configurationItems);
+
+    addEntry(list, DashboardPane::bin, tr("Bin"), QStringLiteral("delete_outline"));
+    listLayout->addStretch(1);
+    scroll->setWidget(list);
+    layout->addWidget(scroll, 1);
+
+    // Fixed at the bottom.
+    auto* bottom = new QWidget(this);
+    auto* bottomLayout = new QVBoxLayout(bottom);
+    bottomLayout->setContentsMargins(0, 8, 0, 0);
+    bottomLayout->setSpacing(4);
+    addEntry(bottom, DashboardPane::about, tr("About"), QStringLiteral("info_outline"));
+
+    m_employeeRow = new QWidget(bottom);
+    m_employeeRow->setObjectName(QStringLiteral("sidebarEmployeeRow"));
+    auto* employeeLayout = new QHBoxLayout(m_employeeRow);
+    employeeLayout->setContentsMargins(14, 4, 12, 4);
+    employeeLayout->setSpacing(6);
+    auto* person = new QLabel(m_employeeRow);
+    person->setPixmap(
+        ShellStyle::icon(QStringLiteral("person"), QColor(255, 255, 255, 150), 16).pixmap(16, 16));
+    employeeLayout->addWidget(person);
+    m_employeeName = new ElidedText(m_employeeRow);
+    m_employeeName->setObjectName(QStringLiteral("sidebarEmployeeName"));
+    m_employeeName->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 150); font-size: 12px;"));
+    employeeLayout->addWidget(m_employeeName, 1);
+    m_employeeRow->setVisible(false);
+    bottomLayout->addWidget(m_employeeRow);
+
+    auto* logout = new QPushButton(tr("Logout"), bottom);
+    logout->setObjectName(QStringLiteral("sidebarLogout"));
+    logout->setIcon(ShellStyle::icon(QStringLiteral("logout"), dimmedWhite, 20));
+    logout->setIconSize(QSize(20, 20));
+    logout->setCursor(Qt::PointingHandCursor);
+    logout->setStyleSheet(entryStyle(false, false));
+    connect(logout, &QPushButton::clicked, this, &DashboardSidebar::logoutRequested);
+    bottomLayout->addWidget(logout);
+    layout->addWidget(bottom);
+
+    refreshEntries();
+}
+
+QPushButton* DashboardSidebar::addEntry(QWidget* container, int index, const QString& text,
+                                        const QString& icon, bool subItem) {
+    auto* button = new QPushButton(text, container);
+    button->setObjectName(QStringLiteral("sidebarItem_%1").arg(index));
+    button->setIconSize(subItem ? QSize(18, 18) : QSize(20, 20));
+    button->setCursor(Qt::PointingHandCursor);
+    connect(button, &QPushButton::clicked, this, [this, index] { Q_EMIT itemSelected(index); });
+    container->layout()->addWidget(button);
+    m_entries.append(Entry{index, button, icon, subItem});
+    return button;
+}
+
+void DashboardSidebar::setHighlightedIndex(int index) {
+    m_highlighted = index;
+    refreshEntries();
+    scheduleConfigurationCheck();
+}
+
+void DashboardSidebar::setEmployeeName(const QString& name) {
+    m_employeeName->setText(name);
+    m_employeeName->setToolTip(name);
+    m_employeeRow->setVisible(!name.isEmpty());
+}
+
+void DashboardSidebar::setConfigurationExpanded(bool expanded) {
+    m_configurationExpanded = expanded;
+    m_configurationItems->setVisible(expanded);
+    refreshEntries();
+    scheduleConfigurationCheck();
+}
+
+void DashboardSidebar::refreshEntries() {
+    for (const Entry& entry : std::as_const(m_entries)) {
+        const bool on = isSidebarItemHighlighted(entry.index, m_highlighted);
+        entry.button->setStyleSheet(entryStyle(on, entry.subItem));
+        entry.button->setIcon(ShellStyle::icon(entry.icon, on ? QColor(Qt::white) : dimmedWhite,
+                                               entry.button->iconSize().width()));
+    }
+    const bool sectionOn = isConfigurationSectionHighlighted(m_highlighted);
+    const QColor sectionColor = sectionOn ? QColor(Qt::white) : dimmedWhite;
+    m_configurationHeader->setStyleSheet(entryStyle(sectionOn, false));
+    m_configurationIcon->setPixmap(
+        ShellStyle::icon(QStringLiteral("settings"), sectionColor, 20).pixmap(20, 20));
+    m_configurationTitle->setStyleSheet(
+        QStringLiteral("background: transparent; color: %1; font-size: 14px; font-weight: %2;")
+            .arg(sectionColor.name(QColor::HexArgb),
+                 sectionOn ? QStringLiteral("bold") : QStringLiteral("normal")));
+    // Points up while the section is expanded.
+    m_configurationArrow->setPixmap(ShellStyle::icon(m_configurationExpanded ? QStringLiteral("expand_less")
+                                                                             : QStringLiteral("expand_more"),
+                                                     sectionColor, 20)
+                                        .pixmap(20, 20));
+}
+
+// A configuration pane never hides behind a folded section: right after
+// this frame the section opens again.
+void DashboardSidebar::scheduleConfigurationCheck() {
+    if (m_checkScheduled || m_configurationExpanded || !isConfigurationPane(m_highlighted))
+        return;
+    m_checkScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_checkScheduled = false;
+        if (!m_configurationExpanded && isConfigurationPane(m_highlighted))
+            setConfigurationExpanded(true);
+    });
+}

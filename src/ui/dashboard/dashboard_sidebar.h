@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+// The dashboard's sidebar: the product mark, the entries leading to the
+// panes (with the configuration section, which folds), About, the
+// employee's name and Logout. It only reports clicks; the shell decides.
+class DashboardSidebar : public QWidget {
+    Q_OBJECT
+public:
+    explicit DashboardSidebar(QWidget* parent = nullptr);
+
+    // The pane whose entry is highlighted, DashboardPane::none for no entry.
+    void setHighlightedIndex(int index);
+    int highlightedIndex() const { return m_highlighted; }
+    // Shown under the entries when not empty.
+    void setEmployeeName(const QString& name);
+
+    bool isConfigurationExpanded() const { return m_configurationExpanded; }
+    void setConfigurationExpanded(bool expanded);
+
+Q_SIGNALS:
+    void itemSelected(int index);
+    void hideRequested();
+    void logoutRequested();
+
+private:
+    struct Entry {
+        int index;
+        QPushButton* button;
+        QString icon;
+        bool subItem;
+    };
+
+    QPushButton* addEntry(QWidget* container, int index, const QString& text, const QString& icon,
+                          bool subItem = false);
+    void refreshEntries();
+    void scheduleConfigurationCheck();
+
+    QList<Entry> m_entries;
+    QPushButton* m_configurationHeader = nullptr;
+    QLabel* m_configurationIcon = nullptr;
+    QLabel* m_configurationTitle = nullptr;
+    QLabel* m_configurationArrow = nullptr;
+    QWidget* m_configurationItems = nullptr;
+    QWidget* m_employeeRow = nullptr;
+    QLabel* m_employeeName = nullptr;
+    int m_highlighted = 0;
+    bool m_configurationExpanded = false;
+    bool m_checkScheduled = false;
+};

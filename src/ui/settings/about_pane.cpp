@@ -1,0 +1,51 @@
+#include "ui/settings/about_pane.h"
+
+#include "domain/l10n/app_localizations.h"
+#include "shared/ui/about_content.h"
+#include "ui/dashboard/sidebar_toggle.h"
+#include "ui/widgets/notices.h"
+#include "ui/widgets/theme_bridge.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+AboutInfo tavoPlinInfo() {
+    return AboutInfo{
+        QStringLiteral("Tavo Plin"),
+        AppLocalizations::routeManagement(),
+        AboutPane::tr("Desktop application for managing clients, machines and routes."),
+        ShellStyle::icon(QStringLiteral("local_shipping"), ShellStyle::primary(), 64),
+        QStringLiteral("Tavo Plin"),
+    };
+}
+
+} // namespace
+
+AboutPane::AboutPane(SidebarToggle* sidebar, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("aboutPane"));
+    QPointer<SidebarToggle> toggle(sidebar);
+    std::function<void()> onToggle;
+    if (sidebar != nullptr) {
+        onToggle = [toggle] {
+            if (toggle)
+                toggle->toggle();
+        };
+    }
+    m_content = new AboutContent(tavoPlinInfo(), sidebar == nullptr || sidebar->isSidebarVisible(),
+                                 std::move(onToggle), this);
+    if (sidebar != nullptr)
+        connect(sidebar, &SidebarToggle::sidebarVisibleChanged, m_content, &AboutContent::setSidebarVisible);
+    connect(m_content, &AboutContent::noticeRequested, this, [this](const QString& text, int durationMs) {
+        Notices::show(this, text, NoticeStyle::standard, durationMs);
+    });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_content);
+}
+
+AboutScreen::AboutScreen(QWidget* parent) : AboutPane(nullptr, parent) {
+    setObjectName(QStringLiteral("aboutScreen"));
+}

@@ -1,0 +1,89 @@
+#include "ui/widgets/dependency_label.h"
+
+#include "ui/widgets/theme_bridge.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QResizeEvent>
+
+namespace {
+
+// A one-line label that cuts its text with an ellipsis instead of growing.
+class ElidedLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    QSize minimumSizeHint() const override {
+        return {fontMetrics().horizontalAdvance(QStringLiteral("…")) * 2, QLabel::minimumSizeHint().height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(palette().color(foregroundRole()));
+        const QString elided = fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+        painter.drawText(contentsRect(), int(alignment()), elided);
+    }
+};
+
+} // namespace
+
+DependencyLabel::DependencyLabel(const QString& text, DependencyState state, QWidget* parent)
+    : DependencyLabel(text, state, Style{}, parent) {}
+
+DependencyLabel::DependencyLabel(const QString& text, DependencyState state, const Style& style,
+                                 QWidget* parent)
+    : QWidget(parent), m_state(state) {
+    setObjectName(QStringLiteral("dependencyLabel"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+
+    QFont font = style.font.value_or(this->font());
+    switch (state) {
+    case DependencyState::active: {
+        m_text = new QLabel(text, this);
+        m_text->setFont(font);
+        if (style.color) {
+            QPalette pal = m_text->palette();
+            pal.setColor(QPalette::WindowText, *style.color);
+            m_text->setPalette(pal);
+        }
+        break;
+    }
+    case DependencyState::deleted: {
+        auto* bin = new QLabel(this);
+        bin->setObjectName(QStringLiteral("dependencyDeletedIcon"));
+        const int iconSize = qMax(12, QFontMetrics(font).height() - 2);
+        bin->setPixmap(ShellStyle::icon(QStringLiteral("delete_outline"), ShellStyle::grey500, iconSize)
+                           .pixmap(iconSize, iconSize));
+        layout->addWidget(bin);
+        m_text = new ElidedLabel(text, this);
+        font.setStrikeOut(true);
+        m_text->setFont(font);
+        QPalette pal = m_text->palette();
+        pal.setColor(QPalette::WindowText, ShellStyle::grey600);
+        m_text->setPalette(pal);
+        m_text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        break;
+    }
+    case DependencyState::unset: {
+        m_text = new QLabel(QStringLiteral("--"), this);
+        font.setItalic(true);
+        m_text->setFont(font);
+        QPalette pal = m_text->palette();
+        pal.setColor(QPalette::WindowText, ShellStyle::grey500);
+        m_text->setPalette(pal);
+        break;
+    }
+    }
+    m_text->setObjectName(QStringLiteral("dependencyText"));
+    m_text->setTextFormat(Qt::PlainText);
+    layout->addWidget(m_text, 1);
+}
+
+QString DependencyLabel::shownText() const {
+    return m_text->text();
+}
