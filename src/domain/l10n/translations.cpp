@@ -30,6 +30,11 @@ bool installFile(const QString& path) {
         qWarning() << "[L10n] cannot load translation" << path;
         return false;
     }
+    // A catalogue with nothing to say in this language (no plural forms in
+    // English, say) is not worth a translator.
+    if (translator->isEmpty()) {
+        return false;
+    }
     if (!QCoreApplication::installTranslator(translator.get())) {
         qWarning() << "[L10n] cannot install translation" << path;
         return false;
