@@ -1,0 +1,35 @@
+#include "ui/app/tavo_plin_app.h"
+
+#include "domain/auth/auth_controller.h"
+#include "ui/app/navigator.h"
+#include "ui/app/routes.h"
+#include "ui/app/service_registry.h"
+
+#include <QDebug>
+#include <QStackedWidget>
+
+TavoPlinApp::TavoPlinApp(QWidget* parent) : QMainWindow(parent), m_navigator(new Navigator(this)) {
+    setObjectName(QStringLiteral("tavoPlinApp"));
+    setWindowTitle(QLatin1String(title));
+    resize(1280, 800);
+    setMinimumSize(900, 600);
+    // THEME_APPLY
+    setCentralWidget(m_navigator->widget());
+    registerAppRoutes(*m_navigator);
+
+    // Logout forgets the key; the session starts again on device activation.
+    if (auto* auth = ServiceRegistry::instance().find<AuthController>()) {
+        connect(auth, &AuthController::loggedOut, this, [this] {
+            try {
+                m_navigator->replaceAll(QStringLiteral("/pairing"));
+            } catch (const std::exception& error) {
+                qCritical().noquote()
+                    << QStringLiteral("[Navigator] /pairing: %1").arg(QString::fromUtf8(error.what()));
+            }
+        });
+    }
+}
+
+void TavoPlinApp::start() {
+    m_navigator->replaceAll(QLatin1String(initialRoute));
+}
