@@ -9,6 +9,7 @@
 #include "domain/configuration/zone.h"
 #include "domain/machines/machine.h"
 #include "domain/operators/operator.h"
+#include "domain/refills/refill_summary.h"
 #include "domain/routes/route_create.h"
 #include "domain/routes/route_model.h"
 #include "domain/services/errors.h"
@@ -129,6 +130,11 @@ public:
     QCoro::Task<> setVanStock(QString routeId, QList<VanStockItem> items);
     QCoro::Task<> clearVanStock(QString routeId);
     // -- refill summaries --
+    // GET /admin/refills/daily-summary?year=&week=
+    QCoro::Task<DailySummaryResponse> getDailySummary(int year, int weekNumber);
+    // GET /admin/refills/daily-summary/batch; from_year and from_week are sent
+    // only when above 0, so with nothing stored the server chooses the range.
+    QCoro::Task<DailySummaryBatchResponse> getDailySummaryBatch(int fromYear, int fromWeek);
     // -- bin and device synchronisation --
     QCoro::Task<QList<SyncStatusEntry>> getSyncStatus();
     // `entityType` is one of the bin's kind keys ("zones", "clients", …).

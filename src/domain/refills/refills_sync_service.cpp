@@ -1,0 +1,69 @@
+#include "domain/refills/refills_sync_service.h"
+
+#include "domain/database/refills_database.h"
+#include "domain/route_planning/week_rules.h"
+#include "domain/services/api_service.h"
+#include "domain/services/errors.h"
+
+#include <QDebug>
+
+RefillsSyncService::RefillsSyncService(ApiService& api)
+    : RefillsSyncService(api, RefillsDatabase::instance()) {}
+
+RefillsSyncService::RefillsSyncService(ApiService& api, RefillsDatabase& store)
+    : m_api(api), m_store(store) {}
+
+bool RefillsSyncService::isCurrentWeek(int year, int weekNumber) {
+    return ::isCurrentWeek(year, weekNumber);
+}
+
+// The service belongs to a screen that may close while a request is in
+// flight: nothing below touches `this` after the first suspension, only the
+// API client and the store, which outlive every screen.
+QCoro::Task<DailySummaryResponse> RefillsSyncService::getWeeklySummary(int year, int weekNumber) {
+    ApiService& api = m_api;
+    RefillsDatabase& store = m_store;
+
+    if (isCurrentWeek(year, weekNumber)) {
+        try {
+            co_return co_await api.getDailySummary(year, weekNumber);
+        } catch (const std::exception& error) {
+            qDebug().noquote() << QStringLiteral("[RefillsSync] Server fetch failed for current week: %1")
+                                      .arg(errorText(error));
+            throw;
+        }
+    }
+
+    // A failing store read reaches the caller as it is, without a line.
+    if (std::optional<DailySummaryResponse> stored = co_await store.getWeeklySummary(year, weekNumber))
+        co_return std::move(*stored);
+
+    try {
+        DailySummaryResponse fetched = co_await api.getDailySummary(year, weekNumber);
+        co_await store.upsertWeeklySummary(fetched);
+        co_return fetched;
+    } catch (const std::exception& error) {
+        qDebug().noquote() << QStringLiteral("[RefillsSync] Server fetch failed for %1: %2")
+                                  .arg(RefillWeek{year, weekNumber}.toString(), errorText(error));
+        throw;
+    }
+}
+
+QCoro::Task<int> RefillsSyncService::syncPastWeeks() {
+    ApiService& api = m_api;
+    RefillsDatabase& store = m_store;
+
+    const RefillWeek from = (co_await store.getLatestStoredWeek()).value_or(RefillWeek{0, 0});
+    qDebug().noquote() << QStringLiteral("[RefillsSync] Syncing past weeks from %1").arg(from.toString());
+
+    const DailySummaryBatchResponse batch = co_await api.getDailySummaryBatch(from.year, from.weekNumber);
+    if (batch.weeks.isEmpty()) {
+        qDebug().noquote() << QStringLiteral("[RefillsSync] No new weeks to sync");
+        co_return 0;
+    }
+    // The server decides which weeks it sends; all of them are stored.
+    co_await store.upsertWeeklySummaries(batch.weeks);
+    const int count = static_cast<int>(batch.weeks.size());
+    qDebug().noquote() << QStringLiteral("[RefillsSync] Synced %1 weeks").arg(count);
+    co_return count;
+}
