@@ -1,0 +1,114 @@
+#include "domain/route_planning/planning_state.h"
+
+#include "domain/route_planning/week_rules.h"
+
+struct PlanningState::Index {
+    QHash<QString, QList<QString>> machinesByClient;
+    QList<QString> countedMachines;
+    QHash<QString, std::optional<QString>> routeOperatorBySerial;
+};
+
+PlanningState::PlanningState(int year, int weekNumber, QList<Operator> operators, QList<Client> clients,
+                             QList<Machine> machines, QList<RouteModel> routes)
+    : m_year(year), m_weekNumber(weekNumber), m_operators(std::move(operators)),
+      m_clients(std::move(clients)), m_machines(std::move(machines)), m_routes(std::move(routes)),
+      m_index(buildIndex(m_machines, m_routes)) {}
+
+std::shared_ptr<const PlanningState::Index> PlanningState::buildIndex(const QList<Machine>& machines,
+                                                                      const QList<RouteModel>& routes) {
+    auto index = std::make_shared<Index>();
+    // An unplanned week is built from live machines only; once routes exist,
+    // a deleted machine can still sit in one and must stay visible.
+    const bool creationMode = routes.isEmpty();
+    QSet<QString> seen;
+    QHash<QString, QSet<QString>> seenByClient;
+    for (const Machine& machine : machines) {
+        if (creationMode && machine.isDeleted())
+            continue;
+        if (!seen.contains(machine.serialNumber)) {
+            seen.insert(machine.serialNumber);
+            index->countedMachines.append(machine.serialNumber);
+        }
+        if (machine.clientId) {
+            QSet<QString>& ofClient = seenByClient[*machine.clientId];
+            if (!ofClient.contains(machine.serialNumber)) {
+                ofClient.insert(machine.serialNumber);
+                index->machinesByClient[*machine.clientId].append(machine.serialNumber);
+            }
+        }
+    }
+    for (const RouteModel& route : routes) {
+        for (const QString& serial : route.machineIds) {
+            if (!index->routeOperatorBySerial.contains(serial))
+                index->routeOperatorBySerial.insert(serial, route.employeeId);
+        }
+    }
+    return index;
+}
+
+QSet<QString> PlanningState::assignedMachineIds() const {
+    QSet<QString> ids;
+    for (const RouteModel& route : m_routes)
+        for (const QString& id : route.machineIds)
+            ids.insert(id);
+    return ids;
+}
+
+QSet<QString> PlanningState::assignedClientIds() const {
+    QSet<QString> ids;
+    for (const RouteModel& route : m_routes)
+        for (const QString& id : route.clientIds)
+            ids.insert(id);
+    return ids;
+}
+
+QSet<QString> PlanningState::assignedOperatorIds() const {
+    QSet<QString> ids;
+    for (const RouteModel& route : m_routes)
+        if (route.employeeId)
+            ids.insert(*route.employeeId);
+    return ids;
+}
+
+QList<Client> PlanningState::clientsWithCoords() const {
+    QList<Client> result;
+    for (const Client& client : m_clients)
+        if (client.hasCoordinates())
+            result.append(client);
+    return result;
+}
+
+QList<Client> PlanningState::clientsWithoutCoords() const {
+    QList<Client> result;
+    for (const Client& client : m_clients)
+        if (!client.hasCoordinates())
+            result.append(client);
+    return result;
+}
+
+std::optional<RouteModel> PlanningState::getRouteForOperator(const QString& operatorId) const {
+    for (const RouteModel& route : m_routes)
+        if (route.employeeId == operatorId)
+            return route;
+    return std::nullopt;
+}
+
+bool PlanningState::isPastWeek() const {
+    return ::isPastWeek(m_year, m_weekNumber);
+}
+
+PlanningState PlanningState::copyWith(QList<RouteModel> routes) const {
+    return PlanningState(m_year, m_weekNumber, m_operators, m_clients, m_machines, std::move(routes));
+}
+
+QList<QString> PlanningState::machineSerialsOfClient(const QString& clientId) const {
+    return m_index->machinesByClient.value(clientId);
+}
+
+const QList<QString>& PlanningState::countedMachineSerials() const {
+    return m_index->countedMachines;
+}
+
+std::optional<QString> PlanningState::routeOperatorOf(const QString& serialNumber) const {
+    return m_index->routeOperatorBySerial.value(serialNumber, std::nullopt);
+}
