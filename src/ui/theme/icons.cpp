@@ -1,5 +1,6 @@
 #include "ui/theme/icons.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
 #include <QFontDatabase>
@@ -138,7 +139,13 @@ QIcon materialIcon(const QString& name, const QColor& color, int size) {
     }
     ensureMaterialIconFont();
 
+    // Pixmaps must go before the application object does.
     static QHash<QString, QIcon> cache;
+    static const bool cleanupRegistered = [] {
+        qAddPostRoutine([] { cache.clear(); });
+        return true;
+    }();
+    Q_UNUSED(cleanupRegistered);
     const QString key =
         name + QLatin1Char('|') + color.name(QColor::HexArgb) + QLatin1Char('|') + QString::number(size);
     if (const auto hit = cache.constFind(key); hit != cache.constEnd()) {
