@@ -6,7 +6,8 @@
 #include "ui/app/navigator.h"
 #include "ui/app/service_registry.h"
 #include "ui/app/splash_screen.h"
-#include "ui/auth/pairing_screen.h"
+#include "ui/dashboard/dashboard_screen.h"
+#include "ui/settings/about_pane.h"
 
 #include <QDebug>
 #include <QLabel>
@@ -81,9 +82,9 @@ void registerAppRoutes(Navigator& nav) {
     nav.registerRoute(QStringLiteral("/"), [](Arg) { return new SplashScreen; });
     nav.registerRoute(QStringLiteral("/pairing"), [](Arg) {
         bindPairing();
-        return new PairingScreen;
+        return placeholder("/pairing");
     });
-    nav.registerRoute(QStringLiteral("/dashboard"), [](Arg) { return placeholder("/dashboard"); });
+    nav.registerRoute(QStringLiteral("/dashboard"), [](Arg) { return new DashboardScreen; });
     nav.registerRoute(QStringLiteral("/clients"), [](Arg) { return placeholder("/clients"); });
     nav.registerRoute(QStringLiteral("/clients/new"), [](Arg) { return placeholder("/clients/new"); });
     nav.registerRoute(QStringLiteral("/clients/edit"), [](Arg) { return placeholder("/clients/edit"); });
@@ -103,5 +104,5 @@ void registerAppRoutes(Navigator& nav) {
                       [](Arg) { return placeholder("/visit-definitions"); });
     nav.registerRoute(QStringLiteral("/zones"), [](Arg) { return placeholder("/zones"); });
     nav.registerRoute(QStringLiteral("/bin"), [](Arg) { return placeholder("/bin"); });
-    nav.registerRoute(QStringLiteral("/about"), [](Arg) { return placeholder("/about"); });
+    nav.registerRoute(QStringLiteral("/about"), [](Arg) { return new AboutScreen; });
 }

@@ -5,6 +5,8 @@
 #include "ui/app/circular_spinner.h"
 #include "ui/app/navigator.h"
 #include "ui/app/service_registry.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
 
 #include <QDebug>
 #include <QLabel>
@@ -22,15 +24,19 @@ SplashScreen::SplashScreen(QWidget* parent) : QWidget(parent) {
 
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("splashIcon"));
-    // SPLASH_ICON
+    ensureMaterialIconFont();
+    QFont iconFont(materialIconFamily());
+    iconFont.setPixelSize(80);
+    icon->setFont(iconFont);
+    icon->setText(materialGlyph(QStringLiteral("local_shipping")));
+    // A style sheet, as the application's own would override a palette.
+    icon->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::primary().name()));
     layout->addWidget(icon, 0, Qt::AlignHCenter);
     layout->addSpacing(24);
 
     auto* title = new QLabel(QStringLiteral("Tavo Plin"), this);
     title->setObjectName(QStringLiteral("splashTitle"));
-    QFont titleFont = title->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 2.2);
-    title->setFont(titleFont);
+    title->setProperty("textStyle", QStringLiteral("headline"));
     layout->addWidget(title, 0, Qt::AlignHCenter);
     layout->addSpacing(8);
 
@@ -46,6 +52,7 @@ SplashScreen::SplashScreen(QWidget* parent) : QWidget(parent) {
 
     auto* spinner = new CircularSpinner(this);
     spinner->setObjectName(QStringLiteral("splashSpinner"));
+    spinner->setColor(Theme::primary());
     layout->addWidget(spinner, 0, Qt::AlignHCenter);
     layout->addStretch(1);
 

@@ -4,7 +4,9 @@
 #include "ui/app/navigator.h"
 #include "ui/app/routes.h"
 #include "ui/app/service_registry.h"
+#include "ui/theme/theme.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QStackedWidget>
 
@@ -13,7 +15,7 @@ TavoPlinApp::TavoPlinApp(QWidget* parent) : QMainWindow(parent), m_navigator(new
     setWindowTitle(QLatin1String(title));
     resize(1280, 800);
     setMinimumSize(900, 600);
-    // THEME_APPLY
+    Theme::apply(*qApp);
     setCentralWidget(m_navigator->widget());
     registerAppRoutes(*m_navigator);
 
