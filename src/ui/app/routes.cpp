@@ -6,6 +6,7 @@
 #include "ui/app/navigator.h"
 #include "ui/app/service_registry.h"
 #include "ui/app/splash_screen.h"
+#include "ui/auth/pairing_screen.h"
 #include "ui/dashboard/dashboard_screen.h"
 #include "ui/settings/about_pane.h"
 
@@ -82,7 +83,7 @@ void registerAppRoutes(Navigator& nav) {
     nav.registerRoute(QStringLiteral("/"), [](Arg) { return new SplashScreen; });
     nav.registerRoute(QStringLiteral("/pairing"), [](Arg) {
         bindPairing();
-        return placeholder("/pairing");
+        return new PairingScreen;
     });
     nav.registerRoute(QStringLiteral("/dashboard"), [](Arg) { return new DashboardScreen; });
     nav.registerRoute(QStringLiteral("/clients"), [](Arg) { return placeholder("/clients"); });
