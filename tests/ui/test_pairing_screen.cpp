@@ -5,8 +5,12 @@
 #include "domain/services/environment.h"
 #include "fake_http_server.h"
 #include "run_task.h"
+#include "shared/auth/pairing_service.h"
 #include "shared/utils/clock.h"
 #include "test_env.h"
+#include "ui/app/navigator.h"
+#include "ui/app/routes.h"
+#include "ui/app/service_registry.h"
 #include "ui/auth/pairing_screen.h"
 #include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
@@ -114,6 +118,8 @@ private Q_SLOTS:
     void endStates();
     void retryShowsANewCode();
     void countdownTurnsRedThenStops();
+    void routeBinding_data();
+    void routeBinding();
     void screenshots_data();
     void screenshots();
 };
@@ -235,6 +241,56 @@ void TestPairingScreen::countdownTurnsRedThenStops() {
     QTRY_COMPARE(f.text("pairingCountdown"), QStringLiteral("0:00"));
     QTRY_COMPARE_WITH_TIMEOUT(f.page(), QStringLiteral("pairingErrorPage"), 5000);
     QCOMPARE(f.text("pairingErrorMessage"), QStringLiteral("Activation code expired."));
+}
+
+void TestPairingScreen::routeBinding_data() {
+    QTest::addColumn<QByteArray>("status");
+    QTest::addColumn<QString>("leaveTo"); // empty: the activation itself leaves
+    QTest::addColumn<QString>("route");
+    QTest::newRow("approved opens the dashboard") << QByteArray("APPROVED") << QString() << "/dashboard";
+    QTest::newRow("leaving cancels the pairing") << QByteArray("PENDING") << "/about"
+                                                 << "/about";
+}
+
+void TestPairingScreen::routeBinding() {
+    QFETCH(QByteArray, status);
+    QFETCH(QString, leaveTo);
+    QFETCH(QString, route);
+    ActivationServer server;
+    server.status = status;
+    ServiceRegistry& registry = ServiceRegistry::instance();
+    registry.clear();
+    auto* api =
+        registry.put(new ApiService(SecureStore(QStringLiteral("tavo_plin_test_pairing_screen"))), true);
+    runTask(api->init(Environment()));
+    runTask(api->clearApiKey());
+    auto* auth = registry.put(new AuthController(api), true);
+    Navigator navigator;
+    registerAppRoutes(navigator);
+
+    navigator.replaceAll(QStringLiteral("/pairing"));
+    QPointer<PairingController> controller = registry.find<PairingController>();
+    QVERIFY(controller);
+    QTRY_VERIFY(controller->state() != PairingState::idle && controller->state() != PairingState::starting);
+    if (!leaveTo.isEmpty()) {
+        QTRY_VERIFY(server.http.requests().size() >= 2);
+        navigator.replaceAll(leaveTo);
+    }
+    QTRY_COMPARE(navigator.currentRoute(), route);
+    // The controller goes with its route.
+    QTRY_VERIFY(!controller);
+    QVERIFY(!registry.isRegistered<PairingController>());
+    const qsizetype requests = server.http.requests().size();
+    if (leaveTo.isEmpty()) {
+        QCOMPARE(auth->employeeName(), QStringLiteral("Marie Curie"));
+        QVERIFY(api->hasApiKey());
+    } else {
+        QTest::qWait(PairingService::pollIntervalMs + 500);
+        QCOMPARE(server.http.requests().size(), requests);
+        QVERIFY(!api->hasApiKey());
+    }
+    runTask(api->clearApiKey());
+    registry.clear();
 }
 
 void TestPairingScreen::screenshots_data() {
