@@ -109,7 +109,8 @@ QCoro::Task<> DashboardScreen::confirmLogout() {
     QPointer<DashboardScreen> guard(this);
     ConfirmRequest request{tr("Confirm logout"), tr("Are you sure you want to logout?"), tr("Logout"),
                            ConfirmStyle::raised, nullptr};
-    const bool yes = co_await ConfirmDialog::ask(this, request);
+    QCoro::Task<bool> asking = ConfirmDialog::ask(this, request);
+    const bool yes = co_await asking;
     if (!guard || !yes)
         co_return;
     auto* auth = ServiceRegistry::instance().find<AuthController>();

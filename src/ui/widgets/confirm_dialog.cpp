@@ -124,7 +124,9 @@ QCoro::Task<bool> ConfirmDialog::ask(QWidget* parent, ConfirmRequest request) {
 
     QPointer<QDialog> dialog = buildDialog(parent, request);
     dialog->open();
-    const bool accepted = co_await DialogAnswer{dialog};
+    // A named awaiter: g++ 12 destroys a temporary one twice across the suspension.
+    DialogAnswer answer{dialog};
+    const bool accepted = co_await answer;
     if (dialog)
         dialog->deleteLater();
     co_return accepted;

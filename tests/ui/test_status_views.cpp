@@ -1,0 +1,166 @@
+#include "domain/l10n/translations.h"
+#include "domain/services/errors.h"
+#include "ui/widgets/connection_error_widget.h"
+#include "ui/widgets/dependency_label.h"
+#include "ui/widgets/notices.h"
+#include "ui/widgets/visit_frequency_display.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+class TestStatusViews : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { installTranslations(QLocale(QStringLiteral("en"))); }
+
+    void connectionPanel_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        const int refused = QNetworkReply::ConnectionRefusedError;
+        const int lookup = QNetworkReply::HostNotFoundError;
+        QTest::newRow("en refused")
+            << "en" << refused << int(ConnectionErrorType::serverUnavailable) << "Server unavailable"
+            << "We're sorry, the server is temporarily unavailable. It will be back online "
+               "very soon.";
+        QTest::newRow("fr refused")
+            << "fr" << refused << int(ConnectionErrorType::serverUnavailable) << "Serveur indisponible"
+            << "Nous sommes désolés, le serveur est temporairement indisponible. Il sera de "
+               "nouveau accessible très bientôt.";
+        QTest::newRow("en lookup") << "en" << lookup << int(ConnectionErrorType::noNetwork)
+                                   << "No network connection"
+                                   << "Check your internet connection and try again.";
+        QTest::newRow("fr lookup") << "fr" << lookup << int(ConnectionErrorType::noNetwork)
+                                   << "Pas de connexion réseau"
+                                   << "Vérifiez votre connexion Internet et réessayez.";
+    }
+    void connectionPanel() {
+        QFETCH(QString, language);
+        QFETCH(int, code);
+        QFETCH(int, type);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        installTranslations(QLocale(language));
+        const auto error = std::make_exception_ptr(TransportError(
+            QNetworkReply::NetworkError(code), QStringLiteral("detail"), QStringLiteral("api.example")));
+        QVERIFY(ConnectionErrorWidget::isConnectionError(error));
+        int retries = 0;
+        std::unique_ptr<ConnectionErrorWidget> panel(
+            ConnectionErrorWidget::fromError(error, [&] { ++retries; }));
+        QCOMPARE(int(panel->type()), type);
+        QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("connectionErrorTitle"))->text(), title);
+        QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("connectionErrorMessage"))->text(), message);
+        auto* retry = panel->findChild<QPushButton*>(QStringLiteral("connectionErrorRetry"));
+        QCOMPARE(retry->text(),
+                 language == QLatin1String("fr") ? QStringLiteral("Réessayer") : QStringLiteral("Retry"));
+        QTest::mouseClick(retry, Qt::LeftButton);
+        QCOMPARE(retries, 1);
+    }
+
+    void serverReplyIsNoConnectionError() {
+        QVERIFY(!ConnectionErrorWidget::isConnectionError(
+            std::make_exception_ptr(ApiException(500, QStringLiteral("Internal Server Error")))));
+    }
+
+    void dependencyLabel_data() {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("struck");
+        QTest::addColumn<bool>("italic");
+        QTest::addColumn<bool>("binIcon");
+        QTest::newRow("active") << int(DependencyState::active) << "Zone Nord" << false << false << false;
+        QTest::newRow("deleted") << int(DependencyState::deleted) << "Zone Nord" << true << false << true;
+        QTest::newRow("unset") << int(DependencyState::unset) << "--" << false << true << false;
+    }
+    void dependencyLabel() {
+        QFETCH(int, state);
+        QFETCH(QString, shown);
+        QFETCH(bool, struck);
+        QFETCH(bool, italic);
+        QFETCH(bool, binIcon);
+        DependencyLabel label(QStringLiteral("Zone Nord"), DependencyState(state));
+        QCOMPARE(label.shownText(), shown);
+        auto* text = label.findChild<QLabel*>(QStringLiteral("dependencyText"));
+        QCOMPARE(text->font().strikeOut(), struck);
+        QCOMPARE(text->font().italic(), italic);
+        QCOMPARE(label.findChild<QLabel*>(QStringLiteral("dependencyDeletedIcon")) != nullptr, binIcon);
+    }
+
+    void dependencyLabelKeepsTheGivenStyle() {
+        QFont bold;
+        bold.setBold(true);
+        DependencyLabel label(QStringLiteral("Client A"), DependencyState::active,
+                              DependencyLabel::Style{bold, QColor(Qt::red)});
+        auto* text = label.findChild<QLabel*>(QStringLiteral("dependencyText"));
+        QVERIFY(text->font().bold());
+        QCOMPARE(text->palette().color(QPalette::WindowText), QColor(Qt::red));
+    }
+
+    void weekStrip_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("landmarks");
+        QTest::newRow("en") << "en"
+                            << "WS";
+        QTest::newRow("fr") << "fr"
+                            << "MS";
+    }
+    void weekStrip() {
+        QFETCH(QString, language);
+        QFETCH(QString, landmarks);
+        installTranslations(QLocale(language));
+        VisitFrequencyDisplay strip({0, 2, 4}, true);
+        auto* prefix = strip.findChild<QLabel*>(QStringLiteral("visitFrequencyPrefix"));
+        QVERIFY(prefix != nullptr);
+        QCOMPARE(prefix->text(), QStringLiteral("2× "));
+        QCOMPARE(prefix->font().pixelSize(), 11);
+
+        const QStringList texts{"●", "○", landmarks.left(1), "○", "●", landmarks.mid(1), "○"};
+        const QList<bool> selected{true, false, true, false, true, false, false};
+        for (int i = 0; i < 7; ++i) {
+            auto* day = strip.findChild<QLabel*>(QStringLiteral("visitFrequencyDay%1").arg(i));
+            QVERIFY(day != nullptr);
+            QCOMPARE(day->text(), texts.at(i));
+            QCOMPARE(day->font().bold(), selected.at(i));
+            QCOMPARE(day->palette().color(QPalette::WindowText),
+                     selected.at(i) ? QColor(Qt::black) : QColor(0xBD, 0xBD, 0xBD));
+            QCOMPARE(day->font().pixelSize(), (i == 2 || i == 5) ? 11 : 10);
+        }
+    }
+
+    void emptyWeekStripIsADash() {
+        VisitFrequencyDisplay strip({}, true);
+        QCOMPARE(strip.findChild<QLabel*>(QStringLiteral("visitFrequencyEmpty"))->text(),
+                 QStringLiteral("-"));
+        QVERIFY(strip.findChild<QLabel*>(QStringLiteral("visitFrequencyPrefix")) == nullptr);
+        QVERIFY(strip.findChild<QLabel*>(QStringLiteral("visitFrequencyDay0")) == nullptr);
+    }
+
+    void noticesAreRecordedAndShownAtTheBottom() {
+        QWidget window;
+        window.resize(600, 400);
+        auto* inner = new QWidget(&window);
+        window.show();
+        Notices::resetRecord();
+        Notices::show(inner, QStringLiteral("Category created"));
+        Notices::show(inner, QStringLiteral("Error: boom"), NoticeStyle::error, 2000);
+        QCOMPARE(Notices::shownCount(), 2);
+        QCOMPARE(Notices::lastText(), QStringLiteral("Error: boom"));
+        QCOMPARE(Notices::lastStyle(), NoticeStyle::error);
+        QCOMPARE(Notices::lastDurationMs(), 2000);
+        // One bar per window, replaced by the next notice, at the bottom.
+        const auto bars = window.findChildren<QWidget*>(QStringLiteral("noticeBar"));
+        QCOMPARE(bars.size(), 1);
+        QVERIFY(bars.first()->isVisible());
+        QCOMPARE(bars.first()->findChild<QLabel*>(QStringLiteral("noticeText"))->text(),
+                 QStringLiteral("Error: boom"));
+        QVERIFY(bars.first()->geometry().bottom() > window.height() - 30);
+        QTRY_VERIFY_WITH_TIMEOUT(!bars.first()->isVisible(), 4000);
+    }
+};
+
+QTEST_MAIN(TestStatusViews)
+#include "test_status_views.moc"
