@@ -1,0 +1,184 @@
+#include "store_writer.h"
+
+#include <QAtomicInteger>
+#include <QDebug>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+QAtomicInteger<int> connectionCounter;
+
+const char* const kSchema[] = {
+    "CREATE TABLE IF NOT EXISTS records ("
+    " seq INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " kind TEXT NOT NULL, id TEXT NOT NULL, owner TEXT,"
+    " data TEXT NOT NULL, deleted_at TEXT, deleted_with TEXT, bin_note TEXT,"
+    " UNIQUE(kind, id))",
+    "CREATE TABLE IF NOT EXISTS devices ("
+    " device_id TEXT PRIMARY KEY, employee_id TEXT NOT NULL, employee_name TEXT NOT NULL,"
+    " device_name TEXT, last_sync_at TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS api_keys ("
+    " key_hash BLOB PRIMARY KEY, employee_id TEXT NOT NULL, employee_name TEXT NOT NULL,"
+    " created_at TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS pairing_sessions ("
+    " session_id TEXT PRIMARY KEY, app_slug TEXT NOT NULL, pairing_code TEXT NOT NULL,"
+    " claim_hash BLOB NOT NULL, created_at TEXT NOT NULL, expires_at TEXT NOT NULL,"
+    " status TEXT NOT NULL, employee_id TEXT, employee_name TEXT)",
+    "CREATE TABLE IF NOT EXISTS refill_weeks ("
+    " year INTEGER NOT NULL, week_number INTEGER NOT NULL, data_json TEXT NOT NULL,"
+    " PRIMARY KEY(year, week_number))",
+    "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)",
+};
+
+} // namespace
+
+QStringList StoreWriter::schemaStatements() {
+    QStringList out;
+    for (const char* sql : kSchema)
+        out.append(QString::fromLatin1(sql));
+    return out;
+}
+
+QString StoreWriter::openConnection(const QString& path, const QString& name) {
+    const QString connection = QStringLiteral("%1-%2").arg(name).arg(connectionCounter.fetchAndAddRelaxed(1));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+    db.setDatabaseName(path);
+    if (!db.open()) {
+        const QString error = db.lastError().text();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connection);
+        throw std::runtime_error("cannot open the database " + path.toStdString() + ": " +
+                                 error.toStdString());
+    }
+    execOrThrow(connection, QStringLiteral("PRAGMA busy_timeout=5000"));
+    return connection;
+}
+
+void StoreWriter::execOrThrow(const QString& connection, const QString& sql) {
+    QSqlQuery query(QSqlDatabase::database(connection, false));
+    if (!query.exec(sql))
+        throw std::runtime_error("database error: " + query.lastError().text().toStdString());
+}
+
+StoreWriter::StoreWriter(QString path) : m_path(std::move(path)), m_thread([this] { run(); }) {}
+
+StoreWriter::~StoreWriter() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    m_thread.join();
+}
+
+void StoreWriter::enqueue(Batch batch) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_queue.push_back(std::move(batch));
+    }
+    m_wake.notify_all();
+}
+
+void StoreWriter::flush() {
+    std::unique_lock lock(m_mutex);
+    m_idle.wait(lock, [this] { return m_queue.empty() && !m_busy; });
+}
+
+void StoreWriter::run() {
+    QString connection;
+    try {
+        connection = openConnection(m_path, QStringLiteral("sandbox-writer"));
+        for (const QString& sql : schemaStatements())
+            execOrThrow(connection, sql);
+    } catch (const std::exception& error) {
+        qCritical().noquote() << "[Sandbox] the writer cannot open the database:" << error.what();
+    }
+    {
+        QHash<QString, std::shared_ptr<QSqlQuery>> statements;
+        for (;;) {
+            Batch batch;
+            {
+                std::unique_lock lock(m_mutex);
+                m_wake.wait(lock, [this] { return m_stop || !m_queue.empty(); });
+                if (m_queue.empty())
+                    break;
+                batch = std::move(m_queue.front());
+                m_queue.pop_front();
+                m_busy = true;
+            }
+            if (!connection.isEmpty()) {
+                try {
+                    execOrThrow(connection, QStringLiteral("BEGIN IMMEDIATE"));
+                    if (!batch.records.isEmpty()) {
+                        QSqlQuery rows(QSqlDatabase::database(connection, false));
+                        rows.prepare(
+                            QStringLiteral("INSERT OR REPLACE INTO records(kind, id, owner, data, deleted_at,"
+                                           " deleted_with, bin_note) VALUES(?, ?, ?, ?, ?, ?, ?)"));
+                        auto orNull = [](const QString& s) {
+                            return s.isEmpty() ? QVariant() : QVariant(s);
+                        };
+                        for (const Record& r : std::as_const(batch.records)) {
+                            rows.bindValue(0, r.kind);
+                            rows.bindValue(1, r.id);
+                            rows.bindValue(2, orNull(r.owner));
+                            rows.bindValue(
+                                3, QString::fromUtf8(QJsonDocument(r.data).toJson(QJsonDocument::Compact)));
+                            rows.bindValue(4, orNull(r.deletedAt));
+                            rows.bindValue(5, orNull(r.deletedWith));
+                            rows.bindValue(
+                                6, r.binNote.isEmpty()
+                                       ? QVariant()
+                                       : QVariant(QString::fromUtf8(
+                                             QJsonDocument(r.binNote).toJson(QJsonDocument::Compact))));
+                            if (!rows.exec())
+                                throw std::runtime_error(rows.lastError().text().toStdString());
+                        }
+                    }
+                    for (const Statement& statement : std::as_const(batch.statements)) {
+                        std::shared_ptr<QSqlQuery>& query = statements[statement.first];
+                        if (!query) {
+                            query = std::make_shared<QSqlQuery>(QSqlDatabase::database(connection, false));
+                            if (!query->prepare(statement.first))
+                                throw std::runtime_error(query->lastError().text().toStdString());
+                        }
+                        for (int i = 0; i < statement.second.size(); ++i) {
+                            const QVariant& value = statement.second.at(i);
+                            if (value.metaType().id() == QMetaType::QJsonObject)
+                                query->bindValue(
+                                    i,
+                                    QString::fromUtf8(
+                                        QJsonDocument(value.toJsonObject()).toJson(QJsonDocument::Compact)));
+                            else
+                                query->bindValue(i, value);
+                        }
+                        if (!query->exec())
+                            throw std::runtime_error(query->lastError().text().toStdString());
+                    }
+                    execOrThrow(connection, QStringLiteral("COMMIT"));
+                } catch (const std::exception& error) {
+                    // The data in memory is ahead of the file now; say so loudly.
+                    qCritical().noquote() << "[Sandbox] a transaction could not be written:" << error.what();
+                    try {
+                        execOrThrow(connection, QStringLiteral("ROLLBACK"));
+                    } catch (const std::exception&) {
+                    }
+                }
+            }
+            {
+                std::lock_guard lock(m_mutex);
+                m_busy = false;
+            }
+            m_idle.notify_all();
+        }
+    }
+    if (!connection.isEmpty()) {
+        QSqlDatabase::database(connection, false).close();
+        QSqlDatabase::removeDatabase(connection);
+    }
+}
