@@ -1,0 +1,143 @@
+#pragma once
+
+#include "domain/route_planning/pending_changes.h"
+#include "domain/route_planning/planning_state.h"
+#include "domain/route_planning/week_rules.h"
+#include "domain/routes/route_model.h"
+#include "domain/routes/van_stock_item.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <exception>
+#include <optional>
+
+class ApiService;
+
+// Van stock to write for several routes at once: route id -> its new stock,
+// written in list order.
+using VanStockBatch = QList<QPair<QString, QList<VanStockItem>>>;
+
+// The single owner of the planning week. It remembers the selected week,
+// publishes that week's operators, clients, machines and routes as a
+// PlanningState, and performs every change the planning screens ask for.
+// Every change ends by reloading the week, so what is published is always the
+// server's view; nothing is rolled back when a write fails half-way.
+//
+// isLoading is true while any load or long write runs. When loads overlap
+// (the week changed while one was running), only the latest load publishes,
+// so the state shown always belongs to the selected week.
+class RoutePlanningController : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(std::optional<PlanningState> state READ state NOTIFY stateChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
+    // The failure of the last failed load, so screens can tell a connection
+    // failure from a refusal of the server; null after a successful load.
+    Q_PROPERTY(std::exception_ptr lastError READ lastError NOTIFY lastErrorChanged)
+    Q_PROPERTY(ViewMode viewMode READ viewMode WRITE setViewMode NOTIFY viewModeChanged)
+    Q_PROPERTY(
+        QString selectedClientId READ selectedClientId WRITE selectClient NOTIFY selectedClientIdChanged)
+    Q_PROPERTY(QString selectedOperatorId READ selectedOperatorId NOTIFY selectedOperatorIdChanged)
+    Q_PROPERTY(int selectedYear READ selectedYear NOTIFY selectedYearChanged)
+    Q_PROPERTY(int selectedWeek READ selectedWeek NOTIFY selectedWeekChanged)
+public:
+    // Starts on the current week; nothing is loaded before onInit() or loadWeekData().
+    explicit RoutePlanningController(ApiService* api, QObject* parent = nullptr);
+
+    // Registry hook: starts loading the selected (current) week.
+    void onInit();
+
+    const std::optional<PlanningState>& state() const { return m_state; }
+    bool isLoading() const { return m_busy > 0; }
+    QString errorMessage() const { return m_errorMessage; }
+    std::exception_ptr lastError() const { return m_lastError; }
+    ViewMode viewMode() const { return m_viewMode; }
+    QString selectedClientId() const { return m_selectedClientId; }
+    QString selectedOperatorId() const { return m_selectedOperatorId; }
+    int selectedYear() const { return m_selectedYear; }
+    int selectedWeek() const { return m_selectedWeek; }
+
+    // Loads the selected week. Never throws: a failure keeps the previous
+    // state and lands in lastError and errorMessage.
+    QCoro::Task<> loadWeekData();
+
+    // Select a week and start loading it without waiting.
+    void selectWeek(int year, int week);
+    void nextWeek();
+    void previousWeek();
+
+    // Deletes every route of the week, then reloads it. Never throws.
+    QCoro::Task<> resetWeek();
+    // Replaces the selected week's routes by copies of the previous week's
+    // (operators, clients, machines; not the van stock). Never throws.
+    QCoro::Task<> copyFromPreviousWeek();
+    // Applies the attribution screen's pending changes, then reloads. A
+    // failure is recorded in errorMessage and rethrown.
+    QCoro::Task<> saveAttributions(PendingChanges pending);
+
+    // Nothing selects every operator.
+    void selectOperator(const std::optional<QString>& operatorId);
+    void selectClient(const QString& clientId);
+    void setViewMode(ViewMode mode);
+
+    // Replaces one route's van stock, then reloads. A failure is recorded and rethrown.
+    QCoro::Task<> saveVanStock(QString routeId, QList<VanStockItem> items);
+    // Replaces several routes' van stock one after the other, then reloads;
+    // stops at the first failure, which is recorded and rethrown.
+    QCoro::Task<> saveVanStockBatch(VanStockBatch batch);
+    // Writes the operator's van stock of the previous week into the
+    // operator's route of the selected week. Never throws.
+    QCoro::Task<> copyVanStockFromPreviousWeek(QString operatorId);
+    // The operator's van stock in the previous week (empty when there was no
+    // route). API failures reach the caller.
+    QCoro::Task<QList<VanStockItem>> getPreviousWeekVanStock(QString operatorId);
+
+Q_SIGNALS:
+    void stateChanged();
+    void isLoadingChanged(bool loading);
+    void errorMessageChanged(const QString& message);
+    void lastErrorChanged();
+    void viewModeChanged(ViewMode mode);
+    void selectedClientIdChanged(const QString& clientId);
+    void selectedOperatorIdChanged(const QString& operatorId);
+    void selectedYearChanged(int year);
+    void selectedWeekChanged(int week);
+
+private:
+    class Busy;
+
+    // Each operator's share of a save: removes the machines from the other
+    // routes, adds them to the operator's route and adds their missing clients.
+    // `working` is the save's own copy of the state; a route created here is
+    // appended to it so that the next operators see it.
+    QCoro::Task<> assignMachinesInternal(QStringList machines, QString operatorId, PlanningState* working,
+                                         PlanningWeek week);
+    // The operator's route in `working`, or a new one for `week`.
+    QCoro::Task<RouteModel> getOrCreateRoute(QString operatorId, PlanningState* working, PlanningWeek week);
+
+    // The first route of the week before `week` whose operator is `operatorId`.
+    QCoro::Task<std::optional<RouteModel>> previousWeekRoute(QString operatorId, PlanningWeek week);
+
+    PlanningWeek selected() const { return PlanningWeek{m_selectedYear, m_selectedWeek}; }
+    void setState(PlanningState state);
+    void setErrorMessage(const QString& message);
+    void setLastError(std::exception_ptr error);
+    void beginBusy();
+    void endBusy();
+
+    ApiService* m_api;
+    std::optional<PlanningState> m_state;
+    int m_busy = 0;
+    QString m_errorMessage;
+    std::exception_ptr m_lastError;
+    ViewMode m_viewMode = ViewMode::split;
+    QString m_selectedClientId;
+    QString m_selectedOperatorId;
+    int m_selectedYear = 0;
+    int m_selectedWeek = 0;
+    // Which load may publish: only the latest one started.
+    quint64 m_loadGeneration = 0;
+};
