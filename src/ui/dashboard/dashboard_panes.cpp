@@ -5,7 +5,9 @@
 #include "ui/dashboard/dashboard_sidebar.h"
 #include "ui/dashboard/pane_header.h"
 #include "ui/settings/about_pane.h"
-#include "ui/widgets/theme_bridge.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/material_colors.h"
+#include "ui/theme/theme.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -110,6 +112,6 @@ PlaceholderPane::PlaceholderPane(const QString& title, SidebarToggle* sidebar, Q
     body->setObjectName(QStringLiteral("placeholderBody"));
     body->setAlignment(Qt::AlignCenter);
     body->setTextFormat(Qt::PlainText);
-    body->setStyleSheet(QStringLiteral("color: %1; font-size: 18px;").arg(ShellStyle::grey500.name()));
+    body->setStyleSheet(QStringLiteral("color: %1; font-size: 18px;").arg(MaterialColors::grey(500).name()));
     layout->addWidget(body, 1);
 }

@@ -2,7 +2,9 @@
 
 #include "domain/dashboard/dashboard_shell.h"
 #include "domain/l10n/app_localizations.h"
-#include "ui/widgets/theme_bridge.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/material_colors.h"
+#include "ui/theme/theme.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -50,7 +52,8 @@ DashboardSidebar::DashboardSidebar(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("sidebar"));
     setFixedWidth(250);
     setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("QWidget#sidebar { background: %1; }").arg(ShellStyle::primary().name()));
+    setStyleSheet(
+        QStringLiteral("QWidget#sidebar { background: %1; }").arg(Theme::sidebarBackground().name()));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 4, 8, 12);
@@ -64,7 +67,7 @@ DashboardSidebar::DashboardSidebar(QWidget* parent) : QWidget(parent) {
     hide->setToolTip(AppLocalizations::hideMenu());
     hide->setAccessibleName(hide->toolTip());
     hide->setAutoRaise(true);
-    hide->setIcon(ShellStyle::icon(QStringLiteral("menu_open"), Qt::white, 24));
+    hide->setIcon(materialIcon(QStringLiteral("menu_open"), Qt::white, 24));
     hide->setIconSize(QSize(24, 24));
     hide->setStyleSheet(
         QStringLiteral("QToolButton { border: none; padding: 4px; }"
@@ -78,7 +81,7 @@ DashboardSidebar::DashboardSidebar(QWidget* parent) : QWidget(parent) {
     mark->setContentsMargins(12, 0, 12, 12);
     mark->setSpacing(10);
     auto* truck = new QLabel(this);
-    truck->setPixmap(ShellStyle::icon(QStringLiteral("local_shipping"), Qt::white, 32).pixmap(32, 32));
+    truck->setPixmap(materialIcon(QStringLiteral("local_shipping"), Qt::white, 32).pixmap(32, 32));
     mark->addWidget(truck);
     auto* name = new QLabel(QStringLiteral("Tavo Plin"), this);
     name->setObjectName(QStringLiteral("sidebarProductName"));
@@ -171,8 +174,7 @@ DashboardSidebar::DashboardSidebar(QWidget* parent) : QWidget(parent) {
     employeeLayout->setContentsMargins(14, 4, 12, 4);
     employeeLayout->setSpacing(6);
     auto* person = new QLabel(m_employeeRow);
-    person->setPixmap(
-        ShellStyle::icon(QStringLiteral("person"), QColor(255, 255, 255, 150), 16).pixmap(16, 16));
+    person->setPixmap(materialIcon(QStringLiteral("person"), QColor(255, 255, 255, 150), 16).pixmap(16, 16));
     employeeLayout->addWidget(person);
     m_employeeName = new ElidedText(m_employeeRow);
     m_employeeName->setObjectName(QStringLiteral("sidebarEmployeeName"));
@@ -183,7 +185,7 @@ DashboardSidebar::DashboardSidebar(QWidget* parent) : QWidget(parent) {
 
     auto* logout = new QPushButton(tr("Logout"), bottom);
     logout->setObjectName(QStringLiteral("sidebarLogout"));
-    logout->setIcon(ShellStyle::icon(QStringLiteral("logout"), dimmedWhite, 20));
+    logout->setIcon(materialIcon(QStringLiteral("logout"), dimmedWhite, 20));
     logout->setIconSize(QSize(20, 20));
     logout->setCursor(Qt::PointingHandCursor);
     logout->setStyleSheet(entryStyle(false, false));
@@ -229,23 +231,22 @@ void DashboardSidebar::refreshEntries() {
     for (const Entry& entry : std::as_const(m_entries)) {
         const bool on = isSidebarItemHighlighted(entry.index, m_highlighted);
         entry.button->setStyleSheet(entryStyle(on, entry.subItem));
-        entry.button->setIcon(ShellStyle::icon(entry.icon, on ? QColor(Qt::white) : dimmedWhite,
-                                               entry.button->iconSize().width()));
+        entry.button->setIcon(
+            materialIcon(entry.icon, on ? QColor(Qt::white) : dimmedWhite, entry.button->iconSize().width()));
     }
     const bool sectionOn = isConfigurationSectionHighlighted(m_highlighted);
     const QColor sectionColor = sectionOn ? QColor(Qt::white) : dimmedWhite;
     m_configurationHeader->setStyleSheet(entryStyle(sectionOn, false));
-    m_configurationIcon->setPixmap(
-        ShellStyle::icon(QStringLiteral("settings"), sectionColor, 20).pixmap(20, 20));
+    m_configurationIcon->setPixmap(materialIcon(QStringLiteral("settings"), sectionColor, 20).pixmap(20, 20));
     m_configurationTitle->setStyleSheet(
         QStringLiteral("background: transparent; color: %1; font-size: 14px; font-weight: %2;")
             .arg(sectionColor.name(QColor::HexArgb),
                  sectionOn ? QStringLiteral("bold") : QStringLiteral("normal")));
     // Points up while the section is expanded.
-    m_configurationArrow->setPixmap(ShellStyle::icon(m_configurationExpanded ? QStringLiteral("expand_less")
-                                                                             : QStringLiteral("expand_more"),
-                                                     sectionColor, 20)
-                                        .pixmap(20, 20));
+    m_configurationArrow->setPixmap(
+        materialIcon(m_configurationExpanded ? QStringLiteral("expand_less") : QStringLiteral("expand_more"),
+                     sectionColor, 20)
+            .pixmap(20, 20));
 }
 
 // A configuration pane never hides behind a folded section: right after

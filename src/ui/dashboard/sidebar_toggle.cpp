@@ -2,7 +2,9 @@
 
 #include "domain/dashboard/dashboard_shell.h"
 #include "domain/l10n/app_localizations.h"
-#include "ui/widgets/theme_bridge.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/material_colors.h"
+#include "ui/theme/theme.h"
 
 #include <QPointer>
 
@@ -26,7 +28,7 @@ ShowMenuButton::ShowMenuButton(SidebarToggle* toggle, QWidget* parent, const QSt
     setToolTip(tooltip.isEmpty() ? AppLocalizations::showMenu() : tooltip);
     setAccessibleName(toolTip());
     setAutoRaise(true);
-    setIcon(ShellStyle::icon(QStringLiteral("menu"), palette().windowText().color(), 24));
+    setIcon(materialIcon(QStringLiteral("menu"), palette().windowText().color(), 24));
     setIconSize(QSize(24, 24));
     setVisible(SidebarToggle::showMenuWanted(toggle));
     if (toggle == nullptr)

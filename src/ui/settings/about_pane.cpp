@@ -3,8 +3,10 @@
 #include "domain/l10n/app_localizations.h"
 #include "shared/ui/about_content.h"
 #include "ui/dashboard/sidebar_toggle.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/material_colors.h"
+#include "ui/theme/theme.h"
 #include "ui/widgets/notices.h"
-#include "ui/widgets/theme_bridge.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -16,7 +18,7 @@ AboutInfo tavoPlinInfo() {
         QStringLiteral("Tavo Plin"),
         AppLocalizations::routeManagement(),
         AboutPane::tr("Desktop application for managing clients, machines and routes."),
-        ShellStyle::icon(QStringLiteral("local_shipping"), ShellStyle::primary(), 64),
+        materialIcon(QStringLiteral("local_shipping"), Theme::primary(), 64),
         QStringLiteral("Tavo Plin"),
     };
 }

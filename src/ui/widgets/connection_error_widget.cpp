@@ -1,7 +1,9 @@
 #include "ui/widgets/connection_error_widget.h"
 
 #include "shared/l10n/app_shared_localizations.h"
-#include "ui/widgets/theme_bridge.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/material_colors.h"
+#include "ui/theme/theme.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -15,16 +17,16 @@ ConnectionErrorWidget::ConnectionErrorWidget(ConnectionErrorType type, std::func
 
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("connectionErrorIcon"));
-    icon->setPixmap(ShellStyle::icon(noNetwork ? QStringLiteral("wifi_off") : QStringLiteral("cloud_off"),
-                                     ShellStyle::grey400, 80)
+    icon->setPixmap(materialIcon(noNetwork ? QStringLiteral("wifi_off") : QStringLiteral("cloud_off"),
+                                 MaterialColors::grey(400), 80)
                         .pixmap(80, 80));
     icon->setAlignment(Qt::AlignCenter);
 
     auto* title = new QLabel(noNetwork ? tr("No network connection") : tr("Server unavailable"), this);
     title->setObjectName(QStringLiteral("connectionErrorTitle"));
     title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 20px; font-weight: 600;").arg(ShellStyle::grey700.name()));
+    title->setStyleSheet(QStringLiteral("color: %1; font-size: 20px; font-weight: 600;")
+                             .arg(MaterialColors::grey(700).name()));
 
     auto* message =
         new QLabel(noNetwork ? tr("Check your internet connection and try again.")
@@ -35,11 +37,11 @@ ConnectionErrorWidget::ConnectionErrorWidget(ConnectionErrorType type, std::func
     message->setAlignment(Qt::AlignCenter);
     message->setWordWrap(true);
     message->setMaximumWidth(420);
-    message->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(ShellStyle::grey600.name()));
+    message->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 14px;").arg(MaterialColors::grey(600).name()));
 
-    auto* retry =
-        new QPushButton(ShellStyle::icon(QStringLiteral("refresh"), palette().buttonText().color(), 18),
-                        AppSharedLocalizations::retry(), this);
+    auto* retry = new QPushButton(materialIcon(QStringLiteral("refresh"), palette().buttonText().color(), 18),
+                                  AppSharedLocalizations::retry(), this);
     retry->setObjectName(QStringLiteral("connectionErrorRetry"));
     connect(retry, &QPushButton::clicked, this, [this] {
         if (m_onRetry)

@@ -1,6 +1,8 @@
 #include "ui/widgets/dependency_label.h"
 
-#include "ui/widgets/theme_bridge.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/material_colors.h"
+#include "ui/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -57,14 +59,14 @@ DependencyLabel::DependencyLabel(const QString& text, DependencyState state, con
         auto* bin = new QLabel(this);
         bin->setObjectName(QStringLiteral("dependencyDeletedIcon"));
         const int iconSize = qMax(12, QFontMetrics(font).height() - 2);
-        bin->setPixmap(ShellStyle::icon(QStringLiteral("delete_outline"), ShellStyle::grey500, iconSize)
+        bin->setPixmap(materialIcon(QStringLiteral("delete_outline"), MaterialColors::grey(500), iconSize)
                            .pixmap(iconSize, iconSize));
         layout->addWidget(bin);
         m_text = new ElidedLabel(text, this);
         font.setStrikeOut(true);
         m_text->setFont(font);
         QPalette pal = m_text->palette();
-        pal.setColor(QPalette::WindowText, ShellStyle::grey600);
+        pal.setColor(QPalette::WindowText, MaterialColors::grey(600));
         m_text->setPalette(pal);
         m_text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         break;
@@ -74,7 +76,7 @@ DependencyLabel::DependencyLabel(const QString& text, DependencyState state, con
         font.setItalic(true);
         m_text->setFont(font);
         QPalette pal = m_text->palette();
-        pal.setColor(QPalette::WindowText, ShellStyle::grey500);
+        pal.setColor(QPalette::WindowText, MaterialColors::grey(500));
         m_text->setPalette(pal);
         break;
     }

@@ -3,7 +3,9 @@
 #include "domain/status/visit_frequency_strip.h"
 #include "shared/l10n/app_shared_localizations.h"
 #include "shared/models/visit_frequency.h"
-#include "ui/widgets/theme_bridge.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/material_colors.h"
+#include "ui/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -54,7 +56,7 @@ VisitFrequencyDisplay::VisitFrequencyDisplay(const QList<int>& selectedDays, boo
         // Letters read a touch larger than dots at the same weight.
         const int size = day.landmark ? textSize : textSize - 1;
         auto* label = makeLabel(day.text, size, day.selected ? QFont::Bold : QFont::Normal,
-                                day.selected ? QColor(Qt::black) : ShellStyle::grey400, this);
+                                day.selected ? QColor(Qt::black) : MaterialColors::grey(400), this);
         label->setObjectName(QStringLiteral("visitFrequencyDay%1").arg(i));
         layout->addWidget(label);
     }
