@@ -1,6 +1,7 @@
 #include "domain/auth/auth_controller.h"
 #include "domain/dashboard/dashboard_shell.h"
 #include "domain/l10n/translations.h"
+#include "domain/route_planning/route_planning_controller.h"
 #include "domain/services/api_service.h"
 #include "test_env.h"
 #include "ui/app/service_registry.h"
@@ -246,6 +247,21 @@ private Q_SLOTS:
         QTRY_VERIFY(sidebar->isConfigurationExpanded());
         QVERIFY(items->isVisible());
         QVERIFY(sidebarItem(&screen, 9)->isVisible());
+    }
+
+    void planningPanesShareOneController() {
+        auto& registry = ServiceRegistry::instance();
+        registry.put(new ApiService(SecureStore(QStringLiteral("tavo_plin_test_shell"))), true);
+        DashboardScreen screen;
+        screen.show();
+        QVERIFY(!registry.isRegistered<RoutePlanningController>());
+        screen.shell()->selectFromSidebar(DashboardPane::planning);
+        auto* controller = registry.find<RoutePlanningController>();
+        QVERIFY(controller != nullptr);
+        screen.shell()->handlePlanningNavigation(QStringLiteral("van-stock"));
+        screen.shell()->selectFromSidebar(DashboardPane::clients);
+        screen.shell()->selectFromSidebar(DashboardPane::attribution);
+        QCOMPARE(registry.find<RoutePlanningController>(), controller);
     }
 
     void employeeNameFollowsTheSession() {

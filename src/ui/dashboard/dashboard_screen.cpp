@@ -11,9 +11,11 @@
 #include "ui/dashboard/dashboard_panes.h"
 #include "ui/dashboard/dashboard_sidebar.h"
 #include "ui/dashboard/sidebar_toggle.h"
+#include "ui/route_planning/planning_controller_access.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/notices.h"
 
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QShortcut>
 
@@ -78,6 +80,13 @@ void DashboardScreen::syncPane() {
     if (!isFormPane(index))
         context.sidebar = m_sidebarToggle;
     if (isPlanningPane(index)) {
+        // The planning panes share one controller, which outlives them and
+        // keeps the selected week until the dashboard route goes.
+        try {
+            planningController();
+        } catch (const std::logic_error& error) {
+            qWarning().noquote() << QStringLiteral("[Dashboard] %1").arg(QString::fromUtf8(error.what()));
+        }
         context.planningNavigation = [shell = m_shell](const QString& name) {
             shell->handlePlanningNavigation(name);
         };
