@@ -96,6 +96,7 @@ private Q_SLOTS:
         DependencyLabel label(QStringLiteral("Client A"), DependencyState::active,
                               DependencyLabel::Style{bold, QColor(Qt::red)});
         auto* text = label.findChild<QLabel*>(QStringLiteral("dependencyText"));
+        text->ensurePolished();
         QVERIFY(text->font().bold());
         QCOMPARE(text->palette().color(QPalette::WindowText), QColor(Qt::red));
     }
@@ -123,6 +124,7 @@ private Q_SLOTS:
         for (int i = 0; i < 7; ++i) {
             auto* day = strip.findChild<QLabel*>(QStringLiteral("visitFrequencyDay%1").arg(i));
             QVERIFY(day != nullptr);
+            day->ensurePolished();
             QCOMPARE(day->text(), texts.at(i));
             QCOMPARE(day->font().bold(), selected.at(i));
             QCOMPARE(day->palette().color(QPalette::WindowText),

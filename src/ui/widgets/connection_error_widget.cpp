@@ -5,6 +5,7 @@
 #include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -36,7 +37,9 @@ ConnectionErrorWidget::ConnectionErrorWidget(ConnectionErrorType type, std::func
     message->setObjectName(QStringLiteral("connectionErrorMessage"));
     message->setAlignment(Qt::AlignCenter);
     message->setWordWrap(true);
+    // Wraps within at most 420 pixels, narrower when the pane is.
     message->setMaximumWidth(420);
+    message->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     message->setStyleSheet(
         QStringLiteral("color: %1; font-size: 14px;").arg(MaterialColors::grey(600).name()));
 
@@ -54,7 +57,11 @@ ConnectionErrorWidget::ConnectionErrorWidget(ConnectionErrorType type, std::func
     layout->addStretch(1);
     layout->addWidget(icon, 0, Qt::AlignHCenter);
     layout->addWidget(title, 0, Qt::AlignHCenter);
-    layout->addWidget(message, 0, Qt::AlignHCenter);
+    auto* messageRow = new QHBoxLayout;
+    messageRow->addStretch(1);
+    messageRow->addWidget(message, 100);
+    messageRow->addStretch(1);
+    layout->addLayout(messageRow);
     layout->addSpacing(8);
     layout->addWidget(retry, 0, Qt::AlignHCenter);
     layout->addStretch(1);

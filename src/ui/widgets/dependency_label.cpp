@@ -30,6 +30,11 @@ protected:
     }
 };
 
+// A style sheet, so that the application's text colour does not win.
+void setTextColor(QLabel* label, const QColor& color) {
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name(QColor::HexArgb)));
+}
+
 } // namespace
 
 DependencyLabel::DependencyLabel(const QString& text, DependencyState state, QWidget* parent)
@@ -48,11 +53,8 @@ DependencyLabel::DependencyLabel(const QString& text, DependencyState state, con
     case DependencyState::active: {
         m_text = new QLabel(text, this);
         m_text->setFont(font);
-        if (style.color) {
-            QPalette pal = m_text->palette();
-            pal.setColor(QPalette::WindowText, *style.color);
-            m_text->setPalette(pal);
-        }
+        if (style.color)
+            setTextColor(m_text, *style.color);
         break;
     }
     case DependencyState::deleted: {
@@ -65,9 +67,7 @@ DependencyLabel::DependencyLabel(const QString& text, DependencyState state, con
         m_text = new ElidedLabel(text, this);
         font.setStrikeOut(true);
         m_text->setFont(font);
-        QPalette pal = m_text->palette();
-        pal.setColor(QPalette::WindowText, MaterialColors::grey(600));
-        m_text->setPalette(pal);
+        setTextColor(m_text, MaterialColors::grey(600));
         m_text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         break;
     }
@@ -75,9 +75,7 @@ DependencyLabel::DependencyLabel(const QString& text, DependencyState state, con
         m_text = new QLabel(QStringLiteral("--"), this);
         font.setItalic(true);
         m_text->setFont(font);
-        QPalette pal = m_text->palette();
-        pal.setColor(QPalette::WindowText, MaterialColors::grey(500));
-        m_text->setPalette(pal);
+        setTextColor(m_text, MaterialColors::grey(500));
         break;
     }
     }

@@ -19,9 +19,9 @@ QLabel* makeLabel(const QString& text, int pixelSize, QFont::Weight weight, cons
     font.setPixelSize(pixelSize);
     font.setWeight(weight);
     label->setFont(font);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, color);
-    label->setPalette(pal);
+    // A style sheet, so that the application's text colour does not win.
+    if (color.isValid())
+        label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
     label->setTextFormat(Qt::PlainText);
     return label;
 }
@@ -38,25 +38,25 @@ VisitFrequencyDisplay::VisitFrequencyDisplay(const QList<int>& selectedDays, boo
 
     const QList<VisitStripDay> days = visitStripDays(selectedDays, AppSharedLocalizations::dayLetters());
     if (days.isEmpty()) {
-        auto* empty =
-            makeLabel(QStringLiteral("-"), textSize, QFont::Normal, palette().windowText().color(), this);
+        auto* empty = makeLabel(QStringLiteral("-"), textSize, QFont::Normal, QColor(), this);
         empty->setObjectName(QStringLiteral("visitFrequencyEmpty"));
         layout->addWidget(empty);
         layout->addStretch(1);
         return;
     }
     if (twiceDaily) {
-        auto* prefix =
-            makeLabel(QStringLiteral("2× "), textSize, QFont::Medium, palette().windowText().color(), this);
+        auto* prefix = makeLabel(QStringLiteral("2× "), textSize, QFont::Medium, QColor(), this);
         prefix->setObjectName(QStringLiteral("visitFrequencyPrefix"));
         layout->addWidget(prefix);
     }
+    // Black, except on the dark theme where black would vanish into the background.
+    const QColor selectedColor = Theme::isDark() ? Theme::onSurface() : QColor(Qt::black);
     for (int i = 0; i < days.size(); ++i) {
         const VisitStripDay& day = days.at(i);
         // Letters read a touch larger than dots at the same weight.
         const int size = day.landmark ? textSize : textSize - 1;
         auto* label = makeLabel(day.text, size, day.selected ? QFont::Bold : QFont::Normal,
-                                day.selected ? QColor(Qt::black) : MaterialColors::grey(400), this);
+                                day.selected ? selectedColor : MaterialColors::grey(400), this);
         label->setObjectName(QStringLiteral("visitFrequencyDay%1").arg(i));
         layout->addWidget(label);
     }
