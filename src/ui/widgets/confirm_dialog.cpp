@@ -97,6 +97,7 @@ QDialog* buildDialog(QWidget* parent, const ConfirmRequest& request) {
     auto* cancel = new QPushButton(AppSharedLocalizations::cancel(), dialog);
     cancel->setObjectName(QStringLiteral("confirmCancel"));
     cancel->setFlat(true);
+    cancel->setProperty("variant", QStringLiteral("text"));
     cancel->setAutoDefault(false);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     buttons->addWidget(cancel);
@@ -104,6 +105,8 @@ QDialog* buildDialog(QWidget* parent, const ConfirmRequest& request) {
     auto* confirm = new QPushButton(request.confirmText, dialog);
     confirm->setObjectName(QStringLiteral("confirmAccept"));
     confirm->setAutoDefault(false);
+    if (request.style == ConfirmStyle::destructiveText)
+        confirm->setProperty("variant", QStringLiteral("text"));
     confirm->setStyleSheet(confirmButtonStyle(request.style));
     QObject::connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
     buttons->addWidget(confirm);
