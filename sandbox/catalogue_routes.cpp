@@ -98,38 +98,38 @@ QJsonObject withId(const QString& key, const QString& id, QJsonObject members) {
 }
 
 // The generic create / update / delete of one catalogue kind.
-struct KindSpec {
+struct KindInfo {
     QString kind;
     QString path;
     QString idKey;
     QString what;
 };
 
-void addCrud(ApiRouter& router, Store& store, const KindSpec& spec,
+void addCrud(ApiRouter& router, Store& store, const KindInfo& info,
              std::function<QJsonObject(const QJsonObject&)> createMembers,
              std::function<QJsonObject(const QJsonObject&, const Record&)> updateMembers) {
-    router.get(spec.path,
-               [&store, spec](const Request&, const RouteArgs&) { return listKind(store, spec.kind); });
-    router.post(spec.path, [&store, spec, createMembers](const Request& request, const RouteArgs&) {
+    router.get(info.path,
+               [&store, info](const Request&, const RouteArgs&) { return listKind(store, info.kind); });
+    router.post(info.path, [&store, info, createMembers](const Request& request, const RouteArgs&) {
         const QJsonObject body = objectBody(request);
-        const QString id = requiredString(body, spec.idKey);
-        const QJsonObject data = withId(spec.idKey, id, createMembers(body));
-        refuseExisting(store, spec.kind, id, spec.what);
-        store.insert(spec.kind, id, QString(), data);
+        const QString id = requiredString(body, info.idKey);
+        const QJsonObject data = withId(info.idKey, id, createMembers(body));
+        refuseExisting(store, info.kind, id, info.what);
+        store.insert(info.kind, id, QString(), data);
         return Reply::json(201, data);
     });
-    router.put(spec.path + QStringLiteral("/*"),
-               [&store, spec, updateMembers](const Request& request, const RouteArgs& args) {
-                   const Record record = requireLive(store, spec.kind, args[0], spec.what);
+    router.put(info.path + QStringLiteral("/*"),
+               [&store, info, updateMembers](const Request& request, const RouteArgs& args) {
+                   const Record record = requireLive(store, info.kind, args[0], info.what);
                    const QJsonObject body = objectBody(request);
                    QJsonObject data = updateMembers(body, record);
-                   data.insert(spec.idKey, record.id);
-                   store.updateData(spec.kind, record.id, data);
+                   data.insert(info.idKey, record.id);
+                   store.updateData(info.kind, record.id, data);
                    return Reply::json(200, data);
                });
-    router.del(spec.path + QStringLiteral("/*"), [&store, spec](const Request&, const RouteArgs& args) {
-        requireLive(store, spec.kind, args[0], spec.what);
-        binRecord(store, spec.kind, args[0]);
+    router.del(info.path + QStringLiteral("/*"), [&store, info](const Request&, const RouteArgs& args) {
+        requireLive(store, info.kind, args[0], info.what);
+        binRecord(store, info.kind, args[0]);
         return Reply::ok();
     });
 }
