@@ -169,7 +169,12 @@ void TestSandbox::answersItsFirstRequestWithinOneSecond() {
     const RawReply reply = sandbox.api("GET", QStringLiteral("/admin/zones"));
     const qint64 elapsed = sandbox.startedAt.elapsed();
     QCOMPARE(reply.status, 200);
+#if defined(__SANITIZE_ADDRESS__)
+    // Sanitizer builds run several times slower: only a hang is caught there.
+    const double budget = 10000 * loadAllowance();
+#else
     const double budget = 1000 * loadAllowance();
+#endif
     qInfo().noquote() << QTest::currentDataTag() << "first answer after" << elapsed << "ms; budget" << budget
                       << "ms";
     QVERIFY2(elapsed < budget, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
