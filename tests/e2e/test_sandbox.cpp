@@ -3,95 +3,19 @@
 #include "domain/services/api_service.h"
 #include "domain/services/environment.h"
 #include "run_task.h"
+#include "sandbox_process.h"
 #include "shared/auth/pairing_exception.h"
 #include "shared/auth/pairing_service.h"
 #include "shared/utils/clock.h"
 #include "test_env.h"
 
-#include <QCoroNetworkReply>
 #include <QJsonDocument>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QThread>
-#include <QUuid>
 #include <QtTest>
 #include <memory>
 
 namespace {
-
-struct RawReply {
-    int status = 0;
-    QByteArray body;
-    QJsonObject json() const { return QJsonDocument::fromJson(body).object(); }
-};
-
-QCoro::Task<RawReply> rawRequest(QString url, QByteArray verb, QByteArray body, QByteArray authorization,
-                                 QByteArray contentType = "application/json") {
-    QNetworkAccessManager manager;
-    QNetworkRequest request(QUrl::fromEncoded(url.toUtf8()));
-    if (!authorization.isEmpty())
-        request.setRawHeader("Authorization", authorization);
-    if (!contentType.isEmpty())
-        request.setRawHeader("Content-Type", contentType);
-    QNetworkReply* reply = manager.sendCustomRequest(request, verb, body);
-    co_await reply;
-    RawReply out{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
-    reply->deleteLater();
-    co_return out;
-}
-
-// One tavo-plin-sandbox process with its own temporary database.
-class Sandbox {
-public:
-    explicit Sandbox(QStringList extraArgs) {
-        key = QUuid::createUuid().toString(QUuid::WithoutBraces).toUtf8();
-        QStringList args{QStringLiteral("--db"),
-                         m_dir.filePath(QStringLiteral("sandbox.db")),
-                         QStringLiteral("--port"),
-                         QStringLiteral("0"),
-                         QStringLiteral("--activation-port"),
-                         QStringLiteral("0"),
-                         QStringLiteral("--api-key"),
-                         QString::fromUtf8(key)};
-        args += extraArgs;
-        m_process.setProcessChannelMode(QProcess::SeparateChannels);
-        startedAt.start();
-        m_process.start(
-            qEnvironmentVariable("TAVO_BINARY_DIR") + QStringLiteral("/sandbox/tavo-plin-sandbox"), args);
-        QByteArray out;
-        while (!out.contains("ready in") && m_process.waitForReadyRead(60000))
-            out += m_process.readAllStandardOutput();
-        const auto api =
-            QRegularExpression(QStringLiteral("product API: (\\S+)")).match(QString::fromUtf8(out));
-        const auto pairing =
-            QRegularExpression(QStringLiteral("activation server: (\\S+)")).match(QString::fromUtf8(out));
-        apiUrl = api.captured(1);
-        activationUrl = pairing.captured(1);
-        if (apiUrl.isEmpty())
-            qWarning().noquote() << "sandbox did not start:" << out << m_process.readAllStandardError();
-    }
-    ~Sandbox() {
-        m_process.terminate();
-        if (!m_process.waitForFinished(20000))
-            m_process.kill();
-    }
-    bool started() const { return !apiUrl.isEmpty(); }
-    RawReply api(QByteArray verb, const QString& path, QByteArray body = {}) const {
-        return runTask(rawRequest(apiUrl + path, verb, body, "Bearer " + key));
-    }
-
-    QByteArray key;
-    QString apiUrl;
-    QString activationUrl;
-    QElapsedTimer startedAt;
-
-private:
-    QTemporaryDir m_dir;
-    QProcess m_process;
-};
 
 template <typename T> bool containsId(const QList<T>& list, const QString& id, QString T::*member) {
     return std::any_of(list.begin(), list.end(), [&](const T& r) { return r.*member == id; });
