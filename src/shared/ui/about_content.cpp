@@ -18,8 +18,14 @@
 
 namespace {
 
-const QColor grey600(0x75, 0x75, 0x75);
-const QColor grey700(0x61, 0x61, 0x61);
+// Secondary texts are grey 600 and 700 on a light card. On a dark card those
+// shades all but vanish, so the same two ranks use grey 400 and 300.
+QColor secondaryGrey(const QWidget* widget, bool stronger) {
+    const bool dark = widget->palette().color(QPalette::Base).lightness() < 128;
+    if (dark)
+        return stronger ? QColor(0xE0, 0xE0, 0xE0) : QColor(0xBD, 0xBD, 0xBD);
+    return stronger ? QColor(0x61, 0x61, 0x61) : QColor(0x75, 0x75, 0x75);
+}
 
 QFrame* makeCard(QWidget* parent, const QString& objectName) {
     auto* card = new QFrame(parent);
@@ -121,12 +127,12 @@ AboutContent::AboutContent(AboutInfo info, bool sidebarVisible, std::function<vo
     name->setObjectName(QStringLiteral("aboutApplicationName"));
     name->setAlignment(Qt::AlignCenter);
     productLayout->addWidget(name);
-    auto* subtitle = makeText(m_info.subtitle, 16, false, grey600, product);
+    auto* subtitle = makeText(m_info.subtitle, 16, false, secondaryGrey(this, false), product);
     subtitle->setObjectName(QStringLiteral("aboutSubtitle"));
     subtitle->setAlignment(Qt::AlignCenter);
     productLayout->addWidget(subtitle);
     productLayout->addSpacing(8);
-    auto* description = makeText(m_info.description, 14, false, grey700, product);
+    auto* description = makeText(m_info.description, 14, false, secondaryGrey(this, true), product);
     description->setObjectName(QStringLiteral("aboutDescription"));
     description->setAlignment(Qt::AlignCenter);
     productLayout->addWidget(description);
@@ -145,7 +151,7 @@ AboutContent::AboutContent(AboutInfo info, bool sidebarVisible, std::function<vo
     auto* mailRow = new QHBoxLayout;
     mailRow->setSpacing(8);
     auto* mailIcon = new QLabel(contact);
-    mailIcon->setPixmap(glyphIcon(QStringLiteral("email"), grey600, 20).pixmap(20, 20));
+    mailIcon->setPixmap(glyphIcon(QStringLiteral("email"), secondaryGrey(this, false), 20).pixmap(20, 20));
     mailRow->addWidget(mailIcon);
     auto* address = makeText(contactEmail(), 14, false, QColor(), contact);
     address->setObjectName(QStringLiteral("aboutEmail"));

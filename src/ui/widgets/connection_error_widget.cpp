@@ -10,6 +10,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+// The panel's greys are set for a light page; on a dark one the same ranks
+// take the mirrored shades, or the title and message all but vanish.
+QColor grey(int lightShade) {
+    return MaterialColors::grey(Theme::isDark() ? 1000 - lightShade : lightShade);
+}
+} // namespace
+
 ConnectionErrorWidget::ConnectionErrorWidget(ConnectionErrorType type, std::function<void()> onRetry,
                                              QWidget* parent)
     : QWidget(parent), m_type(type), m_onRetry(std::move(onRetry)) {
@@ -19,7 +27,7 @@ ConnectionErrorWidget::ConnectionErrorWidget(ConnectionErrorType type, std::func
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("connectionErrorIcon"));
     icon->setPixmap(materialIcon(noNetwork ? QStringLiteral("wifi_off") : QStringLiteral("cloud_off"),
-                                 MaterialColors::grey(400), 80)
+                                 grey(400), 80)
                         .pixmap(80, 80));
     icon->setAlignment(Qt::AlignCenter);
 
@@ -27,7 +35,7 @@ ConnectionErrorWidget::ConnectionErrorWidget(ConnectionErrorType type, std::func
     title->setObjectName(QStringLiteral("connectionErrorTitle"));
     title->setAlignment(Qt::AlignCenter);
     title->setStyleSheet(QStringLiteral("color: %1; font-size: 20px; font-weight: 600;")
-                             .arg(MaterialColors::grey(700).name()));
+                             .arg(grey(700).name()));
 
     auto* message =
         new QLabel(noNetwork ? tr("Check your internet connection and try again.")
@@ -41,7 +49,7 @@ ConnectionErrorWidget::ConnectionErrorWidget(ConnectionErrorType type, std::func
     message->setMaximumWidth(420);
     message->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     message->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 14px;").arg(MaterialColors::grey(600).name()));
+        QStringLiteral("color: %1; font-size: 14px;").arg(grey(600).name()));
 
     auto* retry = new QPushButton(materialIcon(QStringLiteral("refresh"), palette().buttonText().color(), 18),
                                   AppSharedLocalizations::retry(), this);

@@ -1,0 +1,103 @@
+// The main screens in both languages and both themes: saved under
+// <build>/screenshots for a look by eye, and checked for texts cut short
+// (French runs longer than English).
+#include "domain/auth/auth_controller.h"
+#include "domain/dashboard/dashboard_shell.h"
+#include "domain/l10n/translations.h"
+#include "domain/status/connection_error.h"
+#include "test_env.h"
+#include "ui/app/service_registry.h"
+#include "ui/dashboard/dashboard_screen.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/connection_error_widget.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+// Visible texts drawn narrower than they need. Labels that wrap or elide on
+// purpose say so through their minimum size.
+QStringList cutTexts(QWidget* root) {
+    QStringList cut;
+    for (QLabel* label : root->findChildren<QLabel*>()) {
+        if (label->isVisibleTo(root) && !label->text().isEmpty() && !label->wordWrap() &&
+            label->minimumSizeHint().width() > label->width())
+            cut.append(label->text());
+    }
+    for (QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
+        if (button->isVisibleTo(root) && !button->text().isEmpty() &&
+            button->minimumSizeHint().width() > button->width())
+            cut.append(button->text());
+    }
+    return cut;
+}
+
+void save(QWidget& widget, const QString& name) {
+    const QString dir = qEnvironmentVariable("TAVO_BINARY_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
+    QDir().mkpath(dir);
+    QVERIFY(widget.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
+}
+
+} // namespace
+
+class TestScreenshots : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { isolateTestEnvironment("test_screenshots"); }
+    void cleanup() { ServiceRegistry::instance().clear(); }
+
+    void screens_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("en_light") << "en" << false;
+        QTest::newRow("fr_light") << "fr" << false;
+        QTest::newRow("en_dark") << "en" << true;
+        QTest::newRow("fr_dark") << "fr" << true;
+    }
+
+    void screens() {
+        QFETCH(QString, language);
+        QFETCH(bool, dark);
+        Theme::apply(*qApp, dark ? Theme::Mode::Dark : Theme::Mode::Light);
+        installTranslations(QLocale(language));
+        const QString suffix = QString::fromLatin1(QTest::currentDataTag());
+
+        auto* auth = ServiceRegistry::instance().put(new AuthController(nullptr), true);
+        auth->setEmployeeName(QStringLiteral("Anjali Ramdhun-Fakirah de la Chapelle"));
+
+        // The shell on a configuration pane: its section opens by itself.
+        DashboardScreen shell;
+        shell.resize(1200, 780);
+        shell.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shell));
+        shell.shell()->selectFromSidebar(DashboardPane::visitFrequencies);
+        QCoreApplication::processEvents();
+        QCOMPARE(cutTexts(&shell), QStringList());
+        save(shell, QStringLiteral("shell_") + suffix);
+
+        shell.shell()->selectFromSidebar(DashboardPane::about);
+        QCoreApplication::processEvents();
+        QCOMPARE(cutTexts(&shell), QStringList());
+        save(shell, QStringLiteral("about_") + suffix);
+
+        // Both connection panels, at the size of a pane.
+        for (const ConnectionErrorType type : {ConnectionErrorType::serverUnavailable, ConnectionErrorType::noNetwork}) {
+            ConnectionErrorWidget panel(type, [] {});
+            panel.resize(950, 780);
+            panel.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&panel));
+            QCOMPARE(cutTexts(&panel), QStringList());
+            save(panel, (type == ConnectionErrorType::noNetwork ? QStringLiteral("connection_no_network_")
+                                                                 : QStringLiteral("connection_server_")) +
+                            suffix);
+        }
+    }
+};
+
+QTEST_MAIN(TestScreenshots)
+#include "test_screenshots.moc"
