@@ -93,7 +93,8 @@ private:
     void touched();
 
     std::unique_ptr<StoreWriter> m_writer;
-    QHash<QString, Table> m_tables;
+    // Ordered by kind, so that lists spanning kinds (cascades) come out the same every run.
+    QMap<QString, Table> m_tables;
     QList<Device> m_devices;
     QSet<QByteArray> m_keyHashes;
     QList<PairingSession> m_sessions;
