@@ -42,8 +42,10 @@ QCoro::Task<ApiService*> ApiService::init(const Environment& env) {
 }
 
 QCoro::Task<> ApiService::setApiKey(QString key) {
-    m_apiKey = key;
+    // Used only once stored: a key that the store refused would otherwise be
+    // sent until the program quits, then be gone.
     co_await m_store.write(kApiKeyEntry, key);
+    m_apiKey = key;
 }
 
 QCoro::Task<> ApiService::clearApiKey() {
