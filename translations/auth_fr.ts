@@ -31,5 +31,9 @@
         <source>Give this code to your administrator to activate this device.</source>
         <translation>Communiquez ce code à votre administrateur pour activer cet appareil.</translation>
     </message>
+    <message>
+        <source>Activation is not available. Restart the application.</source>
+        <translation>L&apos;activation n&apos;est pas disponible. Redémarrez l&apos;application.</translation>
+    </message>
 </context>
 </TS>

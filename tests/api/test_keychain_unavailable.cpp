@@ -30,13 +30,14 @@ private Q_SLOTS:
         FakeHttpServer server;
         server.setHandler([](const RecordedRequest& request) -> FakeResponse {
             if (request.path.endsWith("/start"))
-                return {201, QJsonDocument(QJsonObject{{"session_id", "s"},
-                                                       {"pairing_code", "ABC123"},
-                                                       {"claim_token", "token"},
-                                                       {"expires_at", QDateTime::currentDateTimeUtc()
-                                                                          .addSecs(300)
-                                                                          .toString(Qt::ISODate)}})
-                                 .toJson(QJsonDocument::Compact)};
+                return {201,
+                        QJsonDocument(
+                            QJsonObject{{"session_id", "s"},
+                                        {"pairing_code", "ABC123"},
+                                        {"claim_token", "token"},
+                                        {"expires_at",
+                                         QDateTime::currentDateTimeUtc().addSecs(300).toString(Qt::ISODate)}})
+                            .toJson(QJsonDocument::Compact)};
             if (request.path.endsWith("/status"))
                 return {200, R"({"status":"APPROVED"})"};
             return {200, R"({"employee_id":"e","employee_name":"Marie Curie","api_key":"key-1",)"

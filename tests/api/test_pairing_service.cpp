@@ -159,11 +159,16 @@ void TestPairingService::outcomes() {
 
     FakeHttpServer server;
     int polls = 0;
+    QElapsedTimer clock;
+    clock.start();
+    QList<qint64> pollTimes;
     server.setHandler([&](const RecordedRequest& request) -> FakeResponse {
         if (request.path.endsWith("/start"))
             return {201, startBody(sessionId)};
-        if (request.path.endsWith("/status"))
+        if (request.path.endsWith("/status")) {
+            pollTimes.append(clock.elapsed());
             return statusReplies.at(std::min<qsizetype>(polls++, statusReplies.size() - 1));
+        }
         return claimReply;
     });
     PairingService service(server.baseUrl(), QStringLiteral("tavo-plin"));
@@ -180,6 +185,10 @@ void TestPairingService::outcomes() {
         QVERIFY(!run.result);
     }
     QCOMPARE(polls, statusReplies.size());
+    // Polls 2.5 s apart (a coarse timer may fire up to 5 % early).
+    for (qsizetype i = 1; i < pollTimes.size(); ++i)
+        QVERIFY2(pollTimes[i] - pollTimes[i - 1] >= 2375,
+                 qPrintable(QString::number(pollTimes[i] - pollTimes[i - 1])));
 
     const QByteArray encodedId = QUrl::toPercentEncoding(QString::fromUtf8(sessionId));
     const QList<RecordedRequest>& requests = server.requests();

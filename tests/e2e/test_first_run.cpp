@@ -50,7 +50,8 @@ QString employeeShown(const TavoPlinApp& window) {
 }
 
 void saveScreenshot(QWidget& widget, const QString& name) {
-    const QString dir = qEnvironmentVariable("TAVO_BINARY_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
+    const QString dir =
+        qEnvironmentVariable("TAVO_BINARY_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
     QDir().mkpath(dir);
     widget.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
@@ -133,8 +134,9 @@ void TestFirstRun::activationDashboardLogoutAndActivationAgain() {
     // The new session is approved in turn; the splash never came back.
     QTRY_COMPARE_WITH_TIMEOUT(navigator.routeStack(), QStringList{QStringLiteral("/dashboard")}, 20000);
     QTRY_COMPARE(employeeShown(*window), kEmployee);
-    QCOMPARE(g_navigation, (QStringList{QStringLiteral("/"), QStringLiteral("/pairing"), QStringLiteral("/dashboard"),
-                                        QStringLiteral("/pairing"), QStringLiteral("/dashboard")}));
+    QCOMPARE(g_navigation,
+             (QStringList{QStringLiteral("/"), QStringLiteral("/pairing"), QStringLiteral("/dashboard"),
+                          QStringLiteral("/pairing"), QStringLiteral("/dashboard")}));
 
     ConfirmDialog::clearScript();
     runTask(store.remove(kKeyName));

@@ -37,7 +37,8 @@ Sandbox::Sandbox(QStringList extraArgs) {
     args += extraArgs;
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     startedAt.start();
-    m_process.start(qEnvironmentVariable("TAVO_BINARY_DIR") + QStringLiteral("/sandbox/tavo-plin-sandbox"), args);
+    m_process.start(qEnvironmentVariable("TAVO_BINARY_DIR") + QStringLiteral("/sandbox/tavo-plin-sandbox"),
+                    args);
     QByteArray out;
     while (!out.contains("ready in") && m_process.waitForReadyRead(60000))
         out += m_process.readAllStandardOutput();

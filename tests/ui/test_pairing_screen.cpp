@@ -232,8 +232,9 @@ void TestPairingScreen::countdownTurnsRedThenStops() {
     QCOMPARE(f.text("pairingCountdown"), QStringLiteral("0:30"));
     QCOMPARE(f.countdownColor(), MaterialColors::grey(600));
 
+    // Redrawn every second, not only when the controller reports.
     Clock::fix(kNow.addMSecs(1500));
-    QTRY_COMPARE(f.text("pairingCountdown"), QStringLiteral("0:28"));
+    QTRY_COMPARE_WITH_TIMEOUT(f.text("pairingCountdown"), QStringLiteral("0:28"), 2000);
     QCOMPARE(f.countdownColor(), MaterialColors::red());
 
     // Past the expiry the countdown rests at 0:00 until the next poll reports it.

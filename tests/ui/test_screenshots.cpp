@@ -37,7 +37,8 @@ QStringList cutTexts(QWidget* root) {
 }
 
 void save(QWidget& widget, const QString& name) {
-    const QString dir = qEnvironmentVariable("TAVO_BINARY_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
+    const QString dir =
+        qEnvironmentVariable("TAVO_BINARY_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
     QDir().mkpath(dir);
     QVERIFY(widget.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
 }
@@ -86,14 +87,15 @@ private Q_SLOTS:
         save(shell, QStringLiteral("about_") + suffix);
 
         // Both connection panels, at the size of a pane.
-        for (const ConnectionErrorType type : {ConnectionErrorType::serverUnavailable, ConnectionErrorType::noNetwork}) {
+        for (const ConnectionErrorType type :
+             {ConnectionErrorType::serverUnavailable, ConnectionErrorType::noNetwork}) {
             ConnectionErrorWidget panel(type, [] {});
             panel.resize(950, 780);
             panel.show();
             QVERIFY(QTest::qWaitForWindowExposed(&panel));
             QCOMPARE(cutTexts(&panel), QStringList());
             save(panel, (type == ConnectionErrorType::noNetwork ? QStringLiteral("connection_no_network_")
-                                                                 : QStringLiteral("connection_server_")) +
+                                                                : QStringLiteral("connection_server_")) +
                             suffix);
         }
     }

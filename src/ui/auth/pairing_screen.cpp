@@ -10,6 +10,7 @@
 #include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
 
+#include <QDebug>
 #include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
@@ -93,7 +94,8 @@ PairingScreen::PairingScreen(PairingController* controller, QWidget* parent)
 
     if (!m_controller) {
         // Only reachable when the route's binding is missing: say so rather than spin forever.
-        m_errorMessage->setText(QStringLiteral("PairingController is not registered"));
+        qCritical().noquote() << "[PairingScreen] PairingController is not registered";
+        m_errorMessage->setText(tr("Activation is not available. Restart the application."));
         m_retryButton->hide();
         m_pages->setCurrentWidget(m_errorPage);
         return;
@@ -280,5 +282,6 @@ void PairingScreen::updateCountdown() {
     m_countdown->setText(pairingCountdown(m_remainingSeconds));
     const QColor color = countdownTone(m_remainingSeconds) == CountdownTone::calm ? MaterialColors::grey(600)
                                                                                   : MaterialColors::red();
-    m_countdown->setStyleSheet(QStringLiteral("font-size: 18px; background: transparent; color: %1;").arg(colorName(color)));
+    m_countdown->setStyleSheet(
+        QStringLiteral("font-size: 18px; background: transparent; color: %1;").arg(colorName(color)));
 }

@@ -26,16 +26,16 @@ ConnectionErrorWidget::ConnectionErrorWidget(ConnectionErrorType type, std::func
 
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("connectionErrorIcon"));
-    icon->setPixmap(materialIcon(noNetwork ? QStringLiteral("wifi_off") : QStringLiteral("cloud_off"),
-                                 grey(400), 80)
-                        .pixmap(80, 80));
+    icon->setPixmap(
+        materialIcon(noNetwork ? QStringLiteral("wifi_off") : QStringLiteral("cloud_off"), grey(400), 80)
+            .pixmap(80, 80));
     icon->setAlignment(Qt::AlignCenter);
 
     auto* title = new QLabel(noNetwork ? tr("No network connection") : tr("Server unavailable"), this);
     title->setObjectName(QStringLiteral("connectionErrorTitle"));
     title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("color: %1; font-size: 20px; font-weight: 600;")
-                             .arg(grey(700).name()));
+    title->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 20px; font-weight: 600;").arg(grey(700).name()));
 
     auto* message =
         new QLabel(noNetwork ? tr("Check your internet connection and try again.")
@@ -48,8 +48,7 @@ ConnectionErrorWidget::ConnectionErrorWidget(ConnectionErrorType type, std::func
     // Wraps within at most 420 pixels, narrower when the pane is.
     message->setMaximumWidth(420);
     message->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    message->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 14px;").arg(grey(600).name()));
+    message->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(grey(600).name()));
 
     auto* retry = new QPushButton(materialIcon(QStringLiteral("refresh"), palette().buttonText().color(), 18),
                                   AppSharedLocalizations::retry(), this);
