@@ -4,6 +4,7 @@
 #include "domain/route_planning/route_planning_controller.h"
 #include "domain/services/api_service.h"
 #include "test_env.h"
+#include "ui/app/navigator.h"
 #include "ui/app/service_registry.h"
 #include "ui/dashboard/dashboard_navigation.h"
 #include "ui/dashboard/dashboard_screen.h"
@@ -218,13 +219,105 @@ private Q_SLOTS:
         QCOMPARE(screen.currentPane(), pane);
     }
 
-    void formPanesGetNoShowMenu() {
+    void showMenuOnlyWhereTheToggleIsGiven_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("clients") << int(DashboardPane::clients) << true;
+        QTest::newRow("bin") << int(DashboardPane::bin) << true;
+        QTest::newRow("client form") << int(DashboardPane::clientForm) << false;
+        QTest::newRow("machine form") << int(DashboardPane::machineForm) << false;
+        QTest::newRow("bare home") << int(DashboardPane::homeWithoutCallbacks) << false;
+        QTest::newRow("outside the table") << 42 << false;
+    }
+    void showMenuOnlyWhereTheToggleIsGiven() {
+        QFETCH(int, index);
+        QFETCH(bool, shown);
+        QCOMPARE(takesSidebarToggle(index), shown);
         DashboardScreen screen;
         screen.show();
         screen.shell()->toggleSidebar();
-        screen.shell()->navigateTo(DashboardPane::clientForm);
+        screen.shell()->navigateTo(index);
         auto* showMenu = screen.currentPane()->findChild<QToolButton*>(QStringLiteral("showMenuButton"));
-        QVERIFY(showMenu == nullptr || !showMenu->isVisible());
+        QCOMPARE(showMenu != nullptr && showMenu->isVisible(), shown);
+    }
+
+    void formGoesBack_data() {
+        QTest::addColumn<bool>("ownCallback");
+        QTest::addColumn<bool>("insideShell");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("own callback first") << true << true << "callback";
+        QTest::newRow("inside the shell") << false << true << "shell";
+        QTest::newRow("on a route of its own") << false << false << "route";
+    }
+    void formGoesBack() {
+        QFETCH(bool, ownCallback);
+        QFETCH(bool, insideShell);
+        QFETCH(QString, expected);
+        Navigator navigator;
+        for (const char* route : {"/clients", "/client-form"})
+            navigator.registerRoute(QLatin1String(route), [](const QVariant&) { return new QWidget; });
+        navigator.push(QStringLiteral("/clients"));
+        navigator.push(QStringLiteral("/client-form"));
+        DashboardScreen screen;
+        screen.shell()->navigateTo(DashboardPane::clientForm);
+        QWidget standalone;
+        QWidget* form = insideShell ? screen.currentPane() : &standalone;
+
+        QStringList went;
+        std::function<void()> callback;
+        if (ownCallback)
+            callback = [&went] {
+                went << QStringLiteral("callback");
+            };
+        DashboardNavigation::goBackFrom(form, callback);
+        if (screen.shell()->history() == QList<int>{DashboardPane::home})
+            went << QStringLiteral("shell");
+        if (navigator.routeStack() == QStringList{QStringLiteral("/clients")})
+            went << QStringLiteral("route");
+        QCOMPARE(went, QStringList{expected});
+    }
+
+    void argumentsChangeOnlyWhenUnequal() {
+        DashboardScreen screen;
+        QWidget* pane = screen.currentPane();
+        DashboardNavigation* navigation = DashboardNavigation::of(pane);
+        QSignalSpy changed(navigation, &DashboardNavigation::argumentsChanged);
+        navigation->navigateTo(DashboardPane::clientForm, QStringLiteral("A"));
+        navigation->navigateTo(DashboardPane::clientForm, QStringLiteral("A"));
+        QCOMPARE(changed.count(), 1);
+        navigation->navigateTo(DashboardPane::clientForm, QStringLiteral("B"));
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(changed.last().first().toString(), QStringLiteral("B"));
+        QCOMPARE(navigation->arguments().toString(), QStringLiteral("B"));
+    }
+
+    void sidebarTexts_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("texts"); // entries in sidebar order, then hide tooltip
+        QTest::newRow("en") << "en"
+                            << QStringList{"Dashboard",         "Clients",    "Machines",    "Routes",
+                                           "History",           "Categories", "Ingredients", "Machine Types",
+                                           "Visit Frequencies", "Zones",      "Bin",         "About",
+                                           "Configuration",     "Hide menu"};
+        QTest::newRow("fr") << "fr"
+                            << QStringList{"Tableau de bord", "Clients",           "Machines",
+                                           "Routes",          "Historique",        "Catégories",
+                                           "Ingrédients",     "Types de machines", "Fréquences de visite",
+                                           "Zones",           "Corbeille",         "À propos",
+                                           "Configuration",   "Masquer le menu"};
+    }
+    void sidebarTexts() {
+        QFETCH(QString, language);
+        QFETCH(QStringList, texts);
+        installTranslations(QLocale(language));
+        DashboardScreen screen;
+        QStringList shown;
+        for (int index : {0, 1, 2, 11, 3, 5, 6, 7, 8, 9, 16, 10})
+            shown.append(sidebarItem(&screen, index)->text().trimmed());
+        shown.append(screen.findChild<QLabel*>(QStringLiteral("sidebarConfigurationTitle"))->text());
+        shown.append(screen.findChild<QToolButton*>(QStringLiteral("hideMenuButton"))->toolTip());
+        QCOMPARE(shown, texts);
+        installTranslations(QLocale(QStringLiteral("en")));
     }
 
     void configurationSectionOpensByItself() {

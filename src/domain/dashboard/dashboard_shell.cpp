@@ -13,6 +13,11 @@ bool isFormPane(int index) {
     return index == DashboardPane::clientForm || index == DashboardPane::machineForm;
 }
 
+bool takesSidebarToggle(int index) {
+    return index >= DashboardPane::home && index <= DashboardPane::bin &&
+           index != DashboardPane::homeWithoutCallbacks && !isFormPane(index);
+}
+
 int planningPaneIndex(const QString& name) {
     if (name == QLatin1String("attribution"))
         return DashboardPane::attribution;

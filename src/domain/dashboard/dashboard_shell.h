@@ -33,6 +33,10 @@ bool isPlanningPane(int index);
 bool isConfigurationPane(int index);
 // The form panes get neither the sidebar flag nor its toggle.
 bool isFormPane(int index);
+// Which panes get the sidebar flag and toggle (and so show "Show menu" while
+// the sidebar is hidden): every pane of the table but the forms and the bare
+// home pane (4); no index outside the table.
+bool takesSidebarToggle(int index);
 // "dashboard" → 11, "attribution" → 12, "van-stock" → 13, anything else → 11.
 int planningPaneIndex(const QString& name);
 // The sidebar highlights the current pane, nothing while a form is shown.

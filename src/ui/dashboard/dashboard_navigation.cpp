@@ -1,6 +1,7 @@
 #include "ui/dashboard/dashboard_navigation.h"
 
 #include "domain/dashboard/dashboard_shell.h"
+#include "ui/app/navigator.h"
 
 #include <QWidget>
 
@@ -29,4 +30,14 @@ void DashboardNavigation::goBack() {
 
 QVariant DashboardNavigation::arguments() const {
     return m_shell->arguments();
+}
+
+void DashboardNavigation::goBackFrom(QWidget* form, const std::function<void()>& onBack) {
+    if (onBack) {
+        onBack();
+    } else if (DashboardNavigation* navigation = of(form)) {
+        navigation->goBack();
+    } else if (Navigator* navigator = Navigator::instance()) {
+        navigator->pop();
+    }
 }

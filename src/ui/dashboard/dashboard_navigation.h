@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QVariant>
+#include <functional>
 
 class DashboardShellController;
 class QWidget;
@@ -24,6 +25,10 @@ public:
     // Back to the previous pane, which is built afresh.
     void goBack();
     QVariant arguments() const;
+
+    // How a form goes back: through `onBack` when its host gave one, else
+    // through the shell it is in, else by leaving its own route.
+    static void goBackFrom(QWidget* form, const std::function<void()>& onBack);
 
 Q_SIGNALS:
     void argumentsChanged(const QVariant& arguments);

@@ -77,7 +77,7 @@ void DashboardScreen::syncPane() {
     PaneContext context;
     context.index = index;
     context.arguments = m_shell->arguments();
-    if (!isFormPane(index))
+    if (takesSidebarToggle(index))
         context.sidebar = m_sidebarToggle;
     if (isPlanningPane(index)) {
         // The planning panes share one controller, which outlives them and
