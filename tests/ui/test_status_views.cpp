@@ -5,6 +5,7 @@
 #include "ui/widgets/notices.h"
 #include "ui/widgets/visit_frequency_display.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -88,6 +89,20 @@ private Q_SLOTS:
         QCOMPARE(text->font().strikeOut(), struck);
         QCOMPARE(text->font().italic(), italic);
         QCOMPARE(label.findChild<QLabel*>(QStringLiteral("dependencyDeletedIcon")) != nullptr, binIcon);
+
+        // Given only what it asks for (a row ending in a stretch), the name
+        // shows whole; the ellipsis is for rows too narrow for it.
+        QWidget row;
+        auto* layout = new QHBoxLayout(&row);
+        auto* placed = new DependencyLabel(QStringLiteral("Zone Nord"), DependencyState(state), &row);
+        layout->addWidget(placed);
+        layout->addStretch(1);
+        row.resize(600, 40);
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        auto* placedText = placed->findChild<QLabel*>(QStringLiteral("dependencyText"));
+        QVERIFY2(placedText->width() >= placedText->fontMetrics().horizontalAdvance(shown),
+                 qPrintable(QString::number(placedText->width())));
     }
 
     void dependencyLabelKeepsTheGivenStyle() {

@@ -11,7 +11,8 @@
 
 namespace {
 
-// A one-line label that cuts its text with an ellipsis instead of growing.
+// A one-line label that asks for its whole text but, given less, cuts it with
+// an ellipsis instead of overflowing.
 class ElidedLabel : public QLabel {
 public:
     using QLabel::QLabel;
@@ -68,7 +69,6 @@ DependencyLabel::DependencyLabel(const QString& text, DependencyState state, con
         font.setStrikeOut(true);
         m_text->setFont(font);
         setTextColor(m_text, MaterialColors::grey(600));
-        m_text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         break;
     }
     case DependencyState::unset: {
