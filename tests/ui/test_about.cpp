@@ -112,8 +112,9 @@ private Q_SLOTS:
     }
 
     void qrCodeOfTheAddress() {
-        const QImage image = qrCodeImage(AboutContent::contactEmail(), 3);
+        const QImage image = AboutContent::qrCodeEmail();
         QVERIFY(!image.isNull());
+        QCOMPARE(image, qrCodeImage(AboutContent::contactEmail(), 3));
         QCOMPARE(image.width(), image.height());
         // Quiet zone white, finder pattern dark in the top-left corner.
         QCOMPARE(image.pixelColor(1, 1), QColor(Qt::white));

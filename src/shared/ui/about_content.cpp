@@ -174,9 +174,11 @@ AboutContent::AboutContent(AboutInfo info, bool sidebarVisible, std::function<vo
     contactColumn->addStretch(1);
     contactLayout->addLayout(contactColumn, 1);
 
+    // The QR code of the address is drawn from the address itself when the
+    // view is built, so it can never disagree with the text beside it.
     auto* qr = new QLabel(contact);
     qr->setObjectName(QStringLiteral("aboutQrCode"));
-    const QImage code = qrCodeImage(contactEmail(), 3);
+    const QImage code = qrCodeEmail();
     qr->setPixmap(QPixmap::fromImage(code));
     qr->setFixedSize(code.size());
     contactLayout->addWidget(qr, 0, Qt::AlignVCenter);
@@ -185,6 +187,10 @@ AboutContent::AboutContent(AboutInfo info, bool sidebarVisible, std::function<vo
 
     scroll->setWidget(page);
     layout->addWidget(scroll, 1);
+}
+
+QImage AboutContent::qrCodeEmail() {
+    return qrCodeImage(contactEmail(), 3);
 }
 
 QString AboutContent::contactEmail() {

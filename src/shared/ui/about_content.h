@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -30,6 +31,8 @@ public:
 
     // The maker's contact address.
     static QString contactEmail();
+    // The QR code shown beside it, encoding that address.
+    static QImage qrCodeEmail();
     // "mailto:{address}?subject={subject}"; the subject is not encoded further
     // than the URI parser does (a space becomes %20).
     static QUrl mailtoUrl(const QString& address, const QString& subject);

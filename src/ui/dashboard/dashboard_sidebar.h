@@ -10,6 +10,8 @@ class QToolButton;
 // The dashboard's sidebar: the product mark, the entries leading to the
 // panes (with the configuration section, which folds), About, the
 // employee's name and Logout. It only reports clicks; the shell decides.
+// Only the shell builds it; it has a header of its own so that tests can
+// reach it through DashboardScreen::sidebar().
 class DashboardSidebar : public QWidget {
     Q_OBJECT
 public:

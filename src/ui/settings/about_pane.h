@@ -5,8 +5,10 @@
 class AboutContent;
 class SidebarToggle;
 
-// This product's about view: the shared about layout filled with Tavo Plin's
-// name and texts. Pane 10 of the dashboard, and the page at "/about".
+// This product's about view: the shared about layout (AboutContent) filled
+// with Tavo Plin's name and texts. Named apart from the shared class it
+// fills, which keeps the generic name. Pane 10 of the dashboard, and the page
+// at "/about".
 class AboutPane : public QWidget {
     Q_OBJECT
 public:
