@@ -10,12 +10,16 @@
 #include "ui/dashboard/dashboard_screen.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/connection_error_widget.h"
+#include "ui/widgets/dependency_combo_box.h"
+#include "ui/widgets/dependency_label.h"
+#include "ui/widgets/visit_frequency_display.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -85,6 +89,24 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(cutTexts(&shell), QStringList());
         save(shell, QStringLiteral("about_") + suffix);
+
+        // The small views forms and lists share.
+        QWidget views;
+        auto* column = new QVBoxLayout(&views);
+        column->addWidget(new DependencyLabel(QStringLiteral("Zone Nord"), DependencyState::active));
+        column->addWidget(new DependencyLabel(QStringLiteral("Zone Sud"), DependencyState::deleted));
+        column->addWidget(new DependencyLabel(QString(), DependencyState::unset));
+        column->addWidget(new VisitFrequencyDisplay(QList<int>{0, 2, 4}, true));
+        auto* choice = new DependencyComboBox;
+        choice->addItem(QStringLiteral("Zone Nord"));
+        choice->addDeletedItem(QStringLiteral("Zone Sud"));
+        choice->setCurrentIndex(1);
+        column->addWidget(choice);
+        views.resize(320, 220);
+        views.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&views));
+        QCOMPARE(cutTexts(&views), QStringList());
+        save(views, QStringLiteral("status_views_") + suffix);
 
         // Both connection panels, at the size of a pane.
         for (const ConnectionErrorType type :

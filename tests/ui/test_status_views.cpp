@@ -1,6 +1,8 @@
 #include "domain/l10n/translations.h"
 #include "domain/services/errors.h"
+#include "ui/theme/material_colors.h"
 #include "ui/widgets/connection_error_widget.h"
+#include "ui/widgets/dependency_combo_box.h"
 #include "ui/widgets/dependency_label.h"
 #include "ui/widgets/notices.h"
 #include "ui/widgets/visit_frequency_display.h"
@@ -103,6 +105,50 @@ private Q_SLOTS:
         auto* placedText = placed->findChild<QLabel*>(QStringLiteral("dependencyText"));
         QVERIFY2(placedText->width() >= placedText->fontMetrics().horizontalAdvance(shown),
                  qPrintable(QString::number(placedText->width())));
+    }
+
+    void deletedChoiceKeepsTheCurrentValue_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("en") << "en"
+                            << "Zone Sud (deleted)";
+        QTest::newRow("fr") << "fr"
+                            << "Zone Sud (supprimé)";
+    }
+    void deletedChoiceKeepsTheCurrentValue() {
+        QFETCH(QString, language);
+        QFETCH(QString, text);
+        installTranslations(QLocale(language));
+        DependencyComboBox box;
+        box.addItem(QStringLiteral("Zone Nord"), QStringLiteral("z1"));
+        box.addDeletedItem(QStringLiteral("Zone Sud"), QStringLiteral("z2"));
+        QCOMPARE(box.itemText(1), text);
+        QCOMPARE(box.itemData(1).toString(), QStringLiteral("z2"));
+        QVERIFY(!box.isDeletedItem(0));
+        QVERIFY(box.isDeletedItem(1));
+
+        // The closed box draws a deleted current entry struck through: a
+        // long run of grey 600 pixels across the text.
+        box.resize(260, 36);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        const auto longestGreyRun = [&box] {
+            const QImage image = box.grab().toImage();
+            int longest = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                int run = 0;
+                for (int x = 0; x < image.width(); ++x) {
+                    run = image.pixelColor(x, y) == MaterialColors::grey(600) ? run + 1 : 0;
+                    longest = std::max(longest, run);
+                }
+            }
+            return longest;
+        };
+        box.setCurrentIndex(0);
+        QVERIFY(longestGreyRun() < 20);
+        box.setCurrentIndex(1);
+        QVERIFY2(longestGreyRun() > 40, qPrintable(QString::number(longestGreyRun())));
+        installTranslations(QLocale(QStringLiteral("en")));
     }
 
     void dependencyLabelKeepsTheGivenStyle() {

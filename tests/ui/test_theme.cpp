@@ -3,11 +3,14 @@
 #include "ui/theme/theme.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QToolButton>
@@ -50,6 +53,13 @@ QWidget* buildSample() {
     field->setObjectName(QStringLiteral("field"));
     field->setPlaceholderText(QStringLiteral("Search..."));
     column->addWidget(field);
+    auto* inputs = new QHBoxLayout;
+    auto* type = new QComboBox;
+    type->addItems({QStringLiteral("Espresso 2000"), QStringLiteral("Snack 300")});
+    inputs->addWidget(type, 1);
+    inputs->addWidget(new QSpinBox, 1);
+    inputs->addWidget(new QDateEdit(QDate(2026, 12, 15)), 1);
+    column->addLayout(inputs);
 
     auto* buttons = new QHBoxLayout;
     auto* raised =
@@ -210,6 +220,24 @@ private Q_SLOTS:
         auto* raised = sample->findChild<QPushButton*>(QStringLiteral("raised"));
         QVERIFY2(raised->height() >= raised->fontMetrics().height() + 24,
                  qPrintable(QString::number(raised->height())));
+
+        // A styled drop-down still shows its arrow, in the muted text colour.
+        QComboBox combo;
+        combo.addItem(QStringLiteral("Zone Nord"));
+        combo.resize(200, 40);
+        combo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&combo));
+        const QImage box = combo.grab().toImage();
+        const QColor arrow = Theme::onSurfaceVariant();
+        int inked = 0;
+        for (int y = 0; y < box.height(); ++y)
+            for (int x = box.width() - 32; x < box.width(); ++x) {
+                const QColor pixel = box.pixelColor(x, y);
+                inked += qAbs(pixel.red() - arrow.red()) + qAbs(pixel.green() - arrow.green()) +
+                             qAbs(pixel.blue() - arrow.blue()) <
+                         24;
+            }
+        QVERIFY2(inked > 20, qPrintable(QString::number(inked)));
     }
 };
 

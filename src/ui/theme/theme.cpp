@@ -4,8 +4,10 @@
 #include "ui/theme/material_colors.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QGraphicsDropShadowEffect>
 #include <QStyleFactory>
+#include <QTemporaryDir>
 
 Theme::Mode Theme::s_mode = Theme::Mode::Light;
 
@@ -31,6 +33,22 @@ QString css(unsigned int value) {
 QColor withAlpha(QColor color, double opacity) {
     color.setAlphaF(static_cast<float>(opacity));
     return color;
+}
+
+// Once their buttons are styled, combo and spin boxes draw no arrows unless
+// the style sheet names image files. The arrows come from the icon font, in
+// the scheme's colour, written once per icon and colour for the life of the
+// process.
+QString iconFile(const QString& icon, const QColor& color) {
+    static QTemporaryDir folder;
+    if (!folder.isValid())
+        return {};
+    const QString path = folder.filePath(QStringLiteral("%1_%2.png").arg(icon).arg(color.rgba(), 8, 16));
+    if (!QFileInfo::exists(path) && QGuiApplication::instance()) {
+        // Drawn at twice the size shown, so that it stays sharp on dense screens.
+        materialIcon(icon, color, 48).pixmap(48, 48).save(path);
+    }
+    return path;
 }
 
 } // namespace
@@ -184,6 +202,20 @@ QLineEdit:disabled, QPlainTextEdit:disabled, QTextEdit:disabled, QComboBox:disab
 }
 *[invalid="true"] { border: 2px solid %error%; }
 QComboBox::drop-down { border: none; width: 28px; }
+QComboBox::down-arrow { image: url(%arrowDown%); width: 24px; height: 24px; }
+QSpinBox, QDoubleSpinBox, QDateEdit { padding-right: 26px; }
+QSpinBox::up-button, QDoubleSpinBox::up-button, QDateEdit::up-button,
+QSpinBox::down-button, QDoubleSpinBox::down-button, QDateEdit::down-button {
+    subcontrol-origin: border; width: 24px; border: none; background: transparent; margin-right: 2px;
+}
+QSpinBox::up-button, QDoubleSpinBox::up-button, QDateEdit::up-button { subcontrol-position: top right; margin-top: 2px; }
+QSpinBox::down-button, QDoubleSpinBox::down-button, QDateEdit::down-button { subcontrol-position: bottom right; margin-bottom: 2px; }
+QSpinBox::up-button:hover, QDoubleSpinBox::up-button:hover, QDateEdit::up-button:hover,
+QSpinBox::down-button:hover, QDoubleSpinBox::down-button:hover, QDateEdit::down-button:hover {
+    background: %hoverOverlay%; border-radius: 4px;
+}
+QSpinBox::up-arrow, QDoubleSpinBox::up-arrow, QDateEdit::up-arrow { image: url(%arrowUp%); width: 20px; height: 20px; }
+QSpinBox::down-arrow, QDoubleSpinBox::down-arrow, QDateEdit::down-arrow { image: url(%arrowDown%); width: 20px; height: 20px; }
 QComboBox QAbstractItemView { background: %surfaceContainer%; border: none; border-radius: 4px;
     selection-background-color: %hoverOverlay%; selection-color: %onSurface%; }
 
@@ -296,6 +328,10 @@ QFrame[navigationRail="true"] QToolButton[selected="true"] { color: %railSelecte
     for (const auto& [name, value] : values) {
         qss.replace(QLatin1Char('%') + name + QLatin1Char('%'), value);
     }
+    qss.replace(QStringLiteral("%arrowDown%"),
+                iconFile(QStringLiteral("arrow_drop_down"), argb(c.onSurfaceVariant)));
+    qss.replace(QStringLiteral("%arrowUp%"),
+                iconFile(QStringLiteral("arrow_drop_up"), argb(c.onSurfaceVariant)));
     return qss;
 }
 
