@@ -208,8 +208,18 @@ private Q_SLOTS:
         const QRect selected = table->visualRect(table->model()->index(1, 1));
         const QPoint selectedPoint =
             table->viewport()->mapTo(sample.get(), QPoint(selected.right() - 4, selected.center().y()));
+        // Light: orange at 10 % over the table; dark: the scheme's primary at 12 %.
         const QColor tint = shot.pixelColor(selectedPoint);
-        QVERIFY2(tint.red() > tint.blue(), qPrintable(tint.name()));
+        const auto over = [](const QColor& base, const QColor& top, double alpha) {
+            return QColor::fromRgbF(base.redF() * (1 - alpha) + top.redF() * alpha,
+                                    base.greenF() * (1 - alpha) + top.greenF() * alpha,
+                                    base.blueF() * (1 - alpha) + top.blueF() * alpha);
+        };
+        const QColor expected = mode == Theme::Mode::Light ? over(Theme::surface(), MaterialColors::orange(), 0.10)
+                                                           : over(Theme::surface(), Theme::primary(), 0.12);
+        QVERIFY2(qAbs(tint.red() - expected.red()) <= 3 && qAbs(tint.green() - expected.green()) <= 3 &&
+                     qAbs(tint.blue() - expected.blue()) <= 3,
+                 qPrintable(tint.name() + QStringLiteral(" instead of ") + expected.name()));
 
         // White sidebar texts stay readable in both themes.
         const QColor sidebar = shot.pixelColor(100, shot.height() - 10);

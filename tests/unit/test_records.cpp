@@ -78,6 +78,8 @@ private Q_SLOTS:
     void writesRealsAsReals();
     void visitDefinitionBecomesFrequency();
     void binItemDefaults();
+    void clientCountsAndDeletion_data();
+    void clientCountsAndDeletion();
     void routeDatesAreParsed();
 };
 
@@ -437,6 +439,29 @@ void TestRecords::binItemDefaults() {
     const SyncStatusEntry entry = SyncStatusEntry::fromJson(parse(R"({"employeeId":"e","lastSyncAt":"t"})"));
     QCOMPARE(entry.employeeName, QString());
     QCOMPARE(entry.deviceName, std::nullopt);
+}
+
+void TestRecords::clientCountsAndDeletion_data() {
+    QTest::addColumn<QByteArray>("extra");
+    QTest::addColumn<QList<int>>("counts"); // machines, critical, friction
+    QTest::addColumn<QString>("deletedAt");
+    QTest::newRow("absent") << QByteArray() << QList<int>{0, 0, 0} << QString();
+    QTest::newRow("null") << QByteArray(R"(,"machine_count":null,"critical_machine_count":null,)"
+                                        R"("friction_machine_count":null,"deleted_at":null)")
+                          << QList<int>{0, 0, 0} << QString();
+    QTest::newRow("given") << QByteArray(R"(,"machine_count":7,"critical_machine_count":2,)"
+                                         R"("friction_machine_count":3,"deleted_at":"2026-12-01T10:00:00Z")")
+                           << QList<int>{7, 2, 3} << QStringLiteral("2026-12-01T10:00:00Z");
+}
+
+void TestRecords::clientCountsAndDeletion() {
+    QFETCH(QByteArray, extra);
+    QFETCH(QList<int>, counts);
+    QFETCH(QString, deletedAt);
+    const Client client = Client::fromJson(parse(R"({"client_id":"c","name":"A","address":"B")" + extra + "}"));
+    QCOMPARE((QList<int>{client.machineCount, client.criticalMachineCount, client.frictionMachineCount}), counts);
+    QCOMPARE(client.deletedAt.value_or(QString()), deletedAt);
+    QCOMPARE(client.isDeleted(), !deletedAt.isEmpty());
 }
 
 void TestRecords::routeDatesAreParsed() {

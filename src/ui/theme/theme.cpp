@@ -167,7 +167,8 @@ QString Theme::styleSheet(Mode mode) {
     // Data tables: the light theme has fixed material greys and an orange
     // selection; the dark one takes the same roles from the scheme.
     const QString headingBackground = dark ? css(c.surfaceContainerHigh) : css(MaterialColors::grey(100));
-    const QString selectedRow = css(withAlpha(MaterialColors::orange(), 0.10));
+    const QString selectedRow =
+        dark ? css(withAlpha(argb(c.primary), 0.12)) : css(withAlpha(MaterialColors::orange(), 0.10));
     const QString hoveredRow =
         dark ? css(withAlpha(argb(c.onSurface), 0.08)) : css(withAlpha(MaterialColors::grey(), 0.05));
     const QString railBackground = dark ? css(c.surfaceContainer) : css(MaterialColors::grey(50));
@@ -247,7 +248,7 @@ QTableView, QTreeView, QListView {
 QTableView::item, QTreeView::item, QListView::item { padding: 0 8px; border: none; }
 QTableView::item:hover, QTreeView::item:hover, QListView::item:hover { background: %hoveredRow%; }
 QTableView::item:selected, QTreeView::item:selected, QListView::item:selected {
-    background: %selectedRow%; color: %onSurface%;
+    color: %onSurface%;
 }
 QHeaderView::section {
     background: %headingBackground%; color: %onSurface%; font-weight: 600;
