@@ -5,6 +5,7 @@
 #include "test_env.h"
 
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(std::optional<QString>)
@@ -28,6 +29,37 @@ Environment envFor(const FakeHttpServer& server) {
 SecureStore testStore() {
     return SecureStore(QStringLiteral("tavo_plin_test_api_core"));
 }
+
+// Answers every connection with the same raw bytes, then closes it.
+class RawServer : public QTcpServer {
+public:
+    explicit RawServer(QByteArray answer) : m_answer(std::move(answer)) {
+        listen(QHostAddress::LocalHost, 0);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = nextPendingConnection()) {
+                ++connections;
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    m_request += socket->readAll();
+                    if (!m_request.contains("\r\n\r\n"))
+                        return;
+                    socket->write(m_answer);
+                    socket->flush();
+                    socket->disconnectFromHost();
+                });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    Environment environment() const {
+        return Environment({{QStringLiteral("TAVO_PLIN_API_URL"),
+                             QStringLiteral("http://127.0.0.1:%1/api").arg(serverPort())}});
+    }
+    int connections = 0;
+
+private:
+    QByteArray m_answer;
+    QByteArray m_request;
+};
 
 template <typename E, typename T> E expectThrow(QCoro::Task<T> task) {
     try {
@@ -58,6 +90,10 @@ private Q_SLOTS:
     void headers();
     void pathArgumentsStayOneSegment();
     void transportFailurePassesThrough();
+    void conflictReplyOfTheWrongShape_data();
+    void conflictReplyOfTheWrongShape();
+    void replyCutShortIsATransportFailure();
+    void redirectIsTheAnswer();
     void secondInitIsAnError();
 };
 
@@ -295,6 +331,44 @@ void TestApiCore::transportFailurePassesThrough() {
     const auto error = expectThrow<TransportError>(api.getJson(QStringLiteral("/x")));
     QCOMPARE(error.code(), QNetworkReply::ConnectionRefusedError);
     QVERIFY2(error.toString().contains(QLatin1String("Connection refused")), qPrintable(error.toString()));
+}
+
+void TestApiCore::conflictReplyOfTheWrongShape_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("array") << QByteArray("[]");
+    QTest::newRow("number") << QByteArray("5");
+    QTest::newRow("error not text") << QByteArray(R"({"error":5})");
+    QTest::newRow("not JSON") << QByteArray("busy");
+}
+
+void TestApiCore::conflictReplyOfTheWrongShape() {
+    QFETCH(QByteArray, body);
+    FakeHttpServer server;
+    server.respond({409, body});
+    ApiService api(testStore());
+    runTask(api.init(envFor(server)));
+    QVERIFY_THROWS_EXCEPTION(DecodingError,
+                             runTask(api.sendWithConflictReason("DELETE", QStringLiteral("/bin/x"), 200)));
+}
+
+void TestApiCore::replyCutShortIsATransportFailure() {
+    RawServer server(
+        "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n[{\"name\"");
+    ApiService api(testStore());
+    runTask(api.init(server.environment()));
+    const auto error = expectThrow<TransportError>(api.getJson(QStringLiteral("/x")));
+    QCOMPARE(error.code(), QNetworkReply::RemoteHostClosedError);
+}
+
+void TestApiCore::redirectIsTheAnswer() {
+    RawServer server("HTTP/1.1 307 Temporary Redirect\r\nLocation: /api/elsewhere\r\nContent-Length: 0\r\n"
+                     "Connection: close\r\n\r\n");
+    ApiService api(testStore());
+    runTask(api.init(server.environment()));
+    QCOMPARE(expectThrow<ApiException>(api.send("POST", QStringLiteral("/x"), QJsonObject(), {201})).status(),
+             307);
+    QCOMPARE(expectThrow<ApiException>(api.getJson(QStringLiteral("/x"))).status(), 307);
+    QCOMPARE(server.connections, 2);
 }
 
 void TestApiCore::secondInitIsAnError() {

@@ -81,6 +81,12 @@ void TestKeychain::legacyPreferencesKeyMovesToStore() {
     QVERIFY(initHasKey());
     QCOMPARE(stored(QStringLiteral("api_key")), std::optional<QString>(QStringLiteral("legacy-key")));
     QVERIFY(!QSettings().contains(QStringLiteral("api_key")));
+
+    // A copy left behind by a move cut short goes too; the stored key wins.
+    QSettings().setValue(QStringLiteral("api_key"), QStringLiteral("stale-copy"));
+    QVERIFY(initHasKey());
+    QCOMPARE(stored(QStringLiteral("api_key")), std::optional<QString>(QStringLiteral("legacy-key")));
+    QVERIFY(!QSettings().contains(QStringLiteral("api_key")));
 }
 
 void TestKeychain::migrationOneDeletesLegacyCredentials() {

@@ -26,17 +26,22 @@ QCoro::Task<ApiService*> ApiService::init(const Environment& env) {
         throw std::invalid_argument("Invalid TAVO_PLIN_API_URL: " + m_baseUrl.toStdString());
 
     m_apiKey = co_await m_store.read(kApiKeyEntry);
-    if (!m_apiKey) {
-        // An earlier installation kept the key in the preferences, in clear.
-        QSettings settings;
-        const QVariant legacy = settings.value(kApiKeyEntry);
-        if (legacy.isValid() && legacy.typeId() == QMetaType::QString) {
+    // An earlier installation kept the key in the preferences, in clear. It
+    // moves to the secure store when that has none, and leaves the
+    // preferences in every case: a copy left there by a move that was cut
+    // short would otherwise stay in clear for good.
+    QSettings settings;
+    const QVariant legacy = settings.value(kApiKeyEntry);
+    if (legacy.isValid() && legacy.typeId() == QMetaType::QString) {
+        if (!m_apiKey) {
             const QString key = legacy.toString();
             co_await m_store.write(kApiKeyEntry, key);
-            settings.remove(kApiKeyEntry);
-            settings.sync();
             m_apiKey = key;
         }
+        settings.remove(kApiKeyEntry);
+        settings.sync();
+        if (settings.status() != QSettings::NoError)
+            throw std::runtime_error("Cannot remove the API key from the preferences");
     }
     co_return this;
 }
@@ -88,8 +93,9 @@ QJsonValue ApiService::parseJson(const QString& text) {
     const QJsonDocument doc = QJsonDocument::fromJson("[" + text.toUtf8() + "]", &error);
     if (error.error != QJsonParseError::NoError || doc.array().size() != 1)
         throw DecodingError(QStringLiteral("FormatException: %1")
-                                .arg(error.error != QJsonParseError::NoError ? error.errorString()
-                                                                               : QStringLiteral("not one JSON value")));
+                                .arg(error.error != QJsonParseError::NoError
+                                         ? error.errorString()
+                                         : QStringLiteral("not one JSON value")));
     return doc.array().first();
 }
 
@@ -116,6 +122,9 @@ QCoro::Task<ApiService::Reply> ApiService::request(QByteArray verb, QString path
     if (!query.isEmpty())
         url.setQuery(query);
     QNetworkRequest request(url);
+    // One request, one reply: a redirect is the server's answer, not a
+    // reason to send the request again elsewhere.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setRawHeader("Content-Type", "application/json");
     if (m_apiKey)
         request.setRawHeader("Authorization", "Bearer " + m_apiKey->toUtf8());
@@ -126,7 +135,10 @@ QCoro::Task<ApiService::Reply> ApiService::request(QByteArray verb, QString path
     co_await qCoro(reply).waitForFinished();
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
+    // A connection lost after the status line still leaves a status: the
+    // body is then cut short, and the failure is the network's.
+    const bool networkFailure = reply->error() > QNetworkReply::NoError && reply->error() < 100;
+    if (!status.isValid() || networkFailure)
         throw TransportError(reply->error(), reply->errorString(), url.host());
     co_return Reply{status.toInt(), reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(),
                     reply->readAll()};
@@ -153,8 +165,8 @@ QCoro::Task<QString> ApiService::send(QByteArray verb, QString path, std::option
     co_return reply.text();
 }
 
-QCoro::Task<QJsonObject> ApiService::sendForObject(QByteArray verb, QString path, std::optional<QJsonObject> body,
-                                                   QList<int> accepted) {
+QCoro::Task<QJsonObject> ApiService::sendForObject(QByteArray verb, QString path,
+                                                   std::optional<QJsonObject> body, QList<int> accepted) {
     const QJsonValue value = parseJson(co_await send(verb, path, body, accepted));
     if (!value.isObject())
         throw DecodingError(QStringLiteral("Expected a JSON object in the reply to %1 %2")
@@ -183,17 +195,24 @@ QCoro::Task<QJsonObject> ApiService::sendForObject(QByteArray verb, QString path
     co_return value.toObject();
 }
 
-QCoro::Task<> ApiService::sendWithConflictReason(QByteArray verb, QString path, std::optional<QByteArray> body,
-                                                 int accepted, QString conflictDefault) {
+QCoro::Task<> ApiService::sendWithConflictReason(QByteArray verb, QString path,
+                                                 std::optional<QByteArray> body, int accepted,
+                                                 QString conflictDefault) {
     const Reply reply = co_await request(verb, path, {}, body);
     if (reply.status == accepted)
         co_return;
     if (reply.status == 409) {
         const QJsonValue value = parseJson(reply.text());
+        if (!value.isObject())
+            throw DecodingError(QStringLiteral("Expected a JSON object in the 409 reply to %1 %2")
+                                    .arg(QString::fromLatin1(verb), path));
         const QJsonValue error = value.toObject().value(QLatin1String("error"));
-        throw ApiException(409, error.isString() ? error.toString()
-                                : (error.isUndefined() || error.isNull()) ? conflictDefault
-                                                                          : error.toVariant().toString());
+        if (error.isUndefined() || error.isNull())
+            throw ApiException(409, conflictDefault);
+        if (!error.isString())
+            throw DecodingError(QStringLiteral("Expected a string as \"error\" in the 409 reply to %1 %2")
+                                    .arg(QString::fromLatin1(verb), path));
+        throw ApiException(409, error.toString());
     }
     throw ApiException(reply.status, reply.text());
 }
