@@ -262,6 +262,7 @@ private Q_SLOTS:
     void failedWritesAreRecordedAndPassedOn();
     void failedReloadDoesNotFailWrite_data();
     void failedReloadDoesNotFailWrite();
+    void routeCreatedBeforeAFailureIsNotCreatedTwice();
 
     void resetWeek_data();
     void resetWeek();
@@ -586,6 +587,24 @@ void TestRoutePlanningController::failedReloadDoesNotFailWrite() {
     QVERIFY(!controller->isLoading());
     // The earlier state is still shown behind the error.
     QCOMPARE(controller->state()->routes().size(), 1);
+}
+
+void TestRoutePlanningController::routeCreatedBeforeAFailureIsNotCreatedTwice() {
+    m_backend.routes = {};
+    auto controller = loadedController();
+    m_backend.failing = {"POST routes/r1/machines/A"};
+    QVERIFY_THROWS_EXCEPTION(ApiException, runTask(controller->saveAttributions(pendingOf({{"A", "op1"}}))));
+    // No reload came after the failure, yet the week shown holds the new route.
+    QCOMPARE(controller->state()->routes().size(), 1);
+    QCOMPARE(controller->state()->routes().first().routeId, QStringLiteral("r1"));
+
+    m_backend.failing = {};
+    m_server.clear();
+    runTask(controller->saveAttributions(pendingOf({{"A", "op1"}})));
+    const Rounds rounds = roundsOf(m_server);
+    for (const QStringList& round : rounds)
+        QVERIFY2(!round.contains(QStringLiteral("POST routes")), qPrintable(round.join(u',')));
+    QCOMPARE(m_backend.routes.size(), 1);
 }
 
 void TestRoutePlanningController::resetWeek_data() {

@@ -342,11 +342,20 @@ QCoro::Task<RouteModel> RoutePlanningController::getOrCreateRoute(QString operat
                                                                   PlanningWeek week) {
     if (std::optional<RouteModel> existing = working->getRouteForOperator(operatorId))
         co_return *existing;
+    QPointer<RoutePlanningController> self(this);
     const RouteCreate create{operatorId, week.year, week.weekNumber};
     RouteModel created = co_await m_api->createRoute(create);
     QList<RouteModel> routes = working->routes();
     routes.append(created);
     *working = working->copyWith(std::move(routes));
+    // The week on screen learns of the route at once: should the rest of the
+    // save or its reload fail, the next save must find this route rather
+    // than create a second one for the operator.
+    if (self && m_state && selected() == week) {
+        QList<RouteModel> shown = m_state->routes();
+        shown.append(created);
+        setState(m_state->copyWith(std::move(shown)));
+    }
     co_return created;
 }
 
