@@ -2,11 +2,31 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QLatin1String>
 #include <QList>
 #include <QString>
 #include <optional>
 
 // The bin's records use camel-case JSON keys, unlike the rest of the API.
+
+// A kind of binned record: the key the server knows it by (also the bin's
+// `type`), and the key of the kind whose records may still point at it.
+struct BinKind {
+    QLatin1String key;
+    QLatin1String referredToBy;
+};
+
+// Every kind, in the order the application always lists them.
+inline constexpr BinKind kBinKinds[] = {
+    {QLatin1String("zones"), QLatin1String("clients")},
+    {QLatin1String("clients"), QLatin1String("machines")},
+    {QLatin1String("client_locations"), QLatin1String("machines")},
+    {QLatin1String("visit_definitions"), QLatin1String("clients")},
+    {QLatin1String("categories"), QLatin1String("items")},
+    {QLatin1String("items"), QLatin1String("machine_types")},
+    {QLatin1String("machine_types"), QLatin1String("machines")},
+    {QLatin1String("machines"), QLatin1String("routes")},
+};
 
 // A record that still points at a binned one.
 struct ActiveReference {
