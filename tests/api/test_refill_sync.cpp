@@ -51,6 +51,7 @@ private Q_SLOTS:
     void failedFetchIsLoggedAndRethrown_data();
     void failedFetchIsLoggedAndRethrown();
     void failedStoreReadDoesNotAskServer();
+    void failedWriteAfterFetchIsLoggedAndRethrown();
 
 private:
     RefillsDatabase& store() { return RefillsDatabase::instance(); }
@@ -220,6 +221,27 @@ void TestRefillSync::failedStoreReadDoesNotAskServer() {
     }
     QVERIFY_THROWS_EXCEPTION(DecodingError, runTask(m_sync->getWeeklySummary(2026, 7)));
     QCOMPARE(m_server.requests().size(), 0);
+}
+
+void TestRefillSync::failedWriteAfterFetchIsLoggedAndRethrown() {
+    runTask(store().getLatestStoredWeek());
+    {
+        QSqlQuery trigger(runTask(store().database()));
+        QVERIFY(trigger.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON weekly_summaries "
+                                            "BEGIN SELECT RAISE(ABORT, 'refused by test'); END")));
+    }
+    QTest::ignoreMessage(QtDebugMsg,
+                         QRegularExpression(QStringLiteral(
+                             "^\\[RefillsSync\\] Server fetch failed for 2026-W7: .*refused by test")));
+    bool thrown = false;
+    try {
+        runTask(m_sync->getWeeklySummary(2026, 7));
+    } catch (const std::exception& error) {
+        thrown = QString::fromUtf8(error.what()).contains(QLatin1String("refused by test"));
+    }
+    QVERIFY(thrown);
+    QCOMPARE(m_server.requests().size(), 1);
+    QCOMPARE(runTask(store().getLatestStoredWeek()), std::nullopt);
 }
 
 QTEST_GUILESS_MAIN(TestRefillSync)

@@ -80,6 +80,7 @@ private Q_SLOTS:
     void cleanup();
 
     void newFileHasEmptySchema();
+    void reopenedFileKeepsItsWeeks();
     void storedLayoutIsLosslessAndOrdered();
     void sameWeekWrittenTwiceKeepsOneRow();
     void latestWeekOrdersYearBeforeWeek();
@@ -122,6 +123,17 @@ void TestRefillStore::newFileHasEmptySchema() {
     // The same instance answers every caller, on the same connection.
     QCOMPARE(&RefillsDatabase::instance(), &store());
     QCOMPARE(runTask(store().database()).connectionName(), runTask(store().database()).connectionName());
+}
+
+void TestRefillStore::reopenedFileKeepsItsWeeks() {
+    runTask(store().upsertWeeklySummary(week(2026, 10, QStringLiteral("Kept"))));
+    // Pointing the store at its own folder again closes the connection: the
+    // next call opens the existing version-1 file as the next start would.
+    RefillsDatabase::setDirectoryForTesting(m_dir->path());
+    const std::optional<DailySummaryResponse> read = runTask(store().getWeeklySummary(2026, 10));
+    QVERIFY(read.has_value());
+    QCOMPARE(read->operators.first().operatorName, QStringLiteral("Kept"));
+    QCOMPARE(RawFile(filePath()).scalar(QStringLiteral("PRAGMA user_version")).toInt(), 1);
 }
 
 void TestRefillStore::storedLayoutIsLosslessAndOrdered() {
