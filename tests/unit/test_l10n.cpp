@@ -19,6 +19,7 @@ struct TsEntry {
     QString source;
     QString comment;
     bool finished = false;
+    bool numerus = false; // a plural: English needs its own forms too
     QString key() const { return context + QLatin1Char('\x1f') + source + QLatin1Char('\x1f') + comment; }
     QString describe() const {
         return QStringLiteral("%1: \"%2\"%3")
@@ -48,7 +49,11 @@ QList<TsEntry> readTs(const QString& path, QString* error) {
                 context = xml.readElementText();
             } else if (name == QLatin1String("message")) {
                 inMessage = true;
-                current = TsEntry{context, {}, {}, false};
+                current = TsEntry{context,
+                                  {},
+                                  {},
+                                  false,
+                                  xml.attributes().value(QLatin1String("numerus")) == QLatin1String("yes")};
             } else if (inMessage && name == QLatin1String("source")) {
                 current.source = xml.readElementText();
             } else if (inMessage && name == QLatin1String("comment")) {
@@ -240,7 +245,8 @@ private Q_SLOTS:
     }
 
     // Every text the sources mark for translation must have a finished French
-    // translation in one of the committed catalogues.
+    // translation in one of the committed catalogues, and every plural its
+    // English forms.
     void everyTextHasAFrenchTranslation() {
         const QString sourceDir = qEnvironmentVariable("TAVO_SOURCE_DIR");
         QVERIFY2(!sourceDir.isEmpty(), "TAVO_SOURCE_DIR is not set");
@@ -266,33 +272,40 @@ private Q_SLOTS:
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QVERIFY2(!wanted.isEmpty(), "lupdate found no translatable text");
 
-        QSet<QString> translated;
-        QDirIterator catalogues(QDir(sourceDir).filePath(QStringLiteral("translations")),
-                                {QStringLiteral("*_fr.ts")}, QDir::Files);
-        while (catalogues.hasNext()) {
-            const QString path = catalogues.next();
-            for (const TsEntry& entry : readTs(path, &error)) {
-                if (entry.finished) {
-                    translated.insert(entry.key());
-                }
-            }
-            QVERIFY2(error.isEmpty(), qPrintable(error));
-        }
+        const QDir catalogues(QDir(sourceDir).filePath(QStringLiteral("translations")));
+        const QSet<QString> french = finishedIn(catalogues, QStringLiteral("*_fr.ts"), &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const QSet<QString> english = finishedIn(catalogues, QStringLiteral("*_en.ts"), &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
 
+        // Without English forms, a plural reads "1 machines" in English.
         QStringList missing;
         for (const TsEntry& entry : wanted) {
-            if (!translated.contains(entry.key())) {
-                missing.append(entry.describe());
-            }
+            if (!french.contains(entry.key()))
+                missing.append(QStringLiteral("French: ") + entry.describe());
+            if (entry.numerus && !english.contains(entry.key()))
+                missing.append(QStringLiteral("English plural forms: ") + entry.describe());
         }
         // One line per text: a long list would be cut short inside the failure message.
         for (const QString& line : std::as_const(missing)) {
-            qWarning().noquote() << "missing French translation:" << line;
+            qWarning().noquote() << "missing translation:" << line;
         }
         QVERIFY2(missing.isEmpty(),
-                 qPrintable(QStringLiteral(
-                                "%1 text(s) without a finished French translation in translations/*_fr.ts")
+                 qPrintable(QStringLiteral("%1 text(s) without a finished translation in translations/")
                                 .arg(missing.size())));
+    }
+
+private:
+    static QSet<QString> finishedIn(const QDir& folder, const QString& pattern, QString* error) {
+        QSet<QString> finished;
+        QDirIterator files(folder.path(), {pattern}, QDir::Files);
+        while (files.hasNext()) {
+            for (const TsEntry& entry : readTs(files.next(), error)) {
+                if (entry.finished)
+                    finished.insert(entry.key());
+            }
+        }
+        return finished;
     }
 };
 
