@@ -1,8 +1,7 @@
 #include "ui/widgets/dependency_combo_box.h"
 
 #include "domain/l10n/app_localizations.h"
-#include "ui/theme/icons.h"
-#include "ui/theme/material_colors.h"
+#include "ui/widgets/dependency_label.h"
 
 #include <QPainter>
 #include <QStylePainter>
@@ -14,13 +13,12 @@ constexpr int kIconGap = 4;
 
 // Bin icon, then the text grey and struck through, cut with an ellipsis.
 void paintDeleted(QPainter& painter, const QRect& rect, const QString& text, QFont font) {
-    const int iconSize = qMax(12, QFontMetrics(font).height() - 2);
+    const int iconSize = DependencyLabel::deletedIconSize(font);
     const QRect iconRect(rect.left(), rect.center().y() - iconSize / 2, iconSize, iconSize);
-    materialIcon(QStringLiteral("delete_outline"), MaterialColors::grey(500), iconSize)
-        .paint(&painter, iconRect);
+    DependencyLabel::deletedIcon(iconSize).paint(&painter, iconRect);
     font.setStrikeOut(true);
     painter.setFont(font);
-    painter.setPen(MaterialColors::grey(600));
+    painter.setPen(DependencyLabel::deletedTextColor());
     const QRect textRect = rect.adjusted(iconSize + kIconGap, 0, 0, 0);
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetrics(font).elidedText(text, Qt::ElideRight, textRect.width()));

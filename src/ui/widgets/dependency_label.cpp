@@ -61,14 +61,13 @@ DependencyLabel::DependencyLabel(const QString& text, DependencyState state, con
     case DependencyState::deleted: {
         auto* bin = new QLabel(this);
         bin->setObjectName(QStringLiteral("dependencyDeletedIcon"));
-        const int iconSize = qMax(12, QFontMetrics(font).height() - 2);
-        bin->setPixmap(materialIcon(QStringLiteral("delete_outline"), MaterialColors::grey(500), iconSize)
-                           .pixmap(iconSize, iconSize));
+        const int iconSize = deletedIconSize(font);
+        bin->setPixmap(deletedIcon(iconSize).pixmap(iconSize, iconSize));
         layout->addWidget(bin);
         m_text = new ElidedLabel(text, this);
         font.setStrikeOut(true);
         m_text->setFont(font);
-        setTextColor(m_text, MaterialColors::grey(600));
+        setTextColor(m_text, deletedTextColor());
         break;
     }
     case DependencyState::unset: {
@@ -82,6 +81,18 @@ DependencyLabel::DependencyLabel(const QString& text, DependencyState state, con
     m_text->setObjectName(QStringLiteral("dependencyText"));
     m_text->setTextFormat(Qt::PlainText);
     layout->addWidget(m_text, 1);
+}
+
+int DependencyLabel::deletedIconSize(const QFont& font) {
+    return qMax(12, QFontMetrics(font).height() - 2);
+}
+
+QIcon DependencyLabel::deletedIcon(int size) {
+    return materialIcon(QStringLiteral("delete_outline"), MaterialColors::grey(500), size);
+}
+
+QColor DependencyLabel::deletedTextColor() {
+    return MaterialColors::grey(600);
 }
 
 QString DependencyLabel::shownText() const {

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QWidget>
 #include <optional>
 
@@ -25,6 +26,13 @@ public:
                     QWidget* parent = nullptr);
 
     DependencyState state() const { return m_state; }
+
+    // The look of a record in the bin, wherever its name is drawn (here, and
+    // in form drop-downs): a bin icon sized to the text, then the name grey
+    // and struck through.
+    static int deletedIconSize(const QFont& font);
+    static QIcon deletedIcon(int size);
+    static QColor deletedTextColor();
     // The text on screen ("--" for unset), whole, before any ellipsis.
     QString shownText() const;
 
