@@ -4,6 +4,7 @@
 #include "domain/l10n/translations.h"
 #include "run_task.h"
 #include "sandbox_process.h"
+#include "screenshots.h"
 #include "test_env.h"
 #include "ui/app/navigator.h"
 #include "ui/app/service_registry.h"
@@ -50,10 +51,7 @@ QString employeeShown(const TavoPlinApp& window) {
 }
 
 void saveScreenshot(QWidget& widget, const QString& name) {
-    const QString dir =
-        qEnvironmentVariable("TAVO_BINARY_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
-    QDir().mkpath(dir);
-    widget.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    widget.grab().save(screenshotPath(name));
 }
 
 } // namespace

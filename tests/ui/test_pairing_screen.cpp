@@ -5,6 +5,7 @@
 #include "domain/services/environment.h"
 #include "fake_http_server.h"
 #include "run_task.h"
+#include "screenshots.h"
 #include "shared/auth/pairing_service.h"
 #include "shared/utils/clock.h"
 #include "test_env.h"
@@ -63,10 +64,7 @@ struct ActivationServer {
 
 // Screenshots go to the build folder, for a look by eye.
 void saveScreenshot(QWidget& widget, const QString& name) {
-    const QString dir =
-        qEnvironmentVariable("TAVO_BINARY_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
-    QDir().mkpath(dir);
-    QVERIFY(widget.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
+    QVERIFY(widget.grab().save(screenshotPath(name)));
 }
 
 // The screen with its own controller, closed like the route closes it.
@@ -311,12 +309,8 @@ void TestPairingScreen::screenshots() {
     ActivationServer server;
     Fixture f;
     QTRY_COMPARE(f.page(), QStringLiteral("pairingWaitingPage"));
-    const QString dir =
-        qEnvironmentVariable("TAVO_BINARY_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
-    QVERIFY(QDir().mkpath(dir));
-    const QString file = QStringLiteral("%1/pairing_waiting_%2_%3.png")
-                             .arg(dir, language, dark ? QStringLiteral("dark") : QStringLiteral("light"));
-    QVERIFY(f.screen->grab().save(file));
+    saveScreenshot(*f.screen, QStringLiteral("pairing_waiting_%1_%2")
+                                  .arg(language, dark ? QStringLiteral("dark") : QStringLiteral("light")));
 }
 
 QTEST_MAIN(TestPairingScreen)

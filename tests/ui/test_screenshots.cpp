@@ -5,6 +5,7 @@
 #include "domain/dashboard/dashboard_shell.h"
 #include "domain/l10n/translations.h"
 #include "domain/status/connection_error.h"
+#include "screenshots.h"
 #include "test_env.h"
 #include "ui/app/service_registry.h"
 #include "ui/dashboard/dashboard_screen.h"
@@ -41,10 +42,7 @@ QStringList cutTexts(QWidget* root) {
 }
 
 void save(QWidget& widget, const QString& name) {
-    const QString dir =
-        qEnvironmentVariable("TAVO_BINARY_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
-    QDir().mkpath(dir);
-    QVERIFY(widget.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
+    QVERIFY(widget.grab().save(screenshotPath(name)));
 }
 
 } // namespace

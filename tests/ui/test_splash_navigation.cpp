@@ -2,6 +2,7 @@
 #include "domain/services/api_service.h"
 #include "domain/services/environment.h"
 #include "run_task.h"
+#include "screenshots.h"
 #include "test_env.h"
 #include "ui/app/navigator.h"
 #include "ui/app/routes.h"
@@ -282,12 +283,9 @@ void TestSplashNavigation::splashContent() {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTest::qWait(250); // the spinner mid-turn
-    const QString dir =
-        qEnvironmentVariable("TAVO_BINARY_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
-    QDir().mkpath(dir);
     const QString name =
         QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[^A-Za-z]+"), "_");
-    QVERIFY(window.grab().save(dir + QStringLiteral("/splash_%1.png").arg(name)));
+    QVERIFY(window.grab().save(screenshotPath(QStringLiteral("splash_%1").arg(name))));
     layout->removeWidget(nav->widget());
     nav->widget()->setParent(nullptr);
     installTranslations(QLocale(QLocale::English));

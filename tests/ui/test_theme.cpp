@@ -1,3 +1,4 @@
+#include "screenshots.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
@@ -113,13 +114,6 @@ QWidget* buildSample() {
     return root;
 }
 
-QString shotPath(const QString& name) {
-    const QString dir =
-        QDir(qEnvironmentVariable("TAVO_BINARY_DIR", QDir::tempPath())).filePath(QStringLiteral("shots"));
-    QDir().mkpath(dir);
-    return QDir(dir).filePath(name);
-}
-
 } // namespace
 
 class TestTheme : public QObject {
@@ -195,8 +189,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(sample.get()));
         const QImage shot = sample->grab().toImage();
         const QString name =
-            mode == Theme::Mode::Dark ? QStringLiteral("theme_dark.png") : QStringLiteral("theme_light.png");
-        QVERIFY(shot.save(shotPath(name)));
+            mode == Theme::Mode::Dark ? QStringLiteral("theme_dark") : QStringLiteral("theme_light");
+        QVERIFY(shot.save(screenshotPath(name)));
 
         // The light table heading is grey 100 and the selected row is tinted orange.
         auto* table = sample->findChild<QTableView*>(QStringLiteral("table"));
@@ -215,8 +209,9 @@ private Q_SLOTS:
                                     base.greenF() * (1 - alpha) + top.greenF() * alpha,
                                     base.blueF() * (1 - alpha) + top.blueF() * alpha);
         };
-        const QColor expected = mode == Theme::Mode::Light ? over(Theme::surface(), MaterialColors::orange(), 0.10)
-                                                           : over(Theme::surface(), Theme::primary(), 0.12);
+        const QColor expected = mode == Theme::Mode::Light
+                                    ? over(Theme::surface(), MaterialColors::orange(), 0.10)
+                                    : over(Theme::surface(), Theme::primary(), 0.12);
         QVERIFY2(qAbs(tint.red() - expected.red()) <= 3 && qAbs(tint.green() - expected.green()) <= 3 &&
                      qAbs(tint.blue() - expected.blue()) <= 3,
                  qPrintable(tint.name() + QStringLiteral(" instead of ") + expected.name()));
