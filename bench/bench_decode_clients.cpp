@@ -1,7 +1,7 @@
 // Decoding a large client list into records, beside parsing the same bytes
 // alone. Decoding into records should cost at most twice the parse.
 #include "domain/clients/client.h"
-#include "domain/services/api_service.h"
+#include "domain/api/api_service.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

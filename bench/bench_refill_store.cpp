@@ -4,8 +4,8 @@
 // either from QJsonDocument or from the store's own writer (SQL layer alone).
 // The store adds Qt Sql, ordered JSON and checked decoding.
 
-#include "domain/database/refills_database.h"
-#include "domain/refills/json_text_writer.h"
+#include "domain/refills/refills_database.h"
+#include "domain/json/json_text_writer.h"
 #include "domain/refills/refill_summary.h"
 
 #include <QCoreApplication>

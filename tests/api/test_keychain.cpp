@@ -1,6 +1,6 @@
 #include "domain/app/app_migrations.h"
-#include "domain/services/api_service.h"
-#include "domain/services/environment.h"
+#include "domain/api/api_service.h"
+#include "domain/app/environment.h"
 #include "run_task.h"
 #include "shared/utils/secure_store.h"
 #include "test_env.h"

@@ -2,8 +2,8 @@
 // activation must then leave the device as it was.
 #include "domain/auth/auth_controller.h"
 #include "domain/auth/pairing_controller.h"
-#include "domain/services/api_service.h"
-#include "domain/services/environment.h"
+#include "domain/api/api_service.h"
+#include "domain/app/environment.h"
 #include "fake_http_server.h"
 #include "run_task.h"
 #include "shared/auth/pairing_service.h"

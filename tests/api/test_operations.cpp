@@ -1,5 +1,5 @@
-#include "domain/services/api_service.h"
-#include "domain/services/environment.h"
+#include "domain/api/api_service.h"
+#include "domain/app/environment.h"
 #include "fake_http_server.h"
 #include "run_task.h"
 #include "test_env.h"

@@ -1,12 +1,12 @@
 #include "domain/route_planning/route_planning_controller.h"
-#include "domain/services/api_service.h"
-#include "domain/services/environment.h"
+#include "domain/api/api_service.h"
+#include "domain/app/environment.h"
 #include "fake_http_server.h"
 #include "run_task.h"
 #include "shared/utils/clock.h"
 #include "test_env.h"
-#include "ui/app/navigator.h"
-#include "ui/app/service_registry.h"
+#include "ui/navigation/navigator.h"
+#include "ui/navigation/service_registry.h"
 #include "ui/route_planning/planning_controller_access.h"
 
 #include <QLabel>

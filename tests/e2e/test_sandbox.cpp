@@ -1,7 +1,7 @@
 // The application's API client and pairing service against the reference
 // server, started as a child process on free loopback ports.
-#include "domain/services/api_service.h"
-#include "domain/services/environment.h"
+#include "domain/api/api_service.h"
+#include "domain/app/environment.h"
 #include "run_task.h"
 #include "sandbox_process.h"
 #include "shared/auth/pairing_exception.h"

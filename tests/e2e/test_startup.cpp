@@ -1,9 +1,9 @@
 #include "domain/auth/auth_controller.h"
-#include "domain/services/api_service.h"
+#include "domain/api/api_service.h"
 #include "run_task.h"
 #include "test_env.h"
-#include "ui/app/navigator.h"
-#include "ui/app/service_registry.h"
+#include "ui/navigation/navigator.h"
+#include "ui/navigation/service_registry.h"
 #include "ui/app/start_sequence.h"
 #include "ui/app/tavo_plin_app.h"
 

@@ -7,7 +7,7 @@
 #include "domain/status/connection_error.h"
 #include "screenshots.h"
 #include "test_env.h"
-#include "ui/app/service_registry.h"
+#include "ui/navigation/service_registry.h"
 #include "ui/dashboard/dashboard_screen.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/connection_error_widget.h"

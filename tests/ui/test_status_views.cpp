@@ -1,5 +1,5 @@
 #include "domain/l10n/translations.h"
-#include "domain/services/errors.h"
+#include "domain/api/errors.h"
 #include "ui/theme/material_colors.h"
 #include "ui/widgets/connection_error_widget.h"
 #include "ui/widgets/dependency_combo_box.h"

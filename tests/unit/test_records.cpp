@@ -9,7 +9,7 @@
 #include "domain/operators/operator.h"
 #include "domain/routes/route_create.h"
 #include "domain/routes/route_model.h"
-#include "domain/services/json_read.h"
+#include "domain/json/json_read.h"
 #include "shared/models/visit_frequency.h"
 
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
-#include "domain/refills/json_text_writer.h"
+#include "domain/json/json_text_writer.h"
 #include "domain/refills/refill_summary.h"
-#include "domain/services/errors.h"
+#include "domain/api/errors.h"
 
 #include <QJsonDocument>
 #include <QSet>

@@ -1,5 +1,5 @@
-#include "domain/database/refills_database.h"
-#include "domain/services/errors.h"
+#include "domain/refills/refills_database.h"
+#include "domain/api/errors.h"
 #include "run_task.h"
 #include "shared/utils/clock.h"
 #include "test_env.h"

@@ -1,5 +1,5 @@
 #include "domain/l10n/translations.h"
-#include "domain/services/errors.h"
+#include "domain/api/errors.h"
 #include "domain/status/connection_error.h"
 #include "domain/status/visit_frequency_strip.h"
 #include "shared/l10n/app_shared_localizations.h"

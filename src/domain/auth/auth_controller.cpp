@@ -1,6 +1,6 @@
 #include "domain/auth/auth_controller.h"
 
-#include "domain/services/api_service.h"
+#include "domain/api/api_service.h"
 
 #include <QPointer>
 #include <QSettings>

@@ -1,9 +1,9 @@
 #include "domain/auth/pairing_controller.h"
 
 #include "domain/auth/auth_controller.h"
-#include "domain/services/api_service.h"
-#include "domain/services/environment.h"
-#include "domain/services/errors.h"
+#include "domain/api/api_service.h"
+#include "domain/app/environment.h"
+#include "domain/api/errors.h"
 #include "shared/auth/pairing_exception.h"
 
 #include <QSettings>

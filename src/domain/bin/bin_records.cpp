@@ -1,6 +1,6 @@
 #include "domain/bin/bin_records.h"
 
-#include "domain/services/json_read.h"
+#include "domain/json/json_read.h"
 
 ActiveReference ActiveReference::fromJson(const QJsonObject& json) {
     const json::Reader r(json, "ActiveReference");

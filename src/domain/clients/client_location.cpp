@@ -1,6 +1,6 @@
 #include "domain/clients/client_location.h"
 
-#include "domain/services/json_read.h"
+#include "domain/json/json_read.h"
 
 namespace {
 json::ObjectWriter write(const ClientLocation& l) {

@@ -1,6 +1,6 @@
 #include "domain/configuration/machine_type.h"
 
-#include "domain/services/json_read.h"
+#include "domain/json/json_read.h"
 
 namespace {
 json::ObjectWriter write(const MachineType& t) {

@@ -1,6 +1,6 @@
 #include "domain/configuration/visit_definition.h"
 
-#include "domain/services/json_read.h"
+#include "domain/json/json_read.h"
 #include "shared/models/visit_frequency.h"
 
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 #include "domain/refills/refill_summary.h"
 
-#include "domain/refills/json_text_writer.h"
-#include "domain/services/json_read.h"
+#include "domain/json/json_text_writer.h"
+#include "domain/json/json_read.h"
 
 #include <QJsonArray>
 

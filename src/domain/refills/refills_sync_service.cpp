@@ -1,9 +1,9 @@
 #include "domain/refills/refills_sync_service.h"
 
-#include "domain/database/refills_database.h"
+#include "domain/refills/refills_database.h"
 #include "domain/route_planning/week_rules.h"
-#include "domain/services/api_service.h"
-#include "domain/services/errors.h"
+#include "domain/api/api_service.h"
+#include "domain/api/errors.h"
 
 #include <QDebug>
 

@@ -1,7 +1,7 @@
 #include "domain/route_planning/route_planning_controller.h"
 
 #include "domain/route_planning/route_planning_controller_group.h"
-#include "domain/services/api_service.h"
+#include "domain/api/api_service.h"
 #include "domain/status/connection_error.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "domain/routes/route_model.h"
 
-#include "domain/services/json_read.h"
+#include "domain/json/json_read.h"
 
 namespace {
 const char* const kRecord = "RouteModel";

@@ -1,6 +1,6 @@
 #include "domain/routes/van_stock_item.h"
 
-#include "domain/services/json_read.h"
+#include "domain/json/json_read.h"
 
 namespace {
 json::ObjectWriter write(const VanStockItem& v) {

@@ -1,7 +1,7 @@
 #include "domain/status/connection_error.h"
 
 #include "domain/l10n/app_localizations.h"
-#include "domain/services/errors.h"
+#include "domain/api/errors.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -2,9 +2,9 @@
 
 #include "domain/auth/auth_controller.h"
 #include "domain/auth/pairing_controller.h"
-#include "domain/services/api_service.h"
-#include "ui/app/navigator.h"
-#include "ui/app/service_registry.h"
+#include "domain/api/api_service.h"
+#include "ui/navigation/navigator.h"
+#include "ui/navigation/service_registry.h"
 #include "ui/app/splash_screen.h"
 #include "ui/auth/pairing_screen.h"
 #include "ui/dashboard/dashboard_screen.h"

@@ -1,10 +1,10 @@
 #include "ui/app/splash_screen.h"
 
 #include "domain/l10n/app_localizations.h"
-#include "domain/services/api_service.h"
+#include "domain/api/api_service.h"
 #include "ui/app/circular_spinner.h"
-#include "ui/app/navigator.h"
-#include "ui/app/service_registry.h"
+#include "ui/navigation/navigator.h"
+#include "ui/navigation/service_registry.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 

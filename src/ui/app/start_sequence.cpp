@@ -3,9 +3,9 @@
 #include "domain/app/app_migrations.h"
 #include "domain/auth/auth_controller.h"
 #include "domain/l10n/translations.h"
-#include "domain/services/api_service.h"
-#include "domain/services/environment.h"
-#include "ui/app/service_registry.h"
+#include "domain/api/api_service.h"
+#include "domain/app/environment.h"
+#include "ui/navigation/service_registry.h"
 #include "ui/app/tavo_plin_app.h"
 
 #include <QApplication>

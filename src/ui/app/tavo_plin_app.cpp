@@ -1,9 +1,9 @@
 #include "ui/app/tavo_plin_app.h"
 
 #include "domain/auth/auth_controller.h"
-#include "ui/app/navigator.h"
+#include "ui/navigation/navigator.h"
 #include "ui/app/routes.h"
-#include "ui/app/service_registry.h"
+#include "ui/navigation/service_registry.h"
 #include "ui/theme/theme.h"
 
 #include <QApplication>

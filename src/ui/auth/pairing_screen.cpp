@@ -5,7 +5,7 @@
 #include "shared/l10n/app_shared_localizations.h"
 #include "shared/utils/clock.h"
 #include "ui/app/circular_spinner.h"
-#include "ui/app/service_registry.h"
+#include "ui/navigation/service_registry.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"

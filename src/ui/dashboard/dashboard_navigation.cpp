@@ -1,7 +1,7 @@
 #include "ui/dashboard/dashboard_navigation.h"
 
 #include "domain/dashboard/dashboard_shell.h"
-#include "ui/app/navigator.h"
+#include "ui/navigation/navigator.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
 #include "ui/route_planning/planning_controller_access.h"
 
 #include "domain/route_planning/route_planning_controller.h"
-#include "domain/services/api_service.h"
-#include "ui/app/service_registry.h"
+#include "domain/api/api_service.h"
+#include "ui/navigation/service_registry.h"
 
 #include <stdexcept>
 

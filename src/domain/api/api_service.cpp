@@ -1,6 +1,6 @@
-#include "domain/services/api_service.h"
+#include "domain/api/api_service.h"
 
-#include "domain/services/environment.h"
+#include "domain/app/environment.h"
 
 #include <QCoroNetworkReply>
 #include <QJsonDocument>

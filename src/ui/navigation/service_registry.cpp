@@ -1,6 +1,6 @@
-#include "ui/app/service_registry.h"
+#include "ui/navigation/service_registry.h"
 
-#include "ui/app/navigator.h"
+#include "ui/navigation/navigator.h"
 
 ServiceRegistry& ServiceRegistry::instance() {
     static ServiceRegistry registry;

@@ -1,5 +1,5 @@
 // Route and van stock operations.
-#include "domain/services/api_service.h"
+#include "domain/api/api_service.h"
 
 namespace {
 const QList<int> kCreated{201};

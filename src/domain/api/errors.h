@@ -1,5 +1,7 @@
 #pragma once
 
+#include "domain/json/decoding_error.h"
+
 #include <QNetworkReply>
 #include <QString>
 #include <stdexcept>
@@ -35,15 +37,6 @@ private:
     QNetworkReply::NetworkError m_code;
     QString m_what;
     QByteArray m_whatUtf8;
-};
-
-// A reply that is not the JSON it should be, or a record of the wrong shape.
-class DecodingError : public std::runtime_error {
-public:
-    explicit DecodingError(const QString& message) : std::runtime_error(message.toStdString()) {}
-    // "Client: missing required key 'name'" style messages.
-    static DecodingError missing(const char* record, const QString& key);
-    static DecodingError wrongType(const char* record, const QString& key, const char* expected);
 };
 
 // The text form of any exception, as the status views and notices show it.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/services/errors.h"
+#include "domain/json/decoding_error.h"
 
 #include <QByteArray>
 #include <QJsonArray>

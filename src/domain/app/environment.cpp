@@ -1,4 +1,4 @@
-#include "domain/services/environment.h"
+#include "domain/app/environment.h"
 
 #include <QFile>
 #include <stdexcept>

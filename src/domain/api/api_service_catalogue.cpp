@@ -1,5 +1,5 @@
 // Catalogue operations: categories, items, machine types, visit definitions, zones.
-#include "domain/services/api_service.h"
+#include "domain/api/api_service.h"
 
 namespace {
 const QList<int> kCreated{201};

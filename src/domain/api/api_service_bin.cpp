@@ -1,6 +1,6 @@
 // Bin and device synchronisation operations.
-#include "domain/services/api_service.h"
-#include "domain/services/json_read.h"
+#include "domain/api/api_service.h"
+#include "domain/json/json_read.h"
 
 namespace {
 const QList<int> kOk{200};

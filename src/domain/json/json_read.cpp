@@ -1,4 +1,4 @@
-#include "domain/services/json_read.h"
+#include "domain/json/json_read.h"
 
 #include <QJsonDocument>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "domain/services/api_service.h"
+#include "domain/api/api_service.h"
 
 namespace {
 // Both refill operations answer one JSON object.

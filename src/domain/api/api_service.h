@@ -12,7 +12,7 @@
 #include "domain/refills/refill_summary.h"
 #include "domain/routes/route_create.h"
 #include "domain/routes/route_model.h"
-#include "domain/services/errors.h"
+#include "domain/api/errors.h"
 #include "shared/utils/secure_store.h"
 
 #include <QCoroTask>

@@ -1,4 +1,4 @@
-#include "ui/app/navigator.h"
+#include "ui/navigation/navigator.h"
 
 #include <QCoroSignal>
 #include <QDebug>

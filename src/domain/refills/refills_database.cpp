@@ -1,7 +1,7 @@
-#include "domain/database/refills_database.h"
+#include "domain/refills/refills_database.h"
 
-#include "domain/refills/json_text_writer.h"
-#include "domain/services/errors.h"
+#include "domain/json/json_text_writer.h"
+#include "domain/api/errors.h"
 #include "shared/utils/clock.h"
 
 #include <QDebug>

@@ -1,5 +1,5 @@
 // Client, location, machine and operator operations.
-#include "domain/services/api_service.h"
+#include "domain/api/api_service.h"
 
 namespace {
 const QList<int> kCreated{201};

@@ -1,4 +1,4 @@
-#include "domain/services/errors.h"
+#include "domain/api/errors.h"
 
 ApiException::ApiException(int status, QString text)
     : m_status(status), m_text(std::move(text)),
@@ -28,15 +28,6 @@ QString classicPhrase(QNetworkReply::NetworkError code, const QString& detail, c
 
 TransportError::TransportError(QNetworkReply::NetworkError code, const QString& detail, const QString& host)
     : m_code(code), m_what(classicPhrase(code, detail, host)), m_whatUtf8(m_what.toUtf8()) {}
-
-DecodingError DecodingError::missing(const char* record, const QString& key) {
-    return DecodingError(QStringLiteral("%1: missing required key '%2'").arg(QLatin1String(record), key));
-}
-
-DecodingError DecodingError::wrongType(const char* record, const QString& key, const char* expected) {
-    return DecodingError(QStringLiteral("%1: key '%2' is not %3").arg(QLatin1String(record), key,
-                                                                       QLatin1String(expected)));
-}
 
 QString errorText(const std::exception& error) {
     if (const auto* api = dynamic_cast<const ApiException*>(&error))

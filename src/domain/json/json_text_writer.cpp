@@ -1,6 +1,6 @@
-#include "domain/refills/json_text_writer.h"
+#include "domain/json/json_text_writer.h"
 
-#include "domain/services/json_read.h"
+#include "domain/json/json_read.h"
 
 #include <charconv>
 
