@@ -166,9 +166,10 @@ void refuseExisting(const Store& store, const QString& kind, const QString& id, 
     conflict(QStringLiteral("%1 '%2' already exists").arg(what, id));
 }
 
-void ApiRouter::add(const QByteArray& method, const QString& pattern, RouteHandler handler, bool cacheable) {
-    m_entries.append(
-        {method, pattern.split(QLatin1Char('/'), Qt::SkipEmptyParts), std::move(handler), cacheable});
+void ApiRouter::add(const QByteArray& method, const QString& pattern, RouteHandler handler, bool cacheable,
+                    QStringList queryKeys) {
+    m_entries.append({method, pattern.split(QLatin1Char('/'), Qt::SkipEmptyParts), std::move(handler), cacheable,
+                      std::move(queryKeys)});
 }
 
 ApiRouter::Match ApiRouter::match(const QByteArray& method, const QStringList& segments) const {
@@ -190,6 +191,7 @@ ApiRouter::Match ApiRouter::match(const QByteArray& method, const QStringList& s
             result.handler = &entry.handler;
             result.args = args;
             result.cacheable = entry.cacheable;
+            result.queryKeys = entry.queryKeys;
             return result;
         }
         result.allowed.append(QString::fromLatin1(entry.method));

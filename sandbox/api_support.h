@@ -68,9 +68,13 @@ using RouteHandler = std::function<Reply(const Request&, const RouteArgs&)>;
 class ApiRouter {
 public:
     // Patterns are segments after "/api", "*" matching one segment.
-    void add(const QByteArray& method, const QString& pattern, RouteHandler handler, bool cacheable = false);
-    void get(const QString& pattern, RouteHandler handler, bool cacheable = true) {
-        add("GET", pattern, std::move(handler), cacheable);
+    void add(const QByteArray& method, const QString& pattern, RouteHandler handler, bool cacheable = false,
+             QStringList queryKeys = {});
+    // GET replies are cached; `queryKeys` names every query member the
+    // handler reads, and only those take part in the cache key, so that
+    // queries a route ignores cannot fill the cache.
+    void get(const QString& pattern, RouteHandler handler, QStringList queryKeys = {}) {
+        add("GET", pattern, std::move(handler), true, std::move(queryKeys));
     }
     void post(const QString& pattern, RouteHandler handler) { add("POST", pattern, std::move(handler)); }
     void put(const QString& pattern, RouteHandler handler) { add("PUT", pattern, std::move(handler)); }
@@ -80,6 +84,7 @@ public:
         const RouteHandler* handler = nullptr;
         RouteArgs args;
         bool cacheable = false;
+        QStringList queryKeys;
         QStringList allowed; // methods of a path that matched without its method
     };
     Match match(const QByteArray& method, const QStringList& segments) const;
@@ -90,6 +95,7 @@ private:
         QStringList pattern;
         RouteHandler handler;
         bool cacheable;
+        QStringList queryKeys;
     };
     QList<Entry> m_entries;
 };

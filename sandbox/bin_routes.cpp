@@ -277,14 +277,19 @@ void addBinRoutes(ApiRouter& router, Store& store) {
             out.append(item);
         }
         return Reply::json(200, out);
-    });
+    },
+               {QStringLiteral("type")});
 
     router.post(QStringLiteral("admin/bin/restore"), [&store](const Request& request, const RouteArgs&) {
         const auto [kind, id] = entityOf(request);
         const Record record = requireTopLevelBinned(store, kind, id);
         if (kind == kinds::locations) {
             const std::optional<Record> client = store.find(kinds::clients, record.owner);
-            if (client && client->isDeleted())
+            // Its client was purged since: restored, the location would
+            // belong to no one, then to the next client given that name.
+            if (!client)
+                conflict(QStringLiteral("the client '%1' of this location no longer exists").arg(record.owner));
+            if (client->isDeleted())
                 conflict(QStringLiteral("the client '%1' of this location is in the bin; restore it first")
                              .arg(record.owner));
         }
@@ -319,7 +324,17 @@ void addBinRoutes(ApiRouter& router, Store& store) {
                 QStringLiteral("Sync incomplete: %1 device(s) have not synchronised since the deletion (%2)")
                     .arg(waiting.size())
                     .arg(waiting.join(QStringLiteral(", "))));
-        for (const Record& with : store.cascadedFrom(kind, id)) {
+        QList<Record> purged = store.cascadedFrom(kind, id);
+        if (kind == kinds::clients) {
+            // Locations binned on their own before the client go with it too.
+            for (const Record& location : store.listOwnedBy(kinds::locations, id)) {
+                if (!location.isDeleted() || !location.deletedWith.isEmpty())
+                    continue;
+                purged += store.cascadedFrom(location.kind, location.id);
+                purged.append(location);
+            }
+        }
+        for (const Record& with : purged) {
             unlink(store, with.kind, with.id);
             store.remove(with.kind, with.id);
         }

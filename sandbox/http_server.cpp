@@ -1,5 +1,7 @@
 #include "http_server.h"
 
+#include "body_limit.h"
+
 #include <QDebug>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
@@ -62,7 +64,13 @@ HttpServer::HttpServer(Handler handler, QObject* parent)
     : QAbstractHttpServer(parent), m_handler(std::move(handler)) {}
 
 quint16 HttpServer::start(const QHostAddress& address, quint16 port) {
-    return listen(address, port);
+    auto* server = new BodyLimitedTcpServer(BodyLimitedTcpServer::defaultMaxBodyBytes, this);
+    if (!server->listen(address, port)) {
+        delete server;
+        return 0;
+    }
+    bind(server);
+    return server->serverPort();
 }
 
 namespace {

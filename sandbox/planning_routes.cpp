@@ -1,7 +1,7 @@
 // Weekly routes with their clients, machines and van stock.
 #include "api_support.h"
 #include "product_api.h"
-#include "week_math.h"
+#include "shared/utils/iso_week.h"
 
 #include <QSet>
 
@@ -133,8 +133,10 @@ void addPlanningRoutes(ApiRouter& router, Store& store) {
         for (const QJsonValue& id : ids)
             if (id.toString() != args[1])
                 kept.append(id);
+        // Already gone is what the caller asked for: a save working from a
+        // slightly older state must not fail half-way over it.
         if (kept.size() == ids.size())
-            notFound(QStringLiteral("route '%1' does not hold machine '%2'").arg(args[0], args[1]));
+            return Reply::ok();
         route.data.insert(kMachineIds, kept);
         saveRoute(store, route);
         return Reply::ok();

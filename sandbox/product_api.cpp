@@ -44,7 +44,12 @@ Reply ProductApi::handleApi(const Request& request, const QStringList& segments)
                                 .arg(QString::fromLatin1(request.method), segments.join(QLatin1Char('/'))));
     }
 
-    const QString cacheKey = request.rawPath + QLatin1Char('?') + request.query.toString(QUrl::FullyEncoded);
+    QString cacheKey = segments.join(QLatin1Char('/'));
+    for (const QString& key : match.queryKeys) {
+        // Present-but-empty and absent are different requests.
+        cacheKey += QLatin1Char('\n') + key +
+                    (request.hasQuery(key) ? QLatin1Char('=') + request.queryValue(key) : QString());
+    }
     if (match.cacheable) {
         if (m_cacheGeneration != m_store.generation()) {
             m_cache.clear();
@@ -66,7 +71,7 @@ Reply ProductApi::handleApi(const Request& request, const QStringList& segments)
             m_cache.clear();
             m_cacheGeneration = m_store.generation();
         }
-        if (m_cache.size() > 64)
+        if (m_cache.size() >= kMaxCachedReplies)
             m_cache.clear();
         m_cache.insert(cacheKey, reply.body);
     }

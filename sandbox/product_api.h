@@ -24,6 +24,7 @@ private:
     ApiRouter m_router;
     // GET replies by target, valid while the store's generation is unchanged:
     // large lists are served again without rebuilding them.
+    static constexpr qsizetype kMaxCachedReplies = 64;
     QHash<QString, QByteArray> m_cache;
     quint64 m_cacheGeneration = 0;
 };

@@ -12,9 +12,9 @@
 void HistoryPlan::save(Store& store) const {
     const QJsonObject plan{{QStringLiteral("seed"), QString::number(seed)},
                            {QStringLiteral("first_year"), first.year},
-                           {QStringLiteral("first_week"), first.week},
+                           {QStringLiteral("first_week"), first.weekNumber},
                            {QStringLiteral("last_year"), last.year},
-                           {QStringLiteral("last_week"), last.week},
+                           {QStringLiteral("last_week"), last.weekNumber},
                            {QStringLiteral("last_day"), lastDay.toString(Qt::ISODate)},
                            {QStringLiteral("visits_per_day"), visitsPerDay}};
     store.setMeta(QStringLiteral("history_plan"),
@@ -39,7 +39,7 @@ HistoryPlan HistoryPlan::load(const Store& store) {
 QByteArray emptyWeekJson(int year, int week) {
     const QJsonObject o{{QStringLiteral("year"), year},
                         {QStringLiteral("week_number"), week},
-                        {QStringLiteral("week_start_date"), isoWeekMonday(year, week).toString(Qt::ISODate)},
+                        {QStringLiteral("week_start_date"), IsoWeek{year, week}.monday().toString(Qt::ISODate)},
                         {QStringLiteral("operators"), QJsonArray()}};
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
@@ -168,7 +168,7 @@ QJsonObject visitJson(const HistoryPlan& plan, const Context& ctx, const Machine
 }
 
 QByteArray generateWeek(const HistoryPlan& plan, const Context& ctx, const IsoWeek& week) {
-    const QDate monday = isoWeekMonday(week.year, week.week);
+    const QDate monday = week.monday();
     QJsonArray operators;
     for (int op = 0; op < ctx.operators.size(); ++op) {
         const QList<int> pool = ctx.clientsOf(week, op);
@@ -177,7 +177,7 @@ QByteArray generateWeek(const HistoryPlan& plan, const Context& ctx, const IsoWe
             const QDate date = monday.addDays(d);
             if (date > plan.lastDay)
                 break;
-            Rng rng = Rng::of(plan.seed, {week.year, week.week, op, d});
+            Rng rng = Rng::of(plan.seed, {week.year, week.weekNumber, op, d});
             QJsonObject day{{QStringLiteral("date"), date.toString(Qt::ISODate)},
                             {QStringLiteral("day_of_week"), d}};
             // Now and then an operator has a day without rounds.
@@ -204,7 +204,7 @@ QByteArray generateWeek(const HistoryPlan& plan, const Context& ctx, const IsoWe
                         continue; // not reached that day
                     const QString visitId = QStringLiteral("rv-%1W%2-%3-%4-%5")
                                                 .arg(week.year)
-                                                .arg(week.week, 2, 10, QLatin1Char('0'))
+                                                .arg(week.weekNumber, 2, 10, QLatin1Char('0'))
                                                 .arg(op)
                                                 .arg(d)
                                                 .arg(visits.size() + c * 10);
@@ -231,7 +231,7 @@ QByteArray generateWeek(const HistoryPlan& plan, const Context& ctx, const IsoWe
                                      {QStringLiteral("days"), days}});
     }
     const QJsonObject o{{QStringLiteral("year"), week.year},
-                        {QStringLiteral("week_number"), week.week},
+                        {QStringLiteral("week_number"), week.weekNumber},
                         {QStringLiteral("week_start_date"), monday.toString(Qt::ISODate)},
                         {QStringLiteral("operators"), operators}};
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
@@ -253,12 +253,12 @@ void ensureHistory(Store& store, IsoWeek from, IsoWeek to) {
     for (const auto& week : store.refillWeeks())
         stored.insert(week);
     QList<IsoWeek> missing;
-    for (IsoWeek w = from; w <= to; w = addWeeks(w, 1))
-        if (!stored.contains({w.year, w.week}))
+    for (IsoWeek w = from; w <= to; w = w.addWeeks(1))
+        if (!stored.contains({w.year, w.weekNumber}))
             missing.append(w);
     if (missing.isEmpty())
         return;
     const Context ctx(store);
     for (const IsoWeek& week : missing)
-        store.putRefillWeek(week.year, week.week, generateWeek(plan, ctx, week));
+        store.putRefillWeek(week.year, week.weekNumber, generateWeek(plan, ctx, week));
 }

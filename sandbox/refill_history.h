@@ -1,7 +1,7 @@
 #pragma once
 
 #include "store.h"
-#include "week_math.h"
+#include "shared/utils/iso_week.h"
 
 #include <QDate>
 

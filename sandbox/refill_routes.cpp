@@ -23,16 +23,18 @@ void addRefillRoutes(ApiRouter& router, Store& store) {
                [&store](const Request& request, const RouteArgs&) {
                    const IsoWeek week = weekArgument(request, QStringLiteral("year"), QStringLiteral("week"));
                    ensureHistory(store, week, week);
-                   const std::optional<QByteArray> stored = store.refillWeek(week.year, week.week);
-                   return Reply::rawJson(200, stored ? *stored : emptyWeekJson(week.year, week.week));
-               });
+                   const std::optional<QByteArray> stored = store.refillWeek(week.year, week.weekNumber);
+                   return Reply::rawJson(200, stored ? *stored : emptyWeekJson(week.year, week.weekNumber));
+               },
+               {QStringLiteral("year"), QStringLiteral("week")});
 
     // The weeks from the given one (included) through the current week; every
     // stored week without a query. Only weeks that hold refills are sent.
-    router.get(
-        QStringLiteral("admin/refills/daily-summary/batch"),
+    // Not cached: its range ends with the current week.
+    router.add(
+        "GET", QStringLiteral("admin/refills/daily-summary/batch"),
         [&store](const Request& request, const RouteArgs&) {
-            const IsoWeek current = isoWeekOf(Clock::today());
+            const IsoWeek current = IsoWeek::of(Clock::today());
             IsoWeek from{1, 1};
             IsoWeek to{9999, 52};
             const bool hasYear = request.hasQuery(QStringLiteral("from_year"));
@@ -42,12 +44,12 @@ void addRefillRoutes(ApiRouter& router, Store& store) {
             if (hasYear) {
                 from.year = integerArgument(request.queryValue(QStringLiteral("from_year")),
                                             QStringLiteral("from_year"));
-                from.week = hasWeek ? integerArgument(request.queryValue(QStringLiteral("from_week")),
+                from.weekNumber = hasWeek ? integerArgument(request.queryValue(QStringLiteral("from_week")),
                                                       QStringLiteral("from_week"))
                                     : 1;
-                if (from.year < 1 || from.year > 9999 || from.week < 1 ||
-                    from.week > isoWeeksInYear(from.year))
-                    badRequest(QStringLiteral("week %1 of %2 does not exist").arg(from.week).arg(from.year));
+                if (from.year < 1 || from.year > 9999 || from.weekNumber < 1 ||
+                    from.weekNumber > isoWeeksInYear(from.year))
+                    badRequest(QStringLiteral("week %1 of %2 does not exist").arg(from.weekNumber).arg(from.year));
                 to = current;
             }
             ensureHistory(store, from, to);

@@ -8,7 +8,7 @@
 #include "seed_catalogue.h"
 #include "shared/utils/clock.h"
 #include "shared/utils/identifiers.h"
-#include "week_math.h"
+#include "shared/utils/iso_week.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -264,11 +264,11 @@ void seedRoutes(Store& store, Rng& rng, const CatalogueIds& cat, const Generated
         for (const QJsonValue& v : machineTypeItems(store, type).value(QStringLiteral("item_ids")).toArray())
             itemsOfType[type].append(v.toString());
 
-    const IsoWeek current = isoWeekOf(Clock::today());
+    const IsoWeek current = IsoWeek::of(Clock::today());
     for (int offset = -(sizes.routesBack - 1); offset <= sizes.routesAhead; ++offset) {
-        const IsoWeek week = addWeeks(current, offset);
+        const IsoWeek week = current.addWeeks(offset);
         const QString created =
-            isoUtc(QDateTime(isoWeekMonday(week.year, week.week).addDays(-3), QTime(9, 30)));
+            isoUtc(QDateTime(week.monday().addDays(-3), QTime(9, 30)));
         for (int op = 0; op < ops; ++op) {
             if (clientsOf[op].isEmpty())
                 continue;
@@ -299,14 +299,14 @@ void seedRoutes(Store& store, Rng& rng, const CatalogueIds& cat, const Generated
             }
             const QString id = QStringLiteral("route-%1-W%2-%3")
                                    .arg(week.year)
-                                   .arg(week.week, 2, 10, QLatin1Char('0'))
+                                   .arg(week.weekNumber, 2, 10, QLatin1Char('0'))
                                    .arg(cat.operators.at(op));
             store.insert(kinds::routes, id, cat.operators.at(op),
                          {{QStringLiteral("company_id"), company},
                           {QStringLiteral("route_id"), id},
                           {QStringLiteral("employee_id"), cat.operators.at(op)},
                           {QStringLiteral("year"), week.year},
-                          {QStringLiteral("week_number"), week.week},
+                          {QStringLiteral("week_number"), week.weekNumber},
                           {QStringLiteral("created_at"), created},
                           {QStringLiteral("updated_at"), created},
                           {QStringLiteral("client_ids"), clientIds},
@@ -405,8 +405,8 @@ void seedDemo(Store& store) {
 
     HistoryPlan plan;
     plan.seed = 20260301;
-    plan.last = isoWeekOf(Clock::today());
-    plan.first = addWeeks(plan.last, -11);
+    plan.last = IsoWeek::of(Clock::today());
+    plan.first = plan.last.addWeeks(-11);
     plan.lastDay = Clock::today();
     plan.visitsPerDay = 5;
     plan.save(store);
@@ -444,8 +444,8 @@ void seedLarge(Store& store, const SeedOptions& options) {
 
     HistoryPlan plan;
     plan.seed = options.number;
-    plan.last = isoWeekOf(Clock::today());
-    plan.first = addWeeks(plan.last, -(qMax(1, options.historyWeeks) - 1));
+    plan.last = IsoWeek::of(Clock::today());
+    plan.first = plan.last.addWeeks(-(qMax(1, options.historyWeeks) - 1));
     plan.lastDay = Clock::today();
     plan.visitsPerDay = options.visitsPerDay;
     plan.save(store);

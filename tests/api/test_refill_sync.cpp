@@ -48,6 +48,7 @@ private Q_SLOTS:
     void currentWeekAlwaysFromServer_data();
     void currentWeekAlwaysFromServer();
     void pastWeekFetchedOnceThenRead();
+    void fetchedWeekStoredUnderTheWeekAsked();
     void failedFetchIsLoggedAndRethrown_data();
     void failedFetchIsLoggedAndRethrown();
     void failedStoreReadDoesNotAskServer();
@@ -98,25 +99,31 @@ void TestRefillSync::serve(QByteArray batchBody, int status) {
 }
 
 void TestRefillSync::syncFromEmptyStoreStoresEveryWeek() {
-    // The server may include the current week: it is stored like the others.
+    // The server may include the current week, a later one, or a week without
+    // its numbers: only the finished weeks are kept, so the current week is
+    // completed by a later sync.
     const DailySummaryBatchResponse batch{{week(2026, 9, QStringLiteral("batch")),
                                            week(2026, 10, QStringLiteral("batch")),
-                                           week(2026, 11, QStringLiteral("batch"))}};
+                                           week(2026, 11, QStringLiteral("batch")),
+                                           week(2026, 12, QStringLiteral("batch")),
+                                           week(0, 0, QStringLiteral("batch"))}};
     serve(body(batch.toJson()));
     QTest::ignoreMessage(QtDebugMsg, "[RefillsSync] Syncing past weeks from 0-W0");
-    QTest::ignoreMessage(QtDebugMsg, "[RefillsSync] Synced 3 weeks");
-    QCOMPARE(runTask(m_sync->syncPastWeeks()), 3);
+    QTest::ignoreMessage(QtDebugMsg, "[RefillsSync] Synced 2 weeks");
+    QCOMPARE(runTask(m_sync->syncPastWeeks()), 2);
     QCOMPARE(m_server.requests().size(), 1);
     QCOMPARE(m_server.requests().first().target, QByteArray("/api/admin/refills/daily-summary/batch"));
-    QCOMPARE(runTask(store().getLatestStoredWeek()), (RefillWeek{2026, 11}));
+    QCOMPARE(runTask(store().getLatestStoredWeek()), (RefillWeek{2026, 10}));
     QCOMPARE(runTask(store().getWeeklySummary(2026, 9)), batch.weeks[0]);
+    for (const RefillWeek& unfinished : {RefillWeek{2026, 11}, RefillWeek{2026, 12}, RefillWeek{0, 0}})
+        QCOMPARE(runTask(store().getWeeklySummary(unfinished.year, unfinished.weekNumber)), std::nullopt);
 
     // The next sync starts from the latest stored week.
     m_server.clear();
-    QTest::ignoreMessage(QtDebugMsg, "[RefillsSync] Syncing past weeks from 2026-W11");
-    QTest::ignoreMessage(QtDebugMsg, "[RefillsSync] Synced 3 weeks");
-    QCOMPARE(runTask(m_sync->syncPastWeeks()), 3);
-    QCOMPARE(m_server.requests().first().query, QByteArray("from_year=2026&from_week=11"));
+    QTest::ignoreMessage(QtDebugMsg, "[RefillsSync] Syncing past weeks from 2026-W10");
+    QTest::ignoreMessage(QtDebugMsg, "[RefillsSync] Synced 2 weeks");
+    QCOMPARE(runTask(m_sync->syncPastWeeks()), 2);
+    QCOMPARE(m_server.requests().first().query, QByteArray("from_year=2026&from_week=10"));
 }
 
 void TestRefillSync::syncWithoutNewWeeks_data() {
@@ -153,7 +160,10 @@ void TestRefillSync::currentWeekAlwaysFromServer_data() {
     QTest::newRow("29 Dec 2025 is 2026-W1") << QDate(2025, 12, 29) << 2026 << 1 << true;
     QTest::newRow("29 Dec 2025 is not 2025-W1") << QDate(2025, 12, 29) << 2025 << 1 << false;
     QTest::newRow("1 Jan 2027 is 2026-W53") << QDate(2027, 1, 1) << 2026 << 53 << true;
-    QTest::newRow("1 Jan 2027 is not 2027-W1") << QDate(2027, 1, 1) << 2027 << 1 << false;
+    QTest::newRow("29 Dec 2025: 2025-W52 is past") << QDate(2025, 12, 29) << 2025 << 52 << false;
+    // A later week is still to be reported: never read from the store.
+    QTest::newRow("next week") << QDate(2026, 3, 11) << 2026 << 12 << true;
+    QTest::newRow("next year") << QDate(2026, 3, 11) << 2027 << 2 << true;
 }
 
 void TestRefillSync::currentWeekAlwaysFromServer() {
@@ -184,6 +194,19 @@ void TestRefillSync::pastWeekFetchedOnceThenRead() {
     QCOMPARE(m_server.requests().first().target, "/api/admin/refills/daily-summary?" + weekQuery(2026, 7));
     QCOMPARE(runTask(store().getWeeklySummary(2026, 7)), first);
 
+    QCOMPARE(runTask(m_sync->getWeeklySummary(2026, 7)), first);
+    QCOMPARE(m_server.requests().size(), 1);
+}
+
+void TestRefillSync::fetchedWeekStoredUnderTheWeekAsked() {
+    // An answer naming no week (or another one) is kept where the view looks.
+    m_server.setHandler([](const RecordedRequest&) -> FakeResponse {
+        return {200, body(week(0, 0, QStringLiteral("server")).toJson())};
+    });
+    const DailySummaryResponse first = runTask(m_sync->getWeeklySummary(2026, 7));
+    QCOMPARE((RefillWeek{first.year, first.weekNumber}), (RefillWeek{2026, 7}));
+    QCOMPARE(runTask(store().getWeeklySummary(2026, 7)), first);
+    QCOMPARE(runTask(store().getWeeklySummary(0, 0)), std::nullopt);
     QCOMPARE(runTask(m_sync->getWeeklySummary(2026, 7)), first);
     QCOMPARE(m_server.requests().size(), 1);
 }

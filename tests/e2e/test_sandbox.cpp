@@ -11,6 +11,7 @@
 
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -47,6 +48,8 @@ private Q_SLOTS:
     void deletingAClientBinsItsSitesAndMachines();
     void deletingAZoneMovesItsClientsToTheReservedZone();
     void purgeWaitsForEveryDevice();
+    void purgingAClientTakesTheSitesBinnedBeforeIt();
+    void bodiesAboveTheLimitAreRefusedBeforeReading();
     void routesAndVanStock();
     void refillSummaries();
     void refusals_data();
@@ -56,6 +59,7 @@ private Q_SLOTS:
 
 private:
     ApiService& api() { return *m_api; }
+    void syncEveryDevice();
     std::unique_ptr<Sandbox> m_demo;
     std::unique_ptr<ApiService> m_api;
 };
@@ -283,21 +287,67 @@ void TestSandbox::purgeWaitsForEveryDevice() {
     QCOMPARE(refusal(api().purgeBinItem(QStringLiteral("zones"), QStringLiteral("zone-purge"))), 409);
     QCOMPARE(runTask(api().getBinItems(QStringLiteral("zones"))).size(), 2); // with the seeded "Ouest"
 
+    QCOMPARE(runTask(api().getSyncStatus()).size(), 6);
+    syncEveryDevice();
+    for (const BinItem& item : runTask(api().getBinItems(QStringLiteral("zones"))))
+        QVERIFY(item.allDevicesSynced);
+    runTask(api().purgeBinItem(QStringLiteral("zones"), QStringLiteral("zone-purge")));
+    QVERIFY(!containsId(runTask(api().getZones()), QStringLiteral("zone-purge"), &Zone::zoneId));
+    QCOMPARE(refusal(api().purgeBinItem(QStringLiteral("zones"), QStringLiteral("zone-purge"))), 404);
+}
+
+void TestSandbox::syncEveryDevice() {
     // Every operator's device synchronises (the stand-in for the mobile app).
-    const QList<SyncStatusEntry> devices = runTask(api().getSyncStatus());
-    QCOMPARE(devices.size(), 6);
-    for (const SyncStatusEntry& device : devices) {
+    for (const SyncStatusEntry& device : runTask(api().getSyncStatus())) {
         const QByteArray body =
             QJsonDocument(QJsonObject{{QStringLiteral("employeeId"), device.employeeId},
                                       {QStringLiteral("deviceName"), device.deviceName.value_or(QString())}})
                 .toJson();
         QCOMPARE(m_demo->api("POST", QStringLiteral("/admin/sync-status"), body).status, 200);
     }
-    for (const BinItem& item : runTask(api().getBinItems(QStringLiteral("zones"))))
-        QVERIFY(item.allDevicesSynced);
-    runTask(api().purgeBinItem(QStringLiteral("zones"), QStringLiteral("zone-purge")));
-    QVERIFY(!containsId(runTask(api().getZones()), QStringLiteral("zone-purge"), &Zone::zoneId));
-    QCOMPARE(refusal(api().purgeBinItem(QStringLiteral("zones"), QStringLiteral("zone-purge"))), 404);
+}
+
+void TestSandbox::purgingAClientTakesTheSitesBinnedBeforeIt() {
+    const QString id = QStringLiteral("client-purged");
+    const QString site = QStringLiteral("site:client-purged:hall");
+    runTask(api().createClient({id, QStringLiteral("Purged"), QStringLiteral("x"), std::nullopt, std::nullopt,
+                                std::nullopt, std::nullopt, std::nullopt, std::nullopt}));
+    runTask(api().createClientLocation(id, {QString(), id, QStringLiteral("Hall")}));
+    runTask(api().deleteClientLocation(id, site));
+    runTask(api().deleteClient(id));
+    syncEveryDevice();
+    runTask(api().purgeBinItem(QStringLiteral("clients"), id));
+
+    // Left behind, the site could be restored without a client and be
+    // inherited by the next client of that name.
+    QVERIFY(!containsId(runTask(api().getBinItems(QStringLiteral("client_locations"))), site, &BinItem::id));
+    QCOMPARE(refusal(api().restoreBinItem(QStringLiteral("client_locations"), site)), 404);
+    runTask(api().createClient({id, QStringLiteral("Purged"), QStringLiteral("y"), std::nullopt, std::nullopt,
+                                std::nullopt, std::nullopt, std::nullopt, std::nullopt}));
+    const QList<Client> clients = runTask(api().getClients());
+    const auto again = std::find_if(clients.begin(), clients.end(), [&](const Client& c) { return c.clientId == id; });
+    QVERIFY(again != clients.end());
+    QVERIFY(again->locations.isEmpty());
+}
+
+void TestSandbox::bodiesAboveTheLimitAreRefusedBeforeReading() {
+    // Only the header is sent: the refusal must not wait for the body.
+    QTcpSocket socket;
+    const QUrl url(m_demo->apiUrl);
+    socket.connectToHost(url.host(), quint16(url.port()));
+    QVERIFY(socket.waitForConnected(5000));
+    socket.write("POST " + url.path().toUtf8() + "/admin/zones HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " +
+                 m_demo->key + "\r\nContent-Type: application/json\r\nContent-Length: 104857600\r\n\r\n{");
+    QByteArray reply;
+    QTRY_VERIFY_WITH_TIMEOUT((reply += socket.readAll()).contains("\r\n\r\n"), 5000);
+    QVERIFY2(reply.startsWith("HTTP/1.1 413"), reply.constData());
+    QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QAbstractSocket::UnconnectedState, 5000);
+
+    // A body within the limit is still read whole.
+    QCOMPARE(m_demo->api("POST", QStringLiteral("/admin/zones"),
+                         R"({"zone_id":"zone-limit","name":")" + QByteArray(100000, 'z') + R"("})")
+                 .status,
+             201);
 }
 
 void TestSandbox::routesAndVanStock() {
@@ -314,7 +364,8 @@ void TestSandbox::routesAndVanStock() {
     runTask(api().setVanStock(route.routeId, {{QStringLiteral("item-cafeengrains"), 3},
                                               {QStringLiteral("item-touillettes"), 1.5}}));
     runTask(api().removeMachineFromRoute(route.routeId, machines.first().serialNumber));
-    QCOMPARE(refusal(api().removeMachineFromRoute(route.routeId, machines.first().serialNumber)), 404);
+    // Already out of the route: done, so a save from a slightly older state goes on.
+    QCOMPARE(refusal(api().removeMachineFromRoute(route.routeId, machines.first().serialNumber)), 0);
 
     QList<RouteModel> week = runTask(api().getRoutesByWeek(2032, 7));
     QCOMPARE(week.size(), 1);

@@ -177,7 +177,9 @@ void TestRefillRecords::jsonObjectRoundTrip() {
 void TestRefillRecords::refillWeekValue() {
     QCOMPARE((RefillWeek{2026, 5}).toString(), QStringLiteral("2026-W5"));
     QCOMPARE((RefillWeek{2026, 53}).toString(), QStringLiteral("2026-W53"));
-    QCOMPARE(qHash(RefillWeek{2026, 5}), qHash(2026) ^ qHash(5));
+    QCOMPARE(qHash(RefillWeek{2026, 5}), qHash(RefillWeek{2026, 5}));
+    QVERIFY(qHash(RefillWeek{2026, 5}) != qHash(RefillWeek{5, 2026}));
+    QVERIFY((RefillWeek{2025, 53}) < (RefillWeek{2026, 1}));
     const QSet<RefillWeek> weeks{{2026, 5}, {2026, 5}, {2025, 5}, {2026, 6}};
     QCOMPARE(weeks.size(), 3);
     QVERIFY((RefillWeek{2026, 5}) != (RefillWeek{2025, 5}));

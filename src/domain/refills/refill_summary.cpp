@@ -240,9 +240,3 @@ DailySummaryBatchResponse DailySummaryBatchResponse::fromJson(const QJsonObject&
 QJsonObject DailySummaryBatchResponse::toJson() const {
     return {{QLatin1String("weeks"), toArray(weeks)}};
 }
-
-// ---- RefillWeek ----
-
-QString RefillWeek::toString() const {
-    return QString::number(year) % QLatin1String("-W") % QString::number(weekNumber);
-}

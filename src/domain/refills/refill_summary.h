@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/utils/iso_week.h"
+
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -108,15 +110,4 @@ struct DailySummaryBatchResponse {
 
 // An ISO week of the refill history: the week on screen, the latest week in
 // the store.
-struct RefillWeek {
-    int year = 0;
-    int weekNumber = 0;
-
-    bool operator==(const RefillWeek&) const = default;
-    // "2026-W5": no zero padding.
-    QString toString() const;
-};
-
-inline size_t qHash(const RefillWeek& week, size_t seed = 0) noexcept {
-    return qHash(week.year, seed) ^ qHash(week.weekNumber, seed);
-}
+using RefillWeek = IsoWeek;

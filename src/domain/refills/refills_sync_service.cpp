@@ -1,7 +1,6 @@
 #include "domain/refills/refills_sync_service.h"
 
 #include "domain/refills/refills_database.h"
-#include "domain/route_planning/week_rules.h"
 #include "domain/api/api_service.h"
 #include "domain/api/errors.h"
 
@@ -13,8 +12,12 @@ RefillsSyncService::RefillsSyncService(ApiService& api)
 RefillsSyncService::RefillsSyncService(ApiService& api, RefillsDatabase& store)
     : m_api(api), m_store(store) {}
 
-bool RefillsSyncService::isCurrentWeek(int year, int weekNumber) {
-    return ::isCurrentWeek(year, weekNumber);
+bool RefillsSyncService::isStorable(const RefillWeek& week) {
+    // Operators still report visits for the current week, and a later week
+    // has not happened yet: stored now, either would be read from disk for
+    // ever once it is past, and would move the latest stored week ahead of
+    // weeks that are still incomplete.
+    return week.year > 0 && week.weekNumber > 0 && week < IsoWeek::current();
 }
 
 // The service belongs to a screen that may close while a request is in
@@ -24,7 +27,8 @@ QCoro::Task<DailySummaryResponse> RefillsSyncService::getWeeklySummary(int year,
     ApiService& api = m_api;
     RefillsDatabase& store = m_store;
 
-    if (isCurrentWeek(year, weekNumber)) {
+    const RefillWeek asked{year, weekNumber};
+    if (!isStorable(asked)) {
         try {
             co_return co_await api.getDailySummary(year, weekNumber);
         } catch (const std::exception& error) {
@@ -40,6 +44,10 @@ QCoro::Task<DailySummaryResponse> RefillsSyncService::getWeeklySummary(int year,
 
     try {
         DailySummaryResponse fetched = co_await api.getDailySummary(year, weekNumber);
+        // Kept under the week asked for, whatever week the answer names (an
+        // answer without one would otherwise land in a row no view reads).
+        fetched.year = year;
+        fetched.weekNumber = weekNumber;
         co_await store.upsertWeeklySummary(fetched);
         co_return fetched;
     } catch (const std::exception& error) {
@@ -61,9 +69,14 @@ QCoro::Task<int> RefillsSyncService::syncPastWeeks() {
         qDebug().noquote() << QStringLiteral("[RefillsSync] No new weeks to sync");
         co_return 0;
     }
-    // The server decides which weeks it sends; all of them are stored.
-    co_await store.upsertWeeklySummaries(batch.weeks);
-    const int count = static_cast<int>(batch.weeks.size());
+    // The server decides which weeks it sends; only the finished ones are kept.
+    QList<DailySummaryResponse> finished;
+    for (const DailySummaryResponse& week : batch.weeks) {
+        if (isStorable(RefillWeek{week.year, week.weekNumber}))
+            finished.append(week);
+    }
+    co_await store.upsertWeeklySummaries(finished);
+    const int count = static_cast<int>(finished.size());
     qDebug().noquote() << QStringLiteral("[RefillsSync] Synced %1 weeks").arg(count);
     co_return count;
 }

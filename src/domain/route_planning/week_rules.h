@@ -1,14 +1,11 @@
 #pragma once
 
+#include "shared/utils/iso_week.h"
+
 #include <QString>
 
 // A planning week: the ISO 8601 week-numbering year and the week number.
-struct PlanningWeek {
-    int year = 0;
-    int weekNumber = 0;
-
-    friend bool operator==(const PlanningWeek&, const PlanningWeek&) = default;
-};
+using PlanningWeek = IsoWeek;
 
 // The ISO week of today's local date (Clock). Around New Year its year can
 // differ from the calendar year: 1 January 2027 is in 2026-W53.
@@ -28,7 +25,3 @@ QString weekLabel(int year, int weekNumber);
 
 // Monday and Sunday as "d MMM" in the interface language, joined by " - ".
 QString weekDateRange(int year, int weekNumber);
-
-// 53 when the year begins on a Thursday, or is a leap year beginning on a
-// Wednesday; 52 otherwise.
-int isoWeeksInYear(int year);
