@@ -4,6 +4,7 @@
 
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QPointer>
 #include <QSettings>
 #include <QStringDecoder>
 
@@ -56,13 +57,20 @@ QCoro::Task<> ApiService::setApiKey(QString key) {
 }
 
 QCoro::Task<> ApiService::clearApiKey() {
+    // The stored key goes first: when the store refuses, the device keeps
+    // its key in memory too, rather than look logged out and come back
+    // activated at the next start.
+    QPointer<ApiService> self(this);
+    SecureStore store = m_store;
+    co_await store.remove(kApiKeyEntry);
+    if (!self)
+        co_return;
     m_apiKey.reset();
     QSettings settings;
     if (settings.contains(kApiKeyEntry)) {
         settings.remove(kApiKeyEntry);
         settings.sync();
     }
-    co_await m_store.remove(kApiKeyEntry);
 }
 
 QString ApiService::encodeSegment(const QString& argument) {
