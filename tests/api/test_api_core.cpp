@@ -1,9 +1,14 @@
 #include "domain/api/api_service.h"
 #include "domain/app/environment.h"
+#include "domain/l10n/app_localizations.h"
+#include "domain/status/connection_error.h"
 #include "fake_http_server.h"
 #include "run_task.h"
+#include "silent_server.h"
 #include "test_env.h"
+#include "ui/widgets/connection_error_widget.h"
 
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
@@ -11,16 +16,6 @@
 Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
-// The smallest record a list operation can decode.
-struct Named {
-    QString name;
-    static Named fromJson(const QJsonObject& json) {
-        if (!json.value(QLatin1String("name")).isString())
-            throw DecodingError::missing("Named", QStringLiteral("name"));
-        return {json.value(QLatin1String("name")).toString()};
-    }
-};
-
 Environment envFor(const FakeHttpServer& server) {
     return Environment({{QStringLiteral("TAVO_PLIN_API_URL"), server.baseUrl(QStringLiteral("/api"))}});
 }
@@ -94,6 +89,8 @@ private Q_SLOTS:
     void conflictReplyOfTheWrongShape();
     void replyCutShortIsATransportFailure();
     void redirectIsTheAnswer();
+    void silentServerIsUnavailable();
+    void serviceGoneWhileWaiting();
     void secondInitIsAnError();
 };
 
@@ -129,30 +126,31 @@ void TestApiCore::environmentDefaults() {
 void TestApiCore::successfulGet_data() {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QByteArray>("contentType");
-    QTest::addColumn<QJsonValue>("expected");
-    QTest::newRow("empty body is an empty object")
-        << QByteArray() << QByteArray("application/json") << QJsonValue(QJsonObject());
+    QTest::addColumn<QStringList>("names");
     QTest::newRow("JSON without charset is UTF-8")
-        << QByteArray("{\"name\":\"caf\xc3\xa9\"}") << QByteArray("application/json")
-        << QJsonValue(QJsonObject{{"name", QStringLiteral("café")}});
+        << QByteArray("[{\"employee_id\":\"e\",\"name\":\"caf\xc3\xa9\"}]") << QByteArray("application/json")
+        << QStringList{QStringLiteral("café")};
     QTest::newRow("named charset wins")
-        << QByteArray("[\"caf\xe9\"]") << QByteArray("application/json; charset=ISO-8859-1")
-        << QJsonValue(QJsonArray{QStringLiteral("café")});
-    QTest::newRow("null") << QByteArray("null") << QByteArray("application/json")
-                          << QJsonValue(QJsonValue::Null);
+        << QByteArray("[{\"employee_id\":\"e\",\"name\":\"caf\xe9\"}]")
+        << QByteArray("application/json; charset=ISO-8859-1") << QStringList{QStringLiteral("café")};
+    QTest::newRow("null is an empty list") << QByteArray("null") << QByteArray("application/json")
+                                           << QStringList();
 }
 
 void TestApiCore::successfulGet() {
     QFETCH(QByteArray, body);
     QFETCH(QByteArray, contentType);
-    QFETCH(QJsonValue, expected);
+    QFETCH(QStringList, names);
     FakeHttpServer server;
     server.respond({200, body, contentType});
     ApiService api(testStore());
     runTask(api.init(envFor(server)));
-    QCOMPARE(runTask(api.getJson(QStringLiteral("/x"))), expected);
+    QStringList got;
+    for (const Operator& op : runTask(api.getOperators()))
+        got << op.name;
+    QCOMPARE(got, names);
     QCOMPARE(server.requests().first().method, QByteArray("GET"));
-    QCOMPARE(server.requests().first().path, QByteArray("/api/x"));
+    QCOMPARE(server.requests().first().path, QByteArray("/api/admin/operators"));
 }
 
 void TestApiCore::listReplies() {
@@ -161,14 +159,14 @@ void TestApiCore::listReplies() {
     runTask(api.init(envFor(server)));
     const auto list = [&](QByteArray body) {
         server.respond({200, body});
-        return ApiService::decodeList<Named>(runTask(api.getJson(QStringLiteral("/named"))));
+        return runTask(api.getOperators());
     };
     // An empty body reads as {}, which is not a list.
     QVERIFY_THROWS_EXCEPTION(DecodingError, list(""));
     QVERIFY(list("null").isEmpty());
-    QCOMPARE(list("[{\"name\":\"a\"},{\"name\":\"b\"}]").size(), 2);
+    QCOMPARE(list(R"([{"employee_id":"a","name":"A"},{"employee_id":"b","name":"B"}])").size(), 2);
     QVERIFY_THROWS_EXCEPTION(DecodingError, list("[1]"));
-    QVERIFY_THROWS_EXCEPTION(DecodingError, list("[{\"name\":3}]"));
+    QVERIFY_THROWS_EXCEPTION(DecodingError, list(R"([{"employee_id":"a","name":3}])"));
 }
 
 void TestApiCore::refusedGetErrorText_data() {
@@ -202,7 +200,7 @@ void TestApiCore::refusedGetErrorText() {
     server.respond({status, body, contentType});
     ApiService api(testStore());
     runTask(api.init(envFor(server)));
-    const auto error = expectThrow<ApiException>(api.getJson(QStringLiteral("/x")));
+    const auto error = expectThrow<ApiException>(api.getOperators());
     QCOMPARE(error.status(), status);
     QCOMPARE(error.text(), text);
     QCOMPARE(error.toString(), QStringLiteral("ApiException: %1 - %2").arg(status).arg(text));
@@ -212,30 +210,28 @@ void TestApiCore::writeStatusMustMatchExactly() {
     FakeHttpServer server;
     ApiService api(testStore());
     runTask(api.init(envFor(server)));
-    const QJsonObject record{{"name", "a"}};
+    const ZoneCreate create{QStringLiteral("z"), QStringLiteral("A")};
 
     // A create answered 200 instead of 201 is refused with the whole body.
     server.respond({200, "{\"error\":\"ignored\"}"});
-    const auto error =
-        expectThrow<ApiException>(api.sendForObject("POST", QStringLiteral("/named"), record, {201}));
+    const auto error = expectThrow<ApiException>(api.createZone(create));
     QCOMPARE(error.status(), 200);
     QCOMPARE(error.text(), QStringLiteral("{\"error\":\"ignored\"}"));
-    QCOMPARE(server.requests().last().body, QByteArray("{\"name\":\"a\"}"));
+    QCOMPARE(server.requests().last().body, create.toJsonBytes());
 
-    server.respond({201, "{\"name\":\"a\"}"});
-    QCOMPARE(runTask(api.sendForObject("POST", QStringLiteral("/named"), record, {201})), record);
+    server.respond({201, "{\"zone_id\":\"z\",\"name\":\"A\"}"});
+    QCOMPARE(runTask(api.createZone(create)).name, QStringLiteral("A"));
 
     // A successful create that is not JSON fails with the decoder's error.
     server.respond({201, "created"});
-    QVERIFY_THROWS_EXCEPTION(DecodingError,
-                             runTask(api.sendForObject("POST", QStringLiteral("/named"), record, {201})));
+    QVERIFY_THROWS_EXCEPTION(DecodingError, runTask(api.createZone(create)));
 
     // Other writes ignore the body; a POST without body sends none.
     server.respond({204, ""});
-    QVERIFY_THROWS_EXCEPTION(ApiException,
-                             runTask(api.send("DELETE", QStringLiteral("/named/a"), std::nullopt, {200})));
+    QVERIFY_THROWS_EXCEPTION(ApiException, runTask(api.deleteZone(QStringLiteral("z"))));
     server.respond({200, "not json"});
-    runTask(api.send("POST", QStringLiteral("/named/a/restore"), std::nullopt, {200, 201}));
+    runTask(api.addItemToMachineType(QStringLiteral("m"), QStringLiteral("i")));
+    QCOMPARE(server.requests().last().method, QByteArray("POST"));
     QVERIFY(server.requests().last().body.isEmpty());
 }
 
@@ -262,7 +258,7 @@ void TestApiCore::conflictReason() {
     server.respond({status, body});
     ApiService api(testStore());
     runTask(api.init(envFor(server)));
-    auto task = api.sendWithConflictReason("DELETE", QStringLiteral("/bin/x"), 200);
+    auto task = api.purgeBinItem(QStringLiteral("zones"), QStringLiteral("z"));
     if (expectedStatus == 0) {
         runTask(std::move(task));
         return;
@@ -289,8 +285,9 @@ void TestApiCore::headers() {
     runTask(api.init(envFor(server)));
     if (key)
         runTask(api.setApiKey(*key));
-    runTask(api.getJson(QStringLiteral("/x")));
-    runTask(api.send("PUT", QStringLiteral("/x"), QJsonObject{{"a", 1}}, {200}));
+    server.respond({200, "[]"});
+    runTask(api.getZones());
+    runTask(api.updateZone(QStringLiteral("z"), ZoneUpdate{QStringLiteral("A")}));
     if (key)
         runTask(api.clearApiKey());
 
@@ -311,13 +308,11 @@ void TestApiCore::pathArgumentsStayOneSegment() {
     ApiService api(testStore());
     runTask(api.init(envFor(server)));
     const QString id = QStringLiteral("site:client-a/hall ?#%");
-    runTask(api.getJson(QStringLiteral("/clients/") + ApiService::encodeSegment(id) +
-                        QStringLiteral("/locations")));
-    runTask(api.getJson(QStringLiteral("/routes/") + id.left(13))); // inserted unchanged
+    runTask(api.deleteClientLocation(QStringLiteral("c"), id));
     const QByteArray path = server.requests().at(0).path;
-    QCOMPARE(path.count('/'), 4);
-    QCOMPARE(QUrl::fromPercentEncoding(path.split('/').at(3)), id);
-    QCOMPARE(server.requests().at(1).path, QByteArray("/api/routes/site:client-a"));
+    QCOMPARE(path.count('/'), 6);
+    QCOMPARE(QUrl::fromPercentEncoding(path.split('/').at(6)), id);
+    QVERIFY(server.requests().at(0).query.isEmpty());
 }
 
 void TestApiCore::transportFailurePassesThrough() {
@@ -328,7 +323,7 @@ void TestApiCore::transportFailurePassesThrough() {
     ApiService api(testStore());
     runTask(api.init(Environment(
         {{QStringLiteral("TAVO_PLIN_API_URL"), QStringLiteral("http://127.0.0.1:%1/api").arg(port)}})));
-    const auto error = expectThrow<TransportError>(api.getJson(QStringLiteral("/x")));
+    const auto error = expectThrow<TransportError>(api.getZones());
     QCOMPARE(error.code(), QNetworkReply::ConnectionRefusedError);
     QVERIFY2(error.toString().contains(QLatin1String("Connection refused")), qPrintable(error.toString()));
 }
@@ -347,8 +342,7 @@ void TestApiCore::conflictReplyOfTheWrongShape() {
     server.respond({409, body});
     ApiService api(testStore());
     runTask(api.init(envFor(server)));
-    QVERIFY_THROWS_EXCEPTION(DecodingError,
-                             runTask(api.sendWithConflictReason("DELETE", QStringLiteral("/bin/x"), 200)));
+    QVERIFY_THROWS_EXCEPTION(DecodingError, runTask(api.purgeBinItem(QStringLiteral("zones"), QStringLiteral("z"))));
 }
 
 void TestApiCore::replyCutShortIsATransportFailure() {
@@ -356,7 +350,7 @@ void TestApiCore::replyCutShortIsATransportFailure() {
         "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n[{\"name\"");
     ApiService api(testStore());
     runTask(api.init(server.environment()));
-    const auto error = expectThrow<TransportError>(api.getJson(QStringLiteral("/x")));
+    const auto error = expectThrow<TransportError>(api.getZones());
     QCOMPARE(error.code(), QNetworkReply::RemoteHostClosedError);
 }
 
@@ -365,10 +359,57 @@ void TestApiCore::redirectIsTheAnswer() {
                      "Connection: close\r\n\r\n");
     ApiService api(testStore());
     runTask(api.init(server.environment()));
-    QCOMPARE(expectThrow<ApiException>(api.send("POST", QStringLiteral("/x"), QJsonObject(), {201})).status(),
+    QCOMPARE(expectThrow<ApiException>(api.createZone(ZoneCreate{QStringLiteral("z"), QStringLiteral("A")}))
+                 .status(),
              307);
-    QCOMPARE(expectThrow<ApiException>(api.getJson(QStringLiteral("/x"))).status(), 307);
+    QCOMPARE(expectThrow<ApiException>(api.getZones()).status(), 307);
     QCOMPARE(server.connections, 2);
+}
+
+void TestApiCore::silentServerIsUnavailable() {
+    // Accepts the connection, never answers: the operation must give up
+    // after the time-out and say the server is unavailable.
+    SilentServer server;
+    ApiService api(testStore());
+    runTask(api.init(Environment({{QStringLiteral("TAVO_PLIN_API_URL"), server.baseUrl(QStringLiteral("/api"))}})));
+    QCOMPARE(api.requestTimeout(), std::chrono::milliseconds(30000));
+    api.setRequestTimeout(std::chrono::milliseconds(300));
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    std::exception_ptr failure;
+    try {
+        runTask(api.getZones());
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    QVERIFY(failure);
+    QVERIFY2(elapsed.elapsed() >= 250 && elapsed.elapsed() < 10000, qPrintable(QString::number(elapsed.elapsed())));
+    QCOMPARE(server.connections(), 1);
+    try {
+        std::rethrow_exception(failure);
+    } catch (const TransportError& error) {
+        QVERIFY(error.isTimeout());
+    }
+    QVERIFY(isConnectionError(failure));
+    QCOMPARE(detectErrorType(failure), ConnectionErrorType::serverUnavailable);
+    std::unique_ptr<ConnectionErrorWidget> panel(ConnectionErrorWidget::fromError(failure, [] {}));
+    QCOMPARE(panel->type(), ConnectionErrorType::serverUnavailable);
+    QCOMPARE(failedActionNotice(failure), AppLocalizations::serverUnavailable());
+}
+
+void TestApiCore::serviceGoneWhileWaiting() {
+    // The service may go (logout, shutdown) with a request in flight: the
+    // request still ends, by its time-out, and reads nothing of the service.
+    SilentServer server;
+    auto api = std::make_unique<ApiService>(testStore());
+    runTask(api->init(Environment({{QStringLiteral("TAVO_PLIN_API_URL"), server.baseUrl(QStringLiteral("/api"))}})));
+    api->setRequestTimeout(std::chrono::milliseconds(200));
+    QCoro::Task<QList<Zone>> pending = api->getZones();
+    QTRY_COMPARE(server.connections(), 1);
+    api.reset();
+    const auto error = expectThrow<TransportError>(std::move(pending));
+    QVERIFY(error.isTimeout());
 }
 
 void TestApiCore::secondInitIsAnError() {

@@ -3,6 +3,7 @@
 #include "domain/api/api_service.h"
 #include "domain/app/environment.h"
 #include "fake_http_server.h"
+#include "memory_secure_store.h"
 #include "run_task.h"
 #include "shared/auth/pairing_service.h"
 #include "shared/utils/clock.h"
@@ -11,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QtTest>
 
@@ -58,6 +60,7 @@ private Q_SLOTS:
     void retryOpensANewSession();
     void closingTheRouteCancels();
     void logoutForgetsInOrder();
+    void logoutRefusedByTheStoreKeepsTheSession();
 
 private:
     std::unique_ptr<ApiService> m_api;
@@ -256,6 +259,41 @@ void TestPairingController::logoutForgetsInOrder() {
     AuthController next(m_api.get());
     next.onInit();
     QCOMPARE(next.employeeName(), QString());
+}
+
+void TestPairingController::logoutRefusedByTheStoreKeepsTheSession() {
+    auto backend = std::make_shared<MemorySecureStore>();
+    ApiService api(memoryStore(backend));
+    runTask(api.init(Environment()));
+    runTask(api.setApiKey(QStringLiteral("key-123")));
+    QSettings().setValue("employee_name", "Marie Curie");
+    AuthController auth(&api);
+    auth.onInit();
+    QSignalSpy loggedOut(&auth, &AuthController::loggedOut);
+    QSignalSpy nameChanged(&auth, &AuthController::employeeNameChanged);
+
+    backend->refuseRemove = true;
+    try {
+        runTask(auth.logout());
+        QFAIL("logout did not report the refusal");
+    } catch (const SecureStoreError& error) {
+        QCOMPARE(QString::fromUtf8(error.what()), MemorySecureStore::refusal());
+    }
+    // Nothing forgotten: the device is still activated, here and at the next start.
+    QVERIFY(api.hasApiKey());
+    QCOMPARE(backend->entries.value(QStringLiteral("tavo_plin_test/api_key")), QStringLiteral("key-123"));
+    QCOMPARE(auth.employeeName(), QStringLiteral("Marie Curie"));
+    QCOMPARE(QSettings().value("employee_name").toString(), QStringLiteral("Marie Curie"));
+    QCOMPARE(loggedOut.count(), 0);
+    QCOMPARE(nameChanged.count(), 0);
+
+    // Once the store works again, logout goes through.
+    backend->refuseRemove = false;
+    runTask(auth.logout());
+    QCOMPARE(loggedOut.count(), 1);
+    QVERIFY(!api.hasApiKey());
+    QVERIFY(backend->entries.isEmpty());
+    QVERIFY(!QSettings().contains("employee_name"));
 }
 
 QTEST_MAIN(TestPairingController)

@@ -1,10 +1,15 @@
+#include "deferred_http_server.h"
+#include "domain/status/connection_error.h"
 #include "fake_http_server.h"
 #include "run_task.h"
 #include "shared/auth/pairing_exception.h"
 #include "shared/auth/pairing_service.h"
+#include "shared/auth/secret_masking.h"
+#include "silent_server.h"
 #include "shared/utils/clock.h"
 #include "test_env.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -89,6 +94,12 @@ private Q_SLOTS:
     void outcomes();
     void startAnswered200IsAnError();
     void startRefusedConnection();
+    void startIsNotRedirected();
+    void silentServerTimesOut();
+    void serviceGoneWithRequestsInFlight_data();
+    void serviceGoneWithRequestsInFlight();
+    void maskSecrets_data();
+    void maskSecrets();
     void expiryReachedWithoutRequest_data();
     void expiryReachedWithoutRequest();
     void pollsAreNotSerialised();
@@ -147,6 +158,12 @@ void TestPairingService::outcomes_data() {
                                    << QStringLiteral(
                                           R"(Failed to claim credentials: 403 {"error":"already claimed"})")
                                    << QString();
+    QTest::newRow("claim refused, body with the key")
+        << QByteArray("sess-1") << QList<FakeResponse>{statusReply("APPROVED")}
+        << FakeResponse{409, R"({"error":"already claimed", "api_key" : ")" + kApiKey + R"("})"}
+        << (approvedThenClaim + States{PairingState::error})
+        << QStringLiteral(R"(Failed to claim credentials: 409 {"error":"already claimed", "api_key" : "***"})")
+        << QString();
 }
 
 void TestPairingService::outcomes() {
@@ -229,7 +246,10 @@ void TestPairingService::startAnswered200IsAnError() {
     PairingService service(server.baseUrl(), QStringLiteral("tavo-plin"));
     const PairingRun run = runPairing(service);
     QVERIFY(run.pairingException);
-    QCOMPARE(run.failure, "Failed to start pairing session: 200 " + QString::fromUtf8(startBody("sess-1")));
+    // The whole body, but the claim token never reaches a screen or a log.
+    QString shown = QString::fromUtf8(startBody("sess-1"));
+    shown.replace(QString::fromUtf8(kClaimToken), QStringLiteral("***"));
+    QCOMPARE(run.failure, "Failed to start pairing session: 200 " + shown);
     QCOMPARE(run.states, (States{PairingState::starting, PairingState::error}));
     QVERIFY(!service.startResult());
     QCOMPARE(server.requests().size(), 1);
@@ -245,11 +265,120 @@ void TestPairingService::startRefusedConnection() {
     service.setOnStateChanged([&run](PairingState state) { run.states.append(state); });
     try {
         runTask(service.performFullPairing());
-    } catch (const PairingNetworkError& error) {
+    } catch (const TransportError& error) {
         run.failure = error.toString();
     }
     QVERIFY2(run.failure.contains(QLatin1String("Connection refused")), qPrintable(run.failure));
     QCOMPARE(run.states, (States{PairingState::starting, PairingState::error}));
+}
+
+void TestPairingService::startIsNotRedirected() {
+    // A redirect is the server's answer: followed, it would send the
+    // request to wherever the Location header points.
+    FakeHttpServer server;
+    server.setHandler([](const RecordedRequest& request) -> FakeResponse {
+        if (request.path == "/elsewhere")
+            return {201, startBody("sess-1")};
+        FakeResponse moved{302, "moved", "text/plain"};
+        moved.extraHeaders.append(QPair<QByteArray, QByteArray>("Location", "/elsewhere"));
+        return moved;
+    });
+    PairingService service(server.baseUrl(), QStringLiteral("tavo-plin"));
+    const PairingRun run = runPairing(service);
+    QVERIFY(run.pairingException);
+    QCOMPARE(run.failure, QStringLiteral("Failed to start pairing session: 302 moved"));
+    QCOMPARE(run.states, (States{PairingState::starting, PairingState::error}));
+    QCOMPARE(server.requests().size(), 1);
+}
+
+void TestPairingService::silentServerTimesOut() {
+    SilentServer server;
+    PairingService service(server.baseUrl(), QStringLiteral("tavo-plin"));
+    QCOMPARE(service.requestTimeout(), std::chrono::milliseconds(10000));
+    service.setRequestTimeout(std::chrono::milliseconds(300));
+    PairingRun run;
+    service.setOnStateChanged([&run](PairingState state) { run.states.append(state); });
+    QElapsedTimer elapsed;
+    elapsed.start();
+    std::exception_ptr failure;
+    try {
+        runTask(service.performFullPairing());
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    QVERIFY(failure);
+    QVERIFY2(elapsed.elapsed() < 10000, qPrintable(QString::number(elapsed.elapsed())));
+    try {
+        std::rethrow_exception(failure);
+    } catch (const TransportError& error) {
+        QVERIFY(error.isTimeout());
+    }
+    QVERIFY(isConnectionError(failure));
+    QCOMPARE(detectErrorType(failure), ConnectionErrorType::serverUnavailable);
+    QCOMPARE(run.states, (States{PairingState::starting, PairingState::error}));
+}
+
+void TestPairingService::serviceGoneWithRequestsInFlight_data() {
+    QTest::addColumn<bool>("startAnswered");
+    // The start request is still waiting: it ends by its time-out.
+    QTest::newRow("during start") << false;
+    // Polls are waiting: the pairing ends as cancelled; the polls end by
+    // their time-out and log nothing.
+    QTest::newRow("during polls") << true;
+}
+
+void TestPairingService::serviceGoneWithRequestsInFlight() {
+    QFETCH(bool, startAnswered);
+    DeferredHttpServer server;
+    server.setAutomatic(false);
+    server.setHandler([](const RecordedRequest&) -> FakeResponse { return {201, startBody("sess-1")}; });
+    auto service = std::make_unique<PairingService>(server.baseUrl(), QStringLiteral("tavo-plin"));
+    service->setRequestTimeout(std::chrono::milliseconds(300));
+    std::optional<QString> failure;
+    auto watch = [](QCoro::Task<PairingClaimResult> task, std::optional<QString>* out) -> QCoro::Task<> {
+        try {
+            co_await std::move(task);
+            *out = QString();
+        } catch (const std::exception& error) {
+            *out = QString::fromUtf8(error.what());
+        }
+    };
+    QCoro::Task<> watching = watch(service->performFullPairing(), &failure);
+    QTRY_COMPARE(server.held().size(), 1);
+    if (startAnswered) {
+        server.release();
+        QTRY_VERIFY(!server.held().isEmpty()); // the first poll
+    }
+    service.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(failure.has_value(), 5000);
+    QVERIFY2(failure->contains(startAnswered ? QStringLiteral("Cancelled") : QStringLiteral("timed out")),
+             qPrintable(*failure));
+    // Let the held polls reach their time-out with the service gone.
+    QTest::qWait(600);
+    for (const QString& line : std::as_const(g_log))
+        QVERIFY2(!line.contains(QLatin1String("Poll")), qPrintable(line));
+}
+
+void TestPairingService::maskSecrets_data() {
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("both members, order and spacing kept")
+        << R"({"session_id":"s", "claim_token" : "t\"x", "api_key":"k","n":1})"
+        << R"({"session_id":"s", "claim_token" : "***", "api_key":"***","n":1})";
+    QTest::newRow("nested and not a string")
+        << R"({"data":{"api_key":{"v":["a"]},"claim_token":5},"api_keys":"kept"})"
+        << R"({"data":{"api_key":"***","claim_token":"***"},"api_keys":"kept"})";
+    QTest::newRow("a value that reads like the name") << R"({"error":"api_key","x":"claim_token"})"
+                                                      << R"({"error":"api_key","x":"claim_token"})";
+    QTest::newRow("escaped member name") << R"({"api\u005fkey":"k"})" << R"({"api\u005fkey":"***"})";
+    QTest::newRow("not JSON") << R"(api_key: "k")" << R"(api_key: "k")";
+    QTest::newRow("array") << R"([{"api_key":"k"}])" << R"([{"api_key":"k"}])";
+}
+
+void TestPairingService::maskSecrets() {
+    QFETCH(QString, body);
+    QFETCH(QString, shown);
+    QCOMPARE(::maskSecrets(body), shown);
 }
 
 void TestPairingService::expiryReachedWithoutRequest_data() {

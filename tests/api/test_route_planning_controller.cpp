@@ -408,21 +408,23 @@ void TestRoutePlanningController::overlappingLoadsShowSelectedWeek() {
     controller.onInit();
     QTRY_COMPARE(m_server.held().size(), 4);
     controller.selectWeek(2026, 12);
-    QTRY_COMPARE(m_server.held().size(), 8);
+    // One network manager opens at most six connections to a host: the
+    // newer load's last two requests wait for one of them to be free.
+    QTRY_COMPARE(m_server.held().size(), 6);
 
-    auto older = [i = 0](const RecordedRequest&) mutable {
-        return i++ < 4;
-    };
-    // Only while all eight are held.
+    // The first four held are the older load's, as long as it is unanswered.
     auto newer = [i = 0](const RecordedRequest&) mutable {
         return i++ >= 4;
     };
     if (newerAnswersFirst) {
         m_server.release(newer);
+        QTRY_COMPARE(m_server.held().size(), 6);
+        m_server.release([i = 0](const RecordedRequest&) mutable { return i++ >= 4; });
         QTRY_VERIFY(published.count() == 1);
-        m_server.release(older);
+        m_server.release();
     } else {
-        m_server.release(older);
+        m_server.release([i = 0](const RecordedRequest&) mutable { return i++ < 4; });
+        QTRY_COMPARE(m_server.held().size(), 4);
         m_server.release();
     }
     QTRY_VERIFY(!controller.isLoading());

@@ -173,6 +173,11 @@ void TestPairingScreen::endStates_data() {
                                 << QString::fromUtf8("Code d'activation expiré.");
     QTest::newRow("claim refused") << "fr" << QByteArray("APPROVED") << refused << "pairingErrorPage"
                                    << "Failed to claim credentials: 500 oops";
+    // A server's markup is shown as written, never drawn.
+    const FakeResponse markup{500, R"(<b>x</b><img src="http://127.0.0.1:9/x.png">)", "text/html"};
+    QTest::newRow("claim refused with markup")
+        << "en" << QByteArray("APPROVED") << markup << "pairingErrorPage"
+        << R"(Failed to claim credentials: 500 <b>x</b><img src="http://127.0.0.1:9/x.png">)";
     QTest::newRow("completed en") << "en" << QByteArray("APPROVED") << good << "pairingSuccessPage"
                                   << "Activation successful!";
     QTest::newRow("completed fr") << "fr" << QByteArray("APPROVED") << good << "pairingSuccessPage"
@@ -197,6 +202,7 @@ void TestPairingScreen::endStates() {
         QStringLiteral("pairing_%1").arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_')));
     if (page == QLatin1String("pairingErrorPage")) {
         QCOMPARE(f.text("pairingErrorMessage"), message);
+        QCOMPARE(f.screen->findChild<QLabel*>("pairingErrorMessage")->textFormat(), Qt::PlainText);
         auto* retry = f.screen->findChild<QPushButton*>("pairingRetryButton");
         QVERIFY(retry->isVisible());
         QCOMPARE(retry->text(), language == "en" ? QStringLiteral("Retry") : QString::fromUtf8("Réessayer"));
@@ -270,7 +276,9 @@ void TestPairingScreen::routeBinding() {
     navigator.replaceAll(QStringLiteral("/pairing"));
     QPointer<PairingController> controller = registry.find<PairingController>();
     QVERIFY(controller);
-    QTRY_VERIFY(controller->state() != PairingState::idle && controller->state() != PairingState::starting);
+    // An approval can finish, and take the controller with its route, between two looks.
+    QTRY_VERIFY(!controller ||
+                (controller->state() != PairingState::idle && controller->state() != PairingState::starting));
     if (!leaveTo.isEmpty()) {
         QTRY_VERIFY(server.http.requests().size() >= 2);
         navigator.replaceAll(leaveTo);

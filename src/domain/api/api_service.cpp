@@ -2,20 +2,23 @@
 
 #include "domain/app/environment.h"
 
-#include <QCoroNetworkReply>
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QNetworkAccessManager>
-#include <QNetworkRequest>
+#include <QPointer>
 #include <QSettings>
 #include <QStringDecoder>
-#include <memory>
 
 namespace {
 const QString kApiKeyEntry = QStringLiteral("api_key");
+
+QString textOf(const HttpReply& reply) {
+    return ApiService::decodeText(reply.body, reply.contentType);
+}
 } // namespace
 
-ApiService::ApiService(SecureStore store, QObject* parent) : QObject(parent), m_store(std::move(store)) {}
+ApiService::ApiService(SecureStore store, QObject* parent)
+    : QObject(parent), m_store(std::move(store)),
+      m_transport(QLatin1String(HttpTransport::apiTimeoutSetting), HttpTransport::apiTimeoutDefault) {}
 
 QCoro::Task<ApiService*> ApiService::init(const Environment& env) {
     if (m_initialised)
@@ -54,13 +57,20 @@ QCoro::Task<> ApiService::setApiKey(QString key) {
 }
 
 QCoro::Task<> ApiService::clearApiKey() {
+    // The stored key goes first: when the store refuses, the device keeps
+    // its key in memory too, rather than look logged out and come back
+    // activated at the next start.
+    QPointer<ApiService> self(this);
+    SecureStore store = m_store;
+    co_await store.remove(kApiKeyEntry);
+    if (!self)
+        co_return;
     m_apiKey.reset();
     QSettings settings;
     if (settings.contains(kApiKeyEntry)) {
         settings.remove(kApiKeyEntry);
         settings.sync();
     }
-    co_await m_store.remove(kApiKeyEntry);
 }
 
 QString ApiService::encodeSegment(const QString& argument) {
@@ -116,37 +126,25 @@ QString ApiService::errorTextOf(const QString& body) {
     return error.toString();
 }
 
-QCoro::Task<ApiService::Reply> ApiService::request(QByteArray verb, QString path, QUrlQuery query,
-                                                   std::optional<QByteArray> body) {
-    QUrl url(m_baseUrl + path);
+QCoro::Task<HttpReply> ApiService::request(QByteArray verb, QString path, QUrlQuery query,
+                                           std::optional<QByteArray> body) {
+    HttpRequest request;
+    request.verb = verb;
+    request.url = QUrl(m_baseUrl + path);
     if (!query.isEmpty())
-        url.setQuery(query);
-    QNetworkRequest request(url);
-    // One request, one reply: a redirect is the server's answer, not a
-    // reason to send the request again elsewhere.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setRawHeader("Content-Type", "application/json");
+        request.url.setQuery(query);
+    request.headers.append(std::pair<QByteArray, QByteArray>("Content-Type", "application/json"));
+    request.body = std::move(body);
+    // Read now: a key changed while this request is in flight does not apply to it.
     if (m_apiKey)
-        request.setRawHeader("Authorization", "Bearer " + m_apiKey->toUtf8());
-
-    // One connection per request: the manager and its connections go with it.
-    auto manager = std::make_unique<QNetworkAccessManager>();
-    QNetworkReply* reply = manager->sendCustomRequest(request, verb, body.value_or(QByteArray()));
-    co_await qCoro(reply).waitForFinished();
-
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    // A connection lost after the status line still leaves a status: the
-    // body is then cut short, and the failure is the network's.
-    const bool networkFailure = reply->error() > QNetworkReply::NoError && reply->error() < 100;
-    if (!status.isValid() || networkFailure)
-        throw TransportError(reply->error(), reply->errorString(), url.host());
-    co_return Reply{status.toInt(), reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(),
-                    reply->readAll()};
+        request.headers.append(std::pair<QByteArray, QByteArray>("Authorization", "Bearer " + m_apiKey->toUtf8()));
+    // Nothing of this object is used once the request is sent.
+    co_return co_await m_transport.send(std::move(request));
 }
 
 QCoro::Task<QJsonValue> ApiService::getJson(QString path, QUrlQuery query) {
-    const Reply reply = co_await request("GET", path, query, std::nullopt);
-    const QString text = reply.text();
+    const HttpReply reply = co_await request("GET", path, query, std::nullopt);
+    const QString text = textOf(reply);
     if (reply.status < 200 || reply.status > 299)
         throw ApiException(reply.status, errorTextOf(text));
     if (text.isEmpty())
@@ -159,10 +157,10 @@ QCoro::Task<QString> ApiService::send(QByteArray verb, QString path, std::option
     std::optional<QByteArray> bytes;
     if (body)
         bytes = QJsonDocument(*body).toJson(QJsonDocument::Compact);
-    const Reply reply = co_await request(verb, path, {}, bytes);
+    const HttpReply reply = co_await request(verb, path, {}, bytes);
     if (!accepted.contains(reply.status))
-        throw ApiException(reply.status, reply.text());
-    co_return reply.text();
+        throw ApiException(reply.status, textOf(reply));
+    co_return textOf(reply);
 }
 
 QCoro::Task<QJsonObject> ApiService::sendForObject(QByteArray verb, QString path,
@@ -180,10 +178,10 @@ QCoro::Task<> ApiService::sendWithConflictReason(QByteArray verb, QString path, 
 }
 
 QCoro::Task<QString> ApiService::send(QByteArray verb, QString path, QByteArray body, QList<int> accepted) {
-    const Reply reply = co_await request(verb, path, {}, body);
+    const HttpReply reply = co_await request(verb, path, {}, body);
     if (!accepted.contains(reply.status))
-        throw ApiException(reply.status, reply.text());
-    co_return reply.text();
+        throw ApiException(reply.status, textOf(reply));
+    co_return textOf(reply);
 }
 
 QCoro::Task<QJsonObject> ApiService::sendForObject(QByteArray verb, QString path, QByteArray body,
@@ -198,11 +196,11 @@ QCoro::Task<QJsonObject> ApiService::sendForObject(QByteArray verb, QString path
 QCoro::Task<> ApiService::sendWithConflictReason(QByteArray verb, QString path,
                                                  std::optional<QByteArray> body, int accepted,
                                                  QString conflictDefault) {
-    const Reply reply = co_await request(verb, path, {}, body);
+    const HttpReply reply = co_await request(verb, path, {}, body);
     if (reply.status == accepted)
         co_return;
     if (reply.status == 409) {
-        const QJsonValue value = parseJson(reply.text());
+        const QJsonValue value = parseJson(textOf(reply));
         if (!value.isObject())
             throw DecodingError(QStringLiteral("Expected a JSON object in the 409 reply to %1 %2")
                                     .arg(QString::fromLatin1(verb), path));
@@ -214,5 +212,5 @@ QCoro::Task<> ApiService::sendWithConflictReason(QByteArray verb, QString path,
                                     .arg(QString::fromLatin1(verb), path));
         throw ApiException(409, error.toString());
     }
-    throw ApiException(reply.status, reply.text());
+    throw ApiException(reply.status, textOf(reply));
 }

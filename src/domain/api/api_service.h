@@ -13,6 +13,7 @@
 #include "domain/routes/route_create.h"
 #include "domain/routes/route_model.h"
 #include "domain/api/errors.h"
+#include "shared/net/http_transport.h"
 #include "shared/utils/secure_store.h"
 
 #include <QCoroTask>
@@ -46,6 +47,12 @@ public:
     QCoro::Task<> setApiKey(QString key);
     QCoro::Task<> clearApiKey();
 
+    // How long a request may wait for its reply before it fails as a
+    // transport failure; from the preferences ("network/api_timeout_ms",
+    // 30 s by default). Applies to requests started afterwards.
+    std::chrono::milliseconds requestTimeout() const { return m_transport.timeout(); }
+    void setRequestTimeout(std::chrono::milliseconds timeout) { m_transport.setTimeout(timeout); }
+
     // Percent-encodes a path argument as one URI component, so that "/", "?"
     // or "#" inside an identifier cannot change the resource addressed.
     static QString encodeSegment(const QString& argument);
@@ -53,26 +60,6 @@ public:
     // Decodes a list reply: an array of objects, or null for an empty list.
     template <typename T>
     static QList<T> decodeList(const QJsonValue& value, const char* what = "list");
-
-    // ---- Request core, shared by every operation ----
-    // GET with the reply rules; returns the decoded JSON value (an empty
-    // object for an empty 2xx body).
-    QCoro::Task<QJsonValue> getJson(QString path, QUrlQuery query = {});
-    // POST/PUT/DELETE that must answer exactly one of `accepted`; returns the body text.
-    QCoro::Task<QString> send(QByteArray verb, QString path, std::optional<QJsonObject> body,
-                              QList<int> accepted);
-    // Same, decoding the reply body as a JSON object (create operations).
-    QCoro::Task<QJsonObject> sendForObject(QByteArray verb, QString path, std::optional<QJsonObject> body,
-                                           QList<int> accepted);
-    // DELETE refused with 409 carries the reason in "error" (default "Sync incomplete").
-    QCoro::Task<> sendWithConflictReason(QByteArray verb, QString path, int accepted,
-                                         QString conflictDefault = QStringLiteral("Sync incomplete"));
-    // The same three with a body already written as JSON text, for records
-    // whose member order and real numbers ("3.0") matter on the wire.
-    QCoro::Task<QString> send(QByteArray verb, QString path, QByteArray body, QList<int> accepted);
-    QCoro::Task<QJsonObject> sendForObject(QByteArray verb, QString path, QByteArray body, QList<int> accepted);
-    QCoro::Task<> sendWithConflictReason(QByteArray verb, QString path, std::optional<QByteArray> body,
-                                         int accepted, QString conflictDefault = QStringLiteral("Sync incomplete"));
 
     // Error text of a refused GET: the "error" string member, "Unknown
     // error" for an object without one, otherwise the whole body.
@@ -144,15 +131,30 @@ public:
     QCoro::Task<> purgeBinItem(QString entityType, QString entityId);
 
 private:
-    struct Reply {
-        int status = 0;
-        QByteArray contentType;
-        QByteArray body;
-        QString text() const { return decodeText(body, contentType); }
-    };
-    QCoro::Task<Reply> request(QByteArray verb, QString path, QUrlQuery query, std::optional<QByteArray> body);
+    // Request core, shared by every operation.
+    // GET with the reply rules; returns the decoded JSON value (an empty
+    // object for an empty 2xx body).
+    QCoro::Task<QJsonValue> getJson(QString path, QUrlQuery query = {});
+    // POST/PUT/DELETE that must answer exactly one of `accepted`; returns the body text.
+    QCoro::Task<QString> send(QByteArray verb, QString path, std::optional<QJsonObject> body,
+                              QList<int> accepted);
+    // Same, decoding the reply body as a JSON object (create operations).
+    QCoro::Task<QJsonObject> sendForObject(QByteArray verb, QString path, std::optional<QJsonObject> body,
+                                           QList<int> accepted);
+    // DELETE refused with 409 carries the reason in "error" (default "Sync incomplete").
+    QCoro::Task<> sendWithConflictReason(QByteArray verb, QString path, int accepted,
+                                         QString conflictDefault = QStringLiteral("Sync incomplete"));
+    // The same three with a body already written as JSON text, for records
+    // whose member order and real numbers ("3.0") matter on the wire.
+    QCoro::Task<QString> send(QByteArray verb, QString path, QByteArray body, QList<int> accepted);
+    QCoro::Task<QJsonObject> sendForObject(QByteArray verb, QString path, QByteArray body, QList<int> accepted);
+    QCoro::Task<> sendWithConflictReason(QByteArray verb, QString path, std::optional<QByteArray> body,
+                                         int accepted, QString conflictDefault = QStringLiteral("Sync incomplete"));
+
+    QCoro::Task<HttpReply> request(QByteArray verb, QString path, QUrlQuery query, std::optional<QByteArray> body);
 
     SecureStore m_store;
+    HttpTransport m_transport;
     QString m_baseUrl;
     bool m_initialised = false;
     std::optional<QString> m_apiKey;

@@ -25,14 +25,17 @@ void AuthController::loadEmployeeName() {
 
 QCoro::Task<> AuthController::logout() {
     QPointer<AuthController> self(this);
+    // The key leaves the secure store first. Should the store refuse, the
+    // failure propagates with the session untouched: key, employee name and
+    // screen stay as they were, and the ui shows why.
+    co_await m_api->clearApiKey();
+    if (!self)
+        co_return;
     {
         QSettings settings;
         settings.remove(QLatin1String(kEmployeeNameKey));
         settings.sync();
     }
-    co_await m_api->clearApiKey();
-    if (!self)
-        co_return;
     setEmployeeName(QString());
     Q_EMIT loggedOut();
 }

@@ -20,9 +20,10 @@ public:
     // Registry hook: loads the employee name from the preferences.
     void onInit();
 
-    // Forgets this device's key and employee, then asks the ui for the
-    // activation screen (loggedOut). No server is contacted. A failure of the
-    // secure store propagates and the ui stays where it is.
+    // Forgets this device's key (secure store first) and employee, then asks
+    // the ui for the activation screen (loggedOut). No server is contacted.
+    // When the secure store refuses, its SecureStoreError propagates and
+    // nothing is forgotten: the ui stays where it is and shows the failure.
     QCoro::Task<> logout();
 
 Q_SIGNALS:

@@ -15,8 +15,6 @@ namespace {
 QString failureMessage(const std::exception& error) {
     if (const auto* pairing = dynamic_cast<const PairingException*>(&error))
         return pairing->message();
-    if (const auto* network = dynamic_cast<const PairingNetworkError*>(&error))
-        return network->toString();
     return errorText(error);
 }
 } // namespace

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QNetworkReply>
 #include <QString>
 #include <stdexcept>
 
@@ -16,22 +15,6 @@ public:
 
 private:
     QString m_message;
-    QByteArray m_whatUtf8;
-};
-
-// The activation server never answered (refused connection, unknown host…).
-// Its text carries the same classic phrases as the product API's transport
-// errors, so the status views classify both alike.
-class PairingNetworkError : public std::exception {
-public:
-    PairingNetworkError(QNetworkReply::NetworkError code, const QString& detail, const QString& host);
-    QNetworkReply::NetworkError code() const { return m_code; }
-    QString toString() const { return m_text; }
-    const char* what() const noexcept override { return m_whatUtf8.constData(); }
-
-private:
-    QNetworkReply::NetworkError m_code;
-    QString m_text;
     QByteArray m_whatUtf8;
 };
 

@@ -1,13 +1,11 @@
 #include "shared/auth/pairing_service.h"
 
 #include "shared/auth/pairing_exception.h"
+#include "shared/auth/secret_masking.h"
 #include "shared/utils/clock.h"
 
-#include <QCoroNetworkReply>
 #include <QDebug>
 #include <QJsonDocument>
-#include <QNetworkAccessManager>
-#include <QNetworkRequest>
 #include <coroutine>
 
 // One pairing's shared bookkeeping. Coroutines keep it alive by value, so a
@@ -52,29 +50,22 @@ const QString kApproved = QStringLiteral("APPROVED");
 const QString kRejected = QStringLiteral("REJECTED");
 const QString kExpired = QStringLiteral("EXPIRED");
 
-struct HttpReply {
-    int status = 0;
-    QByteArray body;
-    QString text() const { return QString::fromUtf8(body); }
-};
+// A refused reply as the failure text shows it: whole, but without the
+// credentials it may carry.
+QString shownText(const HttpReply& reply) {
+    return maskSecrets(QString::fromUtf8(reply.body));
+}
 
-// One request on a connection of its own. The status request carries no
-// header of ours; the others send JSON.
-QCoro::Task<HttpReply> sendRequest(QUrl url, std::optional<QByteArray> jsonBody) {
-    QNetworkRequest request(url);
-    auto manager = std::make_unique<QNetworkAccessManager>();
-    QNetworkReply* reply = nullptr;
+// The status request carries no header of ours; the others send JSON.
+QCoro::Task<HttpReply> sendRequest(const HttpTransport& transport, QUrl url, std::optional<QByteArray> jsonBody) {
+    HttpRequest request;
+    request.url = std::move(url);
     if (jsonBody) {
-        request.setRawHeader("Content-Type", "application/json");
-        reply = manager->post(request, *jsonBody);
-    } else {
-        reply = manager->get(request);
+        request.verb = "POST";
+        request.headers.append(std::pair<QByteArray, QByteArray>("Content-Type", "application/json"));
+        request.body = std::move(jsonBody);
     }
-    co_await qCoro(reply).waitForFinished();
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
-        throw PairingNetworkError(reply->error(), reply->errorString(), url.host());
-    co_return HttpReply{status.toInt(), reply->readAll()};
+    return transport.send(std::move(request));
 }
 
 QJsonObject parseObject(const QByteArray& body, const char* what) {
@@ -90,14 +81,15 @@ QJsonObject parseObject(const QByteArray& body, const char* what) {
 QString errorTextOf(const std::exception& error) {
     if (const auto* pairing = dynamic_cast<const PairingException*>(&error))
         return pairing->toString();
-    if (const auto* network = dynamic_cast<const PairingNetworkError*>(&error))
+    if (const auto* network = dynamic_cast<const TransportError*>(&error))
         return network->toString();
     return QString::fromUtf8(error.what());
 }
 } // namespace
 
 PairingService::PairingService(QString baseUrl, QString appSlug, QObject* parent)
-    : QObject(parent), m_baseUrl(std::move(baseUrl)), m_appSlug(std::move(appSlug)) {}
+    : QObject(parent), m_baseUrl(std::move(baseUrl)), m_appSlug(std::move(appSlug)),
+      m_transport(QLatin1String(HttpTransport::pairingTimeoutSetting), HttpTransport::pairingTimeoutDefault) {}
 
 PairingService::~PairingService() {
     // A pairing still waiting ends with "Cancelled" rather than never.
@@ -135,10 +127,10 @@ QCoro::Task<PairingStartResult> PairingService::startSession() {
     const QByteArray body =
         QJsonDocument(QJsonObject{{QStringLiteral("app_slug"), m_appSlug}}).toJson(QJsonDocument::Compact);
     // Nothing below touches the service: it may be gone when the reply arrives.
-    const HttpReply reply = co_await sendRequest(url, body);
+    const HttpReply reply = co_await sendRequest(m_transport, url, body);
     if (reply.status != 201)
         throw PairingException(
-            QStringLiteral("Failed to start pairing session: %1 %2").arg(reply.status).arg(reply.text()));
+            QStringLiteral("Failed to start pairing session: %1 %2").arg(reply.status).arg(shownText(reply)));
     co_return PairingStartResult::fromJson(parseObject(reply.body, "PairingStartResult"));
 }
 
@@ -146,18 +138,18 @@ QCoro::Task<PairingClaimResult> PairingService::claim(PairingStartResult session
     const QUrl url = sessionUrl(session.sessionId, "claim");
     const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("claim_token"), session.claimToken}})
                                 .toJson(QJsonDocument::Compact);
-    const HttpReply reply = co_await sendRequest(url, body);
+    const HttpReply reply = co_await sendRequest(m_transport, url, body);
     if (reply.status != 200)
         throw PairingException(
-            QStringLiteral("Failed to claim credentials: %1 %2").arg(reply.status).arg(reply.text()));
+            QStringLiteral("Failed to claim credentials: %1 %2").arg(reply.status).arg(shownText(reply)));
     co_return PairingClaimResult::fromJson(parseObject(reply.body, "PairingClaimResult"));
 }
 
 QCoro::Task<QString> PairingService::pollUntilResolved(std::shared_ptr<Run> run) {
     const QUrl url = sessionUrl(m_startResult->sessionId, "status");
     const QDateTime expiry = m_startResult->expiresAt;
-    auto launch = [run, url, expiry] {
-        QCoro::Task<> detached = pollOnce(run, url, expiry);
+    auto launch = [run, transport = m_transport, url, expiry] {
+        QCoro::Task<> detached = pollOnce(run, transport, url, expiry);
         Q_UNUSED(detached);
     };
     m_pollTimer = new QTimer(this);
@@ -170,7 +162,8 @@ QCoro::Task<QString> PairingService::pollUntilResolved(std::shared_ptr<Run> run)
 
 // Polls are not serialised: a slow reply never holds back the next tick, and
 // the first final status to arrive decides.
-QCoro::Task<> PairingService::pollOnce(std::shared_ptr<Run> run, QUrl url, QDateTime expiry) {
+QCoro::Task<> PairingService::pollOnce(std::shared_ptr<Run> run, HttpTransport transport, QUrl url,
+                                       QDateTime expiry) {
     if (run->outcome || run->cancelled)
         co_return;
     // The device clock decides: past the expiry instant no request is sent.
@@ -179,7 +172,7 @@ QCoro::Task<> PairingService::pollOnce(std::shared_ptr<Run> run, QUrl url, QDate
         co_return;
     }
     try {
-        const HttpReply reply = co_await sendRequest(url, std::nullopt);
+        const HttpReply reply = co_await sendRequest(transport, url, std::nullopt);
         if (run->cancelled)
             co_return;
         if (reply.status != 200) {

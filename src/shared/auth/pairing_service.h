@@ -2,6 +2,7 @@
 
 #include "shared/auth/pairing_results.h"
 #include "shared/auth/pairing_state.h"
+#include "shared/net/http_transport.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -35,7 +36,7 @@ public:
     }
 
     // The whole protocol. Fails with PairingException (refused start or claim,
-    // rejection, expiry, cancellation), PairingNetworkError or PairingFormatError.
+    // rejection, expiry, cancellation), TransportError or PairingFormatError.
     QCoro::Task<PairingClaimResult> performFullPairing();
 
     // Stops the pairing in progress: polling ends, the waiting
@@ -45,6 +46,11 @@ public:
     // Whether cancel() (or destruction) ended the current pairing.
     bool isCancelled() const;
 
+    // How long each request (start, poll, claim) may wait for its reply;
+    // from the preferences ("network/pairing_timeout_ms", 10 s by default).
+    std::chrono::milliseconds requestTimeout() const { return m_transport.timeout(); }
+    void setRequestTimeout(std::chrono::milliseconds timeout) { m_transport.setTimeout(timeout); }
+
 private:
     struct Run;
     class OutcomeAwaiter;
@@ -52,13 +58,14 @@ private:
     void setState(PairingState state);
     void stopPolling();
     QCoro::Task<QString> pollUntilResolved(std::shared_ptr<Run> run);
-    static QCoro::Task<> pollOnce(std::shared_ptr<Run> run, QUrl url, QDateTime expiry);
+    static QCoro::Task<> pollOnce(std::shared_ptr<Run> run, HttpTransport transport, QUrl url, QDateTime expiry);
     QCoro::Task<PairingStartResult> startSession();
     QCoro::Task<PairingClaimResult> claim(PairingStartResult session);
     QUrl sessionUrl(const QString& sessionId, const char* action) const;
 
     QString m_baseUrl;
     QString m_appSlug;
+    HttpTransport m_transport;
     PairingState m_state = PairingState::idle;
     std::function<void(PairingState)> m_onStateChanged;
     std::optional<PairingStartResult> m_startResult;

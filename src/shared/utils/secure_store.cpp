@@ -10,6 +10,8 @@ QString describe(const QKeychain::Job& job) {
 } // namespace
 
 QCoro::Task<std::optional<QString>> SecureStore::read(QString key) const {
+    if (m_backend)
+        co_return co_await m_backend->read(m_service, key);
     QKeychain::ReadPasswordJob job(m_service);
     job.setAutoDelete(false);
     job.setKey(key);
@@ -23,6 +25,10 @@ QCoro::Task<std::optional<QString>> SecureStore::read(QString key) const {
 }
 
 QCoro::Task<> SecureStore::write(QString key, QString value) const {
+    if (m_backend) {
+        co_await m_backend->write(m_service, key, value);
+        co_return;
+    }
     QKeychain::WritePasswordJob job(m_service);
     job.setAutoDelete(false);
     job.setKey(key);
@@ -34,6 +40,10 @@ QCoro::Task<> SecureStore::write(QString key, QString value) const {
 }
 
 QCoro::Task<> SecureStore::remove(QString key) const {
+    if (m_backend) {
+        co_await m_backend->remove(m_service, key);
+        co_return;
+    }
     QKeychain::DeletePasswordJob job(m_service);
     job.setAutoDelete(false);
     job.setKey(key);

@@ -2,6 +2,7 @@
 
 #include <QCoroTask>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -12,9 +13,21 @@ public:
     explicit SecureStoreError(const QString& message) : std::runtime_error(message.toStdString()) {}
 };
 
+// Where the entries live. The platform's store by default; tests put a
+// store of their own here to make it refuse an operation.
+class SecureStoreBackend {
+public:
+    virtual ~SecureStoreBackend() = default;
+    virtual QCoro::Task<std::optional<QString>> read(QString service, QString key) = 0;
+    virtual QCoro::Task<> write(QString service, QString key, QString value) = 0;
+    virtual QCoro::Task<> remove(QString service, QString key) = 0;
+};
+
 class SecureStore {
 public:
-    explicit SecureStore(QString service = QStringLiteral("tavo_plin")) : m_service(std::move(service)) {}
+    explicit SecureStore(QString service = QStringLiteral("tavo_plin"),
+                         std::shared_ptr<SecureStoreBackend> backend = nullptr)
+        : m_service(std::move(service)), m_backend(std::move(backend)) {}
 
     // None when the entry does not exist; throws SecureStoreError otherwise.
     QCoro::Task<std::optional<QString>> read(QString key) const;
@@ -24,4 +37,5 @@ public:
 
 private:
     QString m_service;
+    std::shared_ptr<SecureStoreBackend> m_backend;
 };

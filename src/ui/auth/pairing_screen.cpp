@@ -27,6 +27,9 @@ QLabel* centredLabel(const QString& objectName, QWidget* parent) {
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Messages and codes come from the activation server: shown as written,
+    // never as markup.
+    label->setTextFormat(Qt::PlainText);
     return label;
 }
 

@@ -78,6 +78,8 @@ QDialog* buildDialog(QWidget* parent, const ConfirmRequest& request) {
 
     auto* title = new QLabel(request.title, dialog);
     title->setObjectName(QStringLiteral("confirmTitle"));
+    // Titles may name a record, typed by someone else.
+    title->setTextFormat(Qt::PlainText);
     QFont titleFont = title->font();
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
     title->setFont(titleFont);

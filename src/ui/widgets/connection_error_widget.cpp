@@ -34,6 +34,7 @@ ConnectionErrorWidget::ConnectionErrorWidget(ConnectionErrorType type, std::func
     auto* title = new QLabel(noNetwork ? tr("No network connection") : tr("Server unavailable"), this);
     title->setObjectName(QStringLiteral("connectionErrorTitle"));
     title->setAlignment(Qt::AlignCenter);
+    title->setTextFormat(Qt::PlainText);
     title->setStyleSheet(
         QStringLiteral("color: %1; font-size: 20px; font-weight: 600;").arg(grey(700).name()));
 
@@ -44,6 +45,7 @@ ConnectionErrorWidget::ConnectionErrorWidget(ConnectionErrorType type, std::func
                    this);
     message->setObjectName(QStringLiteral("connectionErrorMessage"));
     message->setAlignment(Qt::AlignCenter);
+    message->setTextFormat(Qt::PlainText);
     message->setWordWrap(true);
     // Wraps within at most 420 pixels, narrower when the pane is.
     message->setMaximumWidth(420);

@@ -44,6 +44,8 @@ public:
         setAttribute(Qt::WA_StyledBackground, true);
         m_label->setObjectName(QStringLiteral("noticeText"));
         m_label->setWordWrap(true);
+        // A notice may carry a server's reply: shown as written, never as markup.
+        m_label->setTextFormat(Qt::PlainText);
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(16, 14, 16, 14);
         layout->addWidget(m_label);
