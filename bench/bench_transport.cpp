@@ -59,7 +59,8 @@ void fetch(const HttpTransport& transport, benchmark::State& state) {
 
 void BM_OneManagerReused(benchmark::State& state) {
     for (auto _ : state) {
-        const HttpTransport transport(QStringLiteral("bench/timeout_ms"), 30000ms);
+        const HttpTransport transport(QStringLiteral("bench/timeout_ms"), 30000ms,
+                                      HttpTransport::Connections::kept);
         for (int i = 0; i < kRequests; ++i)
             fetch(transport, state);
     }
@@ -69,7 +70,8 @@ void BM_OneManagerReused(benchmark::State& state) {
 void BM_NewManagerPerRequest(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < kRequests; ++i) {
-            const HttpTransport transport(QStringLiteral("bench/timeout_ms"), 30000ms);
+            const HttpTransport transport(QStringLiteral("bench/timeout_ms"), 30000ms,
+                                          HttpTransport::Connections::kept);
             fetch(transport, state);
         }
         // The managers of this round go, as they would between requests.
@@ -78,8 +80,19 @@ void BM_NewManagerPerRequest(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * kRequests * kReplyBytes);
 }
 
+// What the application does: one manager, a connection per request.
+void BM_OneManagerConnectionPerRequest(benchmark::State& state) {
+    for (auto _ : state) {
+        const HttpTransport transport(QStringLiteral("bench/timeout_ms"), 30000ms);
+        for (int i = 0; i < kRequests; ++i)
+            fetch(transport, state);
+    }
+    state.SetBytesProcessed(state.iterations() * kRequests * kReplyBytes);
+}
+
 BENCHMARK(BM_OneManagerReused)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NewManagerPerRequest)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OneManagerConnectionPerRequest)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Prints the runs as usual, then the ratio of the two.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -94,9 +107,13 @@ public:
         ConsoleReporter::Finalize();
         const auto reused = m_times.find("BM_OneManagerReused/real_time");
         const auto fresh = m_times.find("BM_NewManagerPerRequest/real_time");
+        const auto product = m_times.find("BM_OneManagerConnectionPerRequest/real_time");
         if (reused != m_times.end() && fresh != m_times.end() && reused->second > 0)
             GetOutputStream() << "New manager per request / one manager reused: "
                               << fresh->second / reused->second << "\n";
+        if (reused != m_times.end() && product != m_times.end() && reused->second > 0)
+            GetOutputStream() << "One manager, connection per request / one manager reused: "
+                              << product->second / reused->second << "\n";
     }
 
 private:

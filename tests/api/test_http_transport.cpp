@@ -13,7 +13,8 @@ using namespace std::chrono_literals;
 
 namespace {
 // Answers every request on a connection that stays open (HTTP/1.1
-// keep-alive), counting the connections opened.
+// keep-alive) unless the request asks for it to be closed, counting the
+// connections opened.
 class KeepAliveServer : public QTcpServer {
 public:
     KeepAliveServer() {
@@ -25,9 +26,14 @@ public:
                 connect(socket, &QTcpSocket::readyRead, socket, [socket, buffer] {
                     *buffer += socket->readAll();
                     while (buffer->contains("\r\n\r\n")) {
+                        const QByteArray head = buffer->left(buffer->indexOf("\r\n\r\n")).toLower();
                         buffer->remove(0, buffer->indexOf("\r\n\r\n") + 4);
                         socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
                                       "Content-Length: 2\r\n\r\n{}");
+                        // As HTTP/1.1 asks of a server: the client said it
+                        // wants this connection closed after the reply.
+                        if (head.contains("\r\nconnection: close"))
+                            socket->disconnectFromHost();
                     }
                 });
             }
@@ -71,12 +77,19 @@ private Q_SLOTS:
 };
 
 void TestHttpTransport::requestsShareOneManager() {
-    // One manager keeps its connection: a manager per request would open one each.
+    // By default each request has its own connection, closed after its reply.
     KeepAliveServer server;
     HttpTransport transport(QStringLiteral("test/timeout_ms"), 5000ms);
     for (int i = 0; i < 3; ++i)
         QCOMPARE(runTask(transport.send(get(server.url()))).status, 200);
-    QCOMPARE(server.connections, 1);
+    QCOMPARE(server.connections, 3);
+
+    // Told to keep them, the one manager reuses its connection.
+    KeepAliveServer kept;
+    HttpTransport keeping(QStringLiteral("test/timeout_ms"), 5000ms, HttpTransport::Connections::kept);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(runTask(keeping.send(get(kept.url()))).status, 200);
+    QCOMPARE(kept.connections, 1);
 }
 
 void TestHttpTransport::redirectIsTheReply_data() {

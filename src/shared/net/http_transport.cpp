@@ -33,7 +33,7 @@ std::chrono::milliseconds configuredTimeout(const QString& key, std::chrono::mil
 
 // Static and by value: nothing here refers to the transport that started it.
 QCoro::Task<HttpReply> perform(std::shared_ptr<QNetworkAccessManager> manager,
-                               std::chrono::milliseconds timeout, HttpRequest request) {
+                               std::chrono::milliseconds timeout, bool closeConnection, HttpRequest request) {
     QNetworkRequest wire(request.url);
     // A redirect is the server's answer, not a reason to send the request
     // (with its headers) somewhere else.
@@ -41,6 +41,8 @@ QCoro::Task<HttpReply> perform(std::shared_ptr<QNetworkAccessManager> manager,
     wire.setTransferTimeout(int(timeout.count()));
     for (const auto& [name, value] : request.headers)
         wire.setRawHeader(name, value);
+    if (closeConnection)
+        wire.setRawHeader("Connection", "close");
 
     QNetworkReply* reply = nullptr;
     if (!request.body && (request.verb == "GET" || request.verb == "HEAD"))
@@ -65,9 +67,11 @@ QCoro::Task<HttpReply> perform(std::shared_ptr<QNetworkAccessManager> manager,
 }
 } // namespace
 
-HttpTransport::HttpTransport(const QString& timeoutSetting, std::chrono::milliseconds defaultTimeout)
-    : m_manager(makeManager()), m_timeout(configuredTimeout(timeoutSetting, defaultTimeout)) {}
+HttpTransport::HttpTransport(const QString& timeoutSetting, std::chrono::milliseconds defaultTimeout,
+                             Connections connections)
+    : m_manager(makeManager()), m_timeout(configuredTimeout(timeoutSetting, defaultTimeout)),
+      m_connections(connections) {}
 
 QCoro::Task<HttpReply> HttpTransport::send(HttpRequest request) const {
-    return perform(m_manager, m_timeout, std::move(request));
+    return perform(m_manager, m_timeout, m_connections == Connections::onePerRequest, std::move(request));
 }

@@ -32,8 +32,10 @@ struct HttpReply {
 };
 
 // The one way this program speaks HTTP. A service keeps one transport for
-// its whole life, so all of its requests share one network manager and its
-// connections. No redirect is followed (a 3xx is the reply), and every
+// its whole life, so all of its requests share one network manager. Each
+// request has a connection of its own, closed once its reply has been read
+// (also on failure), unless the transport is told to keep connections. No
+// redirect is followed (a 3xx is the reply), and every
 // request has a transfer time-out: a server that accepts the connection and
 // never answers fails as a TransportError instead of waiting for ever.
 //
@@ -44,7 +46,9 @@ class HttpTransport {
 public:
     // The time-out comes from the preferences key `timeoutSetting` when it
     // holds a positive number of milliseconds, otherwise `defaultTimeout`.
-    HttpTransport(const QString& timeoutSetting, std::chrono::milliseconds defaultTimeout);
+    enum class Connections { onePerRequest, kept };
+    HttpTransport(const QString& timeoutSetting, std::chrono::milliseconds defaultTimeout,
+                  Connections connections = Connections::onePerRequest);
 
     std::chrono::milliseconds timeout() const { return m_timeout; }
     // Applies to requests sent from now on.
@@ -63,4 +67,5 @@ public:
 private:
     std::shared_ptr<QNetworkAccessManager> m_manager;
     std::chrono::milliseconds m_timeout;
+    Connections m_connections;
 };
