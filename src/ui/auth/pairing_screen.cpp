@@ -107,7 +107,7 @@ PairingScreen::PairingScreen(PairingController* controller, QWidget* parent)
     redraw();
     onExpiryChanged();
     // Not awaited: the controller reports through its observable values.
-    static_cast<void>(m_controller->startPairing());
+    m_tasks.start(m_controller->startPairing());
 }
 
 PairingScreen::~PairingScreen() {
@@ -223,7 +223,7 @@ void PairingScreen::buildPages() {
             materialIcon(QStringLiteral("refresh"), palette().color(QPalette::ButtonText), 18));
         connect(m_retryButton, &QPushButton::clicked, this, [this] {
             if (m_controller)
-                static_cast<void>(m_controller->startPairing());
+                m_tasks.start(m_controller->startPairing());
         });
         column->addWidget(m_retryButton, 0, Qt::AlignHCenter);
         closeColumn(column);
