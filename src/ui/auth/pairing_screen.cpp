@@ -4,7 +4,7 @@
 #include "domain/auth/pairing_display.h"
 #include "shared/l10n/app_shared_localizations.h"
 #include "shared/utils/clock.h"
-#include "ui/app/circular_spinner.h"
+#include "ui/widgets/circular_spinner.h"
 #include "ui/navigation/service_registry.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/material_colors.h"
