@@ -18,8 +18,14 @@ QList<RecordColumn<Zone>> zoneColumns() {
     return {
         {QStringLiteral("Name"), [](const Zone& z) { return QVariant(z.name); },
          [](const Zone& z) { return z.isDeleted() ? QVariant(QColor(Qt::red)) : QVariant(); },
-         [](const Zone& z) { return z.zoneId; }, [](const Zone& z) { return QVariant(z.name.toLower()); }},
-        {QStringLiteral("Id"), [](const Zone& z) { return QVariant(z.zoneId); }},
+         [](const Zone& z) { return z.zoneId; },
+         [](const Zone& z) {
+             return QVariant(z.name.toLower());
+         }},
+        {QStringLiteral("Id"),
+         [](const Zone& z) {
+             return QVariant(z.zoneId);
+         }},
     };
 }
 
@@ -97,9 +103,8 @@ void TestRecordTableModel::proxyFiltersAndSorts() {
     QAbstractItemModelTester modelTester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QAbstractItemModelTester proxyTester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QString searchText;
-    proxy.setPredicate([&searchText](const Zone& z) {
-        return !z.isDeleted() && z.name.toLower().contains(searchText);
-    });
+    proxy.setPredicate(
+        [&searchText](const Zone& z) { return !z.isDeleted() && z.name.toLower().contains(searchText); });
     proxy.sort(0, order);
 
     model.setRecords({zone("z3", "Nord"), zone("z1", "alpes"), zone("z9", "Centre", true),

@@ -62,8 +62,8 @@ void TestStatusPane::precedence_data() {
     using B = StatusPane::Body;
     QTest::newRow("loading") << true << false << Failure::none << B::progress << "";
     QTest::newRow("busy over a failure") << false << true << Failure::refusal << B::progress << "";
-    QTest::newRow("refused connection") << false << false << Failure::refused << B::connectionError
-                                        << "serverUnavailable";
+    QTest::newRow("refused connection")
+        << false << false << Failure::refused << B::connectionError << "serverUnavailable";
     QTest::newRow("failed lookup") << false << false << Failure::lookup << B::connectionError << "noNetwork";
     QTest::newRow("server refusal") << false << false << Failure::refusal << B::error
                                     << "Error: ApiException: 500 - boom";

@@ -29,8 +29,8 @@ struct Owner {
     }
     QCoro::Task<> reported(bool fail, AfterFailure after) {
         const bool ok = co_await runReportingFailure(
-            tasks, work(fail), [this](const QString& text) { steps->append(QStringLiteral("published ") + text); },
-            after);
+            tasks, work(fail),
+            [this](const QString& text) { steps->append(QStringLiteral("published ") + text); }, after);
         steps->append(ok ? QStringLiteral("ok") : QStringLiteral("absorbed"));
     }
     QStringList* steps;
@@ -63,8 +63,8 @@ void TestTaskScope::guardPassesResultsThrough() {
 }
 
 void TestTaskScope::ownerGoneWhileAwaiting_data() {
-    QTest::addColumn<bool>("started"); // through start(), else awaited by a caller
-    QTest::addColumn<bool>("fail");    // the awaited request fails
+    QTest::addColumn<bool>("started");  // through start(), else awaited by a caller
+    QTest::addColumn<bool>("fail");     // the awaited request fails
     QTest::addColumn<bool>("reported"); // through runReportingFailure, which must publish nothing
     QTest::newRow("awaited, request succeeds") << false << false << false;
     QTest::newRow("awaited, request fails") << false << true << false;

@@ -1,14 +1,14 @@
 #include "domain/auth/pairing_controller.h"
 
-#include "domain/auth/auth_controller.h"
 #include "domain/api/api_service.h"
-#include "domain/app/environment.h"
 #include "domain/api/errors.h"
+#include "domain/app/environment.h"
+#include "domain/auth/auth_controller.h"
 #include "shared/auth/pairing_exception.h"
 
 #include <QSettings>
-#include <optional>
 #include <exception>
+#include <optional>
 
 namespace {
 // What the error view shows: a pairing failure's own message, otherwise

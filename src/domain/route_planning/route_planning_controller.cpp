@@ -1,14 +1,14 @@
 #include "domain/route_planning/route_planning_controller.h"
 
-#include "shared/utils/request_group.h"
 #include "domain/api/api_service.h"
 #include "domain/status/connection_error.h"
 #include "domain/status/failure_reporting.h"
+#include "shared/utils/request_group.h"
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <functional>
 #include <QSet>
+#include <functional>
 
 namespace {
 
@@ -29,7 +29,9 @@ bool isInWeek(const RouteModel& route, PlanningWeek week) {
     return route.year == week.year && route.weekNumber == week.weekNumber;
 }
 
-PlanningWeek weekOf(const PlanningState& state) { return PlanningWeek{state.year(), state.weekNumber()}; }
+PlanningWeek weekOf(const PlanningState& state) {
+    return PlanningWeek{state.year(), state.weekNumber()};
+}
 
 // The four lists of a week, requested together.
 QCoro::Task<PlanningState> fetchWeek(ApiService* api, PlanningWeek week) {
@@ -77,7 +79,9 @@ void RoutePlanningController::onInit() {
     m_tasks.start(loadWeekData());
 }
 
-PlanningWeek RoutePlanningController::shownWeek() const { return m_state ? weekOf(*m_state) : selected(); }
+PlanningWeek RoutePlanningController::shownWeek() const {
+    return m_state ? weekOf(*m_state) : selected();
+}
 
 // ---- observable values ----
 
@@ -349,8 +353,8 @@ QCoro::Task<> RoutePlanningController::saveVanStockBatch(VanStockBatch batch) {
     Busy busy(this);
     setErrorMessage(QString());
     co_await runReportingFailure(
-        m_tasks, saveVanStockBatchSteps(std::move(batch)), [this](const QString& text) { setErrorMessage(text); },
-        AfterFailure::rethrow);
+        m_tasks, saveVanStockBatchSteps(std::move(batch)),
+        [this](const QString& text) { setErrorMessage(text); }, AfterFailure::rethrow);
 }
 
 QCoro::Task<> RoutePlanningController::saveVanStockBatchSteps(VanStockBatch batch) {
@@ -375,7 +379,8 @@ QCoro::Task<> RoutePlanningController::copyVanStockFromPreviousWeek(QString oper
         [this](const QString& text) { setErrorMessage(text); }, AfterFailure::absorb);
 }
 
-QCoro::Task<> RoutePlanningController::copyVanStockSteps(QString operatorId, std::optional<PlanningState> state,
+QCoro::Task<> RoutePlanningController::copyVanStockSteps(QString operatorId,
+                                                         std::optional<PlanningState> state,
                                                          PlanningWeek week) {
     const std::optional<RouteModel> source = co_await previousWeekRoute(operatorId, week);
     if (!source || source->vanStock.isEmpty()) {

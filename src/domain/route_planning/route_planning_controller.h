@@ -120,7 +120,8 @@ private:
     QCoro::Task<> saveAttributionsSteps(PendingChanges pending, PlanningState working);
     QCoro::Task<> saveVanStockSteps(QString routeId, QList<VanStockItem> items);
     QCoro::Task<> saveVanStockBatchSteps(VanStockBatch batch);
-    QCoro::Task<> copyVanStockSteps(QString operatorId, std::optional<PlanningState> state, PlanningWeek week);
+    QCoro::Task<> copyVanStockSteps(QString operatorId, std::optional<PlanningState> state,
+                                    PlanningWeek week);
 
     // Each operator's share of a save: removes the machines from the other
     // routes, adds them to the operator's route and adds their missing clients.

@@ -4,9 +4,13 @@
 
 TaskScope::TaskScope() : m_state(std::make_shared<State>()) {}
 
-TaskScope::~TaskScope() { cancel(); }
+TaskScope::~TaskScope() {
+    cancel();
+}
 
-void TaskScope::cancel() { m_state->cancelled = true; }
+void TaskScope::cancel() {
+    m_state->cancelled = true;
+}
 
 void TaskScope::start(QCoro::Task<> task) {
     // Dropping the wrapper's Task detaches it: its frame frees itself when it

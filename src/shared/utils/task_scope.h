@@ -52,7 +52,9 @@ public:
 
     // Awaits `task` on behalf of the owner: its result or failure when the
     // scope still lives, TaskCancelled when it is gone.
-    template <typename T> QCoro::Task<T> guard(QCoro::Task<T> task) const { return guarded<T>(m_state, std::move(task)); }
+    template <typename T> QCoro::Task<T> guard(QCoro::Task<T> task) const {
+        return guarded<T>(m_state, std::move(task));
+    }
 
     // Cancels now, ahead of destruction.
     void cancel();

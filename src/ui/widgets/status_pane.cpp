@@ -46,7 +46,8 @@ QWidget* StatusPane::buildErrorView() {
     auto* page = new QWidget(m_stack);
     page->setObjectName(QStringLiteral("statusPaneError"));
     auto* icon = new QLabel(page);
-    icon->setPixmap(materialIcon(QStringLiteral("error_outline"), MaterialColors::red(300), 64).pixmap(64, 64));
+    icon->setPixmap(
+        materialIcon(QStringLiteral("error_outline"), MaterialColors::red(300), 64).pixmap(64, 64));
     icon->setAlignment(Qt::AlignCenter);
 
     m_errorMessage = new QLabel(page);
@@ -57,8 +58,9 @@ QWidget* StatusPane::buildErrorView() {
     m_errorMessage->setAlignment(Qt::AlignCenter);
     m_errorMessage->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    m_retryButton = new QPushButton(materialIcon(QStringLiteral("refresh"), palette().buttonText().color(), 18),
-                                    AppSharedLocalizations::retry(), page);
+    m_retryButton =
+        new QPushButton(materialIcon(QStringLiteral("refresh"), palette().buttonText().color(), 18),
+                        AppSharedLocalizations::retry(), page);
     m_retryButton->setObjectName(QStringLiteral("statusPaneRetry"));
     connect(m_retryButton, &QPushButton::clicked, this, &StatusPane::retry);
 
@@ -97,7 +99,8 @@ void StatusPane::redraw() {
             // The old panel may be the sender of the Retry that led here.
             if (m_connectionPanel)
                 m_connectionPanel->deleteLater();
-            m_connectionPanel = ConnectionErrorWidget::fromError(failure, [this] { retry(); }, m_stack);
+            m_connectionPanel = ConnectionErrorWidget::fromError(
+                failure, [this] { retry(); }, m_stack);
             m_connectionFailure = failure;
             m_stack->addWidget(m_connectionPanel);
         }
