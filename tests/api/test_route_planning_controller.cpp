@@ -6,6 +6,7 @@
 #include "domain/status/connection_error.h"
 #include "run_task.h"
 #include "shared/utils/clock.h"
+#include "shared/utils/task_scope.h"
 #include "test_env.h"
 
 #include <QJsonArray>
@@ -278,6 +279,11 @@ private Q_SLOTS:
     void copyVanStock_data();
     void copyVanStock();
     void previousWeekVanStock();
+
+    void writesAfterFailedLoadStayOnShownWeek_data();
+    void writesAfterFailedLoadStayOnShownWeek();
+    void destroyWhileAwaiting_data();
+    void destroyWhileAwaiting();
 
 private:
     std::unique_ptr<RoutePlanningController> loadedController();
@@ -790,6 +796,111 @@ void TestRoutePlanningController::previousWeekVanStock() {
     m_backend.failing = {"GET routes"};
     QVERIFY_THROWS_EXCEPTION(ApiException, runTask(controller->getPreviousWeekVanStock("op1")));
     QCOMPARE(controller->errorMessage(), QString());
+}
+
+void TestRoutePlanningController::writesAfterFailedLoadStayOnShownWeek_data() {
+    QTest::addColumn<bool>("copy"); // else a save that creates op1's route
+    QTest::newRow("copy previous week") << true;
+    QTest::newRow("save creating a route") << false;
+}
+
+// After a failed load the selected week (12) is not the one on screen (11):
+// the routes a write deletes and those it creates must belong to one week.
+void TestRoutePlanningController::writesAfterFailedLoadStayOnShownWeek() {
+    QFETCH(bool, copy);
+    m_backend.routes = {{"r-now", "op2", 2026, 11, {"c1"}, {"A"}}, {"p1", "op1", 2026, 10, {"c2"}, {"B"}}};
+    auto controller = loadedController();
+    m_backend.failing = {"GET routes/by-week/2026/12"};
+    controller->nextWeek();
+    QTRY_VERIFY(!controller->isLoading());
+    QCOMPARE(controller->state()->weekNumber(), 11);
+
+    if (copy)
+        runTask(controller->copyFromPreviousWeek());
+    else
+        runTask(controller->saveAttributions(pendingOf({{"B", "op1"}})));
+
+    QStringList week11;
+    for (const FakeRoute& route : m_backend.routes) {
+        QVERIFY2(route.week != 12, qPrintable(route.id));
+        if (route.week == 11)
+            week11.append(route.id + QLatin1Char(':') + route.employee.value_or(QString()));
+    }
+    week11.sort();
+    QCOMPARE(week11, copy ? QStringList{"r1:op1"} : (QStringList{"r-now:op2", "r1:op1"}));
+    if (!copy) {
+        // The new route joined the week on screen, so a second save finds it.
+        QVERIFY(controller->state()->getRouteForOperator("op1"));
+        QCOMPARE(controller->state()->weekNumber(), 11);
+    }
+}
+
+void TestRoutePlanningController::destroyWhileAwaiting_data() {
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<bool>("awaited"); // else started by the controller itself
+    QTest::newRow("load") << "load" << true;
+    QTest::newRow("load on week change") << "select week" << false;
+    QTest::newRow("save attributions") << "save" << true;
+    QTest::newRow("copy previous week") << "copy" << true;
+    QTest::newRow("reset week") << "reset" << true;
+    QTest::newRow("save van stock") << "van stock" << true;
+}
+
+namespace {
+enum class Outcome { running, finished, cancelled, failed };
+
+QCoro::Task<> observe(QCoro::Task<> operation, Outcome* outcome) {
+    try {
+        co_await std::move(operation);
+        *outcome = Outcome::finished;
+    } catch (const TaskCancelled&) {
+        *outcome = Outcome::cancelled;
+    } catch (...) {
+        *outcome = Outcome::failed;
+    }
+}
+} // namespace
+
+// The controller goes (logout, route closed) while one of its operations
+// waits for the server: the reply must not resume into it, no next request
+// goes out, and whoever awaited the operation learns it was cancelled.
+void TestRoutePlanningController::destroyWhileAwaiting() {
+    QFETCH(QString, operation);
+    QFETCH(bool, awaited);
+    m_backend.routes = {{"r-a", "op2", 2026, 11, {"c1"}, {"A"}},
+                        {"r-b", "op2", 2026, 11, {}, {}},
+                        {"p1", "op1", 2026, 10, {"c2"}, {"B"}}};
+    auto controller = loadedController();
+    m_server.setAutomatic(false);
+
+    Outcome outcome = Outcome::running;
+    std::optional<QCoro::Task<>> observer;
+    if (operation == "load")
+        observer.emplace(observe(controller->loadWeekData(), &outcome));
+    else if (operation == "select week")
+        controller->nextWeek();
+    else if (operation == "save")
+        observer.emplace(observe(controller->saveAttributions(pendingOf({{"B", "op1"}})), &outcome));
+    else if (operation == "copy")
+        observer.emplace(observe(controller->copyFromPreviousWeek(), &outcome));
+    else if (operation == "reset")
+        observer.emplace(observe(controller->resetWeek(), &outcome));
+    else if (operation == "van stock")
+        observer.emplace(
+            observe(controller->saveVanStock("r-a", QList<VanStockItem>{{"item-water", 2.0}}), &outcome));
+    QTRY_VERIFY(!m_server.held().isEmpty());
+    // Every request of the step, not only the first to arrive.
+    QTest::qWait(100);
+    const qsizetype issued = m_server.requests().size();
+
+    controller.reset();
+    m_server.release();
+    if (awaited)
+        QTRY_VERIFY(outcome == Outcome::cancelled);
+    // Give a wrongly resumed coroutine the time to issue its next request.
+    QTest::qWait(300);
+    QCOMPARE(m_server.requests().size(), issued);
+    QVERIFY(m_server.held().isEmpty());
 }
 
 QTEST_MAIN(TestRoutePlanningController)

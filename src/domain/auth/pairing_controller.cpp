@@ -1,13 +1,14 @@
 #include "domain/auth/pairing_controller.h"
 
-#include "domain/auth/auth_controller.h"
 #include "domain/api/api_service.h"
-#include "domain/app/environment.h"
 #include "domain/api/errors.h"
+#include "domain/app/environment.h"
+#include "domain/auth/auth_controller.h"
 #include "shared/auth/pairing_exception.h"
 
 #include <QSettings>
 #include <exception>
+#include <optional>
 
 namespace {
 // What the error view shows: a pairing failure's own message, otherwise
@@ -16,6 +17,28 @@ QString failureMessage(const std::exception& error) {
     if (const auto* pairing = dynamic_cast<const PairingException*>(&error))
         return pairing->message();
     return errorText(error);
+}
+
+// Stores the key and remembers the employee; on failure takes the employee
+// back (without a stored key the device is not activated) and gives the
+// error view's text. Touches no controller, so it may outlive one.
+QCoro::Task<std::optional<QString>> storeCredentials(ApiService* api, AuthController* auth,
+                                                     PairingClaimResult credentials) {
+    {
+        QSettings settings;
+        settings.setValue(QLatin1String(kEmployeeNameKey), credentials.employeeName);
+        settings.sync();
+    }
+    try {
+        co_await api->setApiKey(credentials.apiKey);
+    } catch (const std::exception& error) {
+        QSettings settings;
+        settings.remove(QLatin1String(kEmployeeNameKey));
+        settings.sync();
+        co_return failureMessage(error);
+    }
+    auth->setEmployeeName(credentials.employeeName);
+    co_return std::nullopt;
 }
 } // namespace
 
@@ -59,9 +82,6 @@ void PairingController::mirror(PairingService* service, PairingState state) {
 }
 
 QCoro::Task<> PairingController::startPairing() {
-    QPointer<PairingController> self(this);
-    ApiService* api = m_api;
-    AuthController* auth = m_auth;
     setErrorMessage(QString());
 
     if (m_service) {
@@ -77,40 +97,32 @@ QCoro::Task<> PairingController::startPairing() {
     std::optional<PairingClaimResult> credentials;
     QString failure;
     try {
-        credentials = co_await service->performFullPairing();
+        credentials = co_await m_tasks.guard(service->performFullPairing());
+    } catch (const TaskCancelled&) {
+        throw;
     } catch (const std::exception& error) {
         failure = failureMessage(error);
     }
-    // Closed route or a newer attempt: this outcome no longer shows.
-    if (!self || self->m_service != service || service->isCancelled())
+    // A newer attempt or a closed route: this outcome no longer shows.
+    if (m_service != service || service->isCancelled())
         co_return;
     if (!credentials) {
         setErrorMessage(failure);
         co_return;
     }
 
-    {
-        QSettings settings;
-        settings.setValue(QLatin1String(kEmployeeNameKey), credentials->employeeName);
-        settings.sync();
-    }
-    try {
-        co_await api->setApiKey(credentials->apiKey);
-    } catch (const std::exception& error) {
-        // Without a stored key the device is not activated: say so rather
-        // than leave "Activation successful!" on screen.
-        QSettings settings;
-        settings.remove(QLatin1String(kEmployeeNameKey));
-        settings.sync();
-        if (self && self->m_service == service) {
-            setErrorMessage(failureMessage(error));
+    // Stored to the end even if the route closes meanwhile, so the device is
+    // never left half activated.
+    const std::optional<QString> storeFailure =
+        co_await m_tasks.guard(storeCredentials(m_api, m_auth, std::move(*credentials)));
+    if (storeFailure) {
+        if (m_service == service) {
+            setErrorMessage(*storeFailure);
             setState(PairingState::error);
         }
         co_return;
     }
-    auth->setEmployeeName(credentials->employeeName);
-    if (self)
-        Q_EMIT activated();
+    Q_EMIT activated();
 }
 
 void PairingController::onClose() {

@@ -2,6 +2,7 @@
 
 #include "shared/auth/pairing_service.h"
 #include "shared/auth/pairing_state.h"
+#include "shared/utils/task_scope.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -62,4 +63,6 @@ private:
     QString m_pairingCode;
     QString m_errorMessage;
     QDateTime m_expiry;
+    // Last, so that it goes first: no coroutine resumes into a half-destroyed controller.
+    TaskScope m_tasks;
 };

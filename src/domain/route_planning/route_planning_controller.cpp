@@ -1,12 +1,14 @@
 #include "domain/route_planning/route_planning_controller.h"
 
-#include "domain/route_planning/route_planning_controller_group.h"
 #include "domain/api/api_service.h"
 #include "domain/status/connection_error.h"
+#include "domain/status/failure_reporting.h"
+#include "shared/utils/request_group.h"
 
 #include <QCoreApplication>
 #include <QPointer>
 #include <QSet>
+#include <functional>
 
 namespace {
 
@@ -27,10 +29,30 @@ bool isInWeek(const RouteModel& route, PlanningWeek week) {
     return route.year == week.year && route.weekNumber == week.weekNumber;
 }
 
+PlanningWeek weekOf(const PlanningState& state) {
+    return PlanningWeek{state.year(), state.weekNumber()};
+}
+
+// The four lists of a week, requested together.
+QCoro::Task<PlanningState> fetchWeek(ApiService* api, PlanningWeek week) {
+    std::optional<QList<Operator>> operators;
+    std::optional<QList<Client>> clients;
+    std::optional<QList<Machine>> machines;
+    std::optional<QList<RouteModel>> routes;
+    RequestGroup group;
+    group.add(api->getOperators(), &operators);
+    group.add(api->getClients(), &clients);
+    group.add(api->getMachines(), &machines);
+    group.add(api->getRoutesByWeek(week.year, week.weekNumber), &routes);
+    co_await group.wait();
+    co_return PlanningState(week.year, week.weekNumber, std::move(*operators), std::move(*clients),
+                            std::move(*machines), std::move(*routes));
+}
+
 } // namespace
 
-// Keeps isLoading true for as long as one operation holds it. A coroutine
-// may resume after the controller is gone, hence the guard.
+// Keeps isLoading true for as long as one operation holds it. A cancelled
+// operation unwinds after the controller is gone, hence the QPointer.
 class RoutePlanningController::Busy {
 public:
     explicit Busy(RoutePlanningController* controller) : m_controller(controller) { controller->beginBusy(); }
@@ -54,7 +76,11 @@ RoutePlanningController::RoutePlanningController(ApiService* api, QObject* paren
 
 void RoutePlanningController::onInit() {
     // Runs on its own; its outcome is published through the observable values.
-    static_cast<void>(loadWeekData());
+    m_tasks.start(loadWeekData());
+}
+
+PlanningWeek RoutePlanningController::shownWeek() const {
+    return m_state ? weekOf(*m_state) : selected();
 }
 
 // ---- observable values ----
@@ -121,7 +147,7 @@ void RoutePlanningController::selectWeek(int year, int week) {
         Q_EMIT selectedYearChanged(year);
     if (weekChanged)
         Q_EMIT selectedWeekChanged(week);
-    static_cast<void>(loadWeekData());
+    m_tasks.start(loadWeekData());
 }
 
 void RoutePlanningController::nextWeek() {
@@ -135,38 +161,30 @@ void RoutePlanningController::previousWeek() {
 }
 
 QCoro::Task<> RoutePlanningController::loadWeekData() {
-    QPointer<RoutePlanningController> self(this);
     const PlanningWeek week = selected();
     const quint64 generation = ++m_loadGeneration;
     Busy busy(this);
     setErrorMessage(QString());
     setLastError(nullptr);
 
-    std::optional<QList<Operator>> operators;
-    std::optional<QList<Client>> clients;
-    std::optional<QList<Machine>> machines;
-    std::optional<QList<RouteModel>> routes;
+    std::optional<PlanningState> loaded;
     std::exception_ptr failure;
     try {
-        PlanningRequestGroup group;
-        group.add(m_api->getOperators(), &operators);
-        group.add(m_api->getClients(), &clients);
-        group.add(m_api->getMachines(), &machines);
-        group.add(m_api->getRoutesByWeek(week.year, week.weekNumber), &routes);
-        co_await group.wait();
+        loaded = co_await m_tasks.guard(fetchWeek(m_api, week));
+    } catch (const TaskCancelled&) {
+        throw;
     } catch (...) {
         failure = std::current_exception();
     }
     // A later load (another week, or a refresh) owns what is shown now.
-    if (!self || generation != m_loadGeneration)
+    if (generation != m_loadGeneration)
         co_return;
     if (failure) {
         setLastError(failure);
         setErrorMessage(failureText(failure));
         co_return;
     }
-    setState(PlanningState(week.year, week.weekNumber, std::move(*operators), std::move(*clients),
-                           std::move(*machines), std::move(*routes)));
+    setState(std::move(*loaded));
 }
 
 // ---- week-wide writes ----
@@ -174,74 +192,53 @@ QCoro::Task<> RoutePlanningController::loadWeekData() {
 QCoro::Task<> RoutePlanningController::resetWeek() {
     if (!m_state)
         co_return;
-    QPointer<RoutePlanningController> self(this);
-    const QList<RouteModel> routes = m_state->routes();
     Busy busy(this);
-    std::exception_ptr failure;
-    try {
-        for (const RouteModel& route : routes) {
-            co_await m_api->deleteRoute(route.routeId);
-            if (!self)
-                co_return;
-        }
-        co_await loadWeekData();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure && self)
-        setErrorMessage(failureText(failure));
+    co_await runReportingFailure(
+        m_tasks, resetWeekSteps(m_state->routes()), [this](const QString& text) { setErrorMessage(text); },
+        AfterFailure::absorb);
+}
+
+QCoro::Task<> RoutePlanningController::resetWeekSteps(QList<RouteModel> routes) {
+    for (const RouteModel& route : routes)
+        co_await m_tasks.guard(m_api->deleteRoute(route.routeId));
+    co_await loadWeekData();
 }
 
 QCoro::Task<> RoutePlanningController::copyFromPreviousWeek() {
-    QPointer<RoutePlanningController> self(this);
-    const PlanningWeek week = selected();
-    const PlanningWeek source = ::previousWeek(week);
-    const QList<RouteModel> current = m_state ? m_state->routes() : QList<RouteModel>();
     Busy busy(this);
-    std::exception_ptr failure;
-    try {
-        const QList<RouteModel> all = co_await m_api->getRoutes();
-        if (!self)
-            co_return;
-        QList<RouteModel> sourceRoutes;
-        for (const RouteModel& route : all)
-            if (isInWeek(route, source))
-                sourceRoutes.append(route);
-        if (sourceRoutes.isEmpty()) {
-            setErrorMessage(noPreviousWeekRoutesMessage());
-            co_return;
-        }
+    // The routes deleted and the routes created belong to the week on screen.
+    const QList<RouteModel> current = m_state ? m_state->routes() : QList<RouteModel>();
+    co_await runReportingFailure(
+        m_tasks, copyWeekSteps(shownWeek(), current), [this](const QString& text) { setErrorMessage(text); },
+        AfterFailure::absorb);
+}
 
-        for (const RouteModel& route : current) {
-            co_await m_api->deleteRoute(route.routeId);
-            if (!self)
-                co_return;
-        }
-
-        for (const RouteModel& from : sourceRoutes) {
-            if (!from.employeeId)
-                continue;
-            const RouteCreate create{*from.employeeId, week.year, week.weekNumber};
-            const RouteModel created = co_await m_api->createRoute(create);
-            if (!self)
-                co_return;
-            for (const QString& clientId : from.clientIds) {
-                co_await m_api->addClientToRoute(created.routeId, clientId);
-                if (!self)
-                    co_return;
-            }
-            for (const QString& machineId : from.machineIds) {
-                co_await m_api->addMachineToRoute(created.routeId, machineId);
-                if (!self)
-                    co_return;
-            }
-        }
-        co_await loadWeekData();
-    } catch (...) {
-        failure = std::current_exception();
+QCoro::Task<> RoutePlanningController::copyWeekSteps(PlanningWeek week, QList<RouteModel> current) {
+    const PlanningWeek source = ::previousWeek(week);
+    const QList<RouteModel> all = co_await m_tasks.guard(m_api->getRoutes());
+    QList<RouteModel> sourceRoutes;
+    for (const RouteModel& route : all)
+        if (isInWeek(route, source))
+            sourceRoutes.append(route);
+    if (sourceRoutes.isEmpty()) {
+        setErrorMessage(noPreviousWeekRoutesMessage());
+        co_return;
     }
-    if (failure && self)
-        setErrorMessage(failureText(failure));
+
+    for (const RouteModel& route : current)
+        co_await m_tasks.guard(m_api->deleteRoute(route.routeId));
+
+    for (const RouteModel& from : sourceRoutes) {
+        if (!from.employeeId)
+            continue;
+        const RouteCreate create{*from.employeeId, week.year, week.weekNumber};
+        const RouteModel created = co_await m_tasks.guard(m_api->createRoute(create));
+        for (const QString& clientId : from.clientIds)
+            co_await m_tasks.guard(m_api->addClientToRoute(created.routeId, clientId));
+        for (const QString& machineId : from.machineIds)
+            co_await m_tasks.guard(m_api->addMachineToRoute(created.routeId, machineId));
+    }
+    co_await loadWeekData();
 }
 
 // ---- attributions ----
@@ -249,12 +246,15 @@ QCoro::Task<> RoutePlanningController::copyFromPreviousWeek() {
 QCoro::Task<> RoutePlanningController::saveAttributions(PendingChanges pending) {
     if (pending.isEmpty() || !m_state)
         co_return;
-    QPointer<RoutePlanningController> self(this);
-    const PlanningWeek week = selected();
-    PlanningState working = *m_state;
     Busy busy(this);
     setErrorMessage(QString());
+    co_await runReportingFailure(
+        m_tasks, saveAttributionsSteps(std::move(pending), *m_state),
+        [this](const QString& text) { setErrorMessage(text); }, AfterFailure::rethrow);
+}
 
+QCoro::Task<> RoutePlanningController::saveAttributionsSteps(PendingChanges pending, PlanningState working) {
+    const PlanningWeek week = weekOf(working);
     QStringList toUnassign;
     QStringList operatorOrder;
     QHash<QString, QStringList> machinesByOperator;
@@ -268,58 +268,36 @@ QCoro::Task<> RoutePlanningController::saveAttributions(PendingChanges pending) 
         machinesByOperator[entry.operatorId].append(entry.serialNumber);
     }
 
-    std::exception_ptr failure;
-    try {
-        PlanningRequestGroup removals;
-        for (const QString& machineId : toUnassign)
-            for (const RouteModel& route : working.routes())
-                if (route.machineIds.contains(machineId))
-                    removals.add(m_api->removeMachineFromRoute(route.routeId, machineId));
-        co_await removals.wait();
-        if (!self)
-            co_return;
+    RequestGroup removals;
+    for (const QString& machineId : toUnassign)
+        for (const RouteModel& route : working.routes())
+            if (route.machineIds.contains(machineId))
+                removals.add(m_api->removeMachineFromRoute(route.routeId, machineId));
+    co_await m_tasks.guard(removals.wait());
 
-        for (const QString& operatorId : operatorOrder) {
-            co_await assignMachinesInternal(machinesByOperator.value(operatorId), operatorId, &working, week);
-            if (!self)
-                co_return;
-        }
-        co_await loadWeekData();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        if (self)
-            setErrorMessage(failureText(failure));
-        std::rethrow_exception(failure);
-    }
+    for (const QString& operatorId : operatorOrder)
+        co_await assignMachinesInternal(machinesByOperator.value(operatorId), operatorId, &working, week);
+    co_await loadWeekData();
 }
 
 QCoro::Task<> RoutePlanningController::assignMachinesInternal(QStringList machines, QString operatorId,
                                                               PlanningState* working, PlanningWeek week) {
     if (machines.isEmpty())
         co_return;
-    QPointer<RoutePlanningController> self(this);
     const RouteModel target = co_await getOrCreateRoute(operatorId, working, week);
-    if (!self)
-        co_return;
 
-    PlanningRequestGroup removals;
+    RequestGroup removals;
     for (const QString& machineId : machines)
         for (const RouteModel& route : working->routes())
             if (route.routeId != target.routeId && route.machineIds.contains(machineId))
                 removals.add(m_api->removeMachineFromRoute(route.routeId, machineId));
-    co_await removals.wait();
-    if (!self)
-        co_return;
+    co_await m_tasks.guard(removals.wait());
 
     // Also for machines the route already holds: the server takes that as a no-op.
-    PlanningRequestGroup additions;
+    RequestGroup additions;
     for (const QString& machineId : machines)
         additions.add(m_api->addMachineToRoute(target.routeId, machineId));
-    co_await additions.wait();
-    if (!self)
-        co_return;
+    co_await m_tasks.guard(additions.wait());
 
     QStringList clientIds;
     for (const QString& machineId : machines) {
@@ -331,27 +309,26 @@ QCoro::Task<> RoutePlanningController::assignMachinesInternal(QStringList machin
             break;
         }
     }
-    PlanningRequestGroup clients;
+    RequestGroup clients;
     for (const QString& clientId : clientIds)
         if (!target.clientIds.contains(clientId))
             clients.add(m_api->addClientToRoute(target.routeId, clientId));
-    co_await clients.wait();
+    co_await m_tasks.guard(clients.wait());
 }
 
 QCoro::Task<RouteModel> RoutePlanningController::getOrCreateRoute(QString operatorId, PlanningState* working,
                                                                   PlanningWeek week) {
     if (std::optional<RouteModel> existing = working->getRouteForOperator(operatorId))
         co_return *existing;
-    QPointer<RoutePlanningController> self(this);
     const RouteCreate create{operatorId, week.year, week.weekNumber};
-    RouteModel created = co_await m_api->createRoute(create);
+    RouteModel created = co_await m_tasks.guard(m_api->createRoute(create));
     QList<RouteModel> routes = working->routes();
     routes.append(created);
     *working = working->copyWith(std::move(routes));
     // The week on screen learns of the route at once: should the rest of the
     // save or its reload fail, the next save must find this route rather
     // than create a second one for the operator.
-    if (self && m_state && selected() == week) {
+    if (m_state && weekOf(*m_state) == week) {
         QList<RouteModel> shown = m_state->routes();
         shown.append(created);
         setState(m_state->copyWith(std::move(shown)));
@@ -362,49 +339,34 @@ QCoro::Task<RouteModel> RoutePlanningController::getOrCreateRoute(QString operat
 // ---- van stock ----
 
 QCoro::Task<> RoutePlanningController::saveVanStock(QString routeId, QList<VanStockItem> items) {
-    QPointer<RoutePlanningController> self(this);
-    std::exception_ptr failure;
-    try {
-        co_await m_api->setVanStock(routeId, items);
-        if (!self)
-            co_return;
-        co_await loadWeekData();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        if (self)
-            setErrorMessage(failureText(failure));
-        std::rethrow_exception(failure);
-    }
+    co_await runReportingFailure(
+        m_tasks, saveVanStockSteps(std::move(routeId), std::move(items)),
+        [this](const QString& text) { setErrorMessage(text); }, AfterFailure::rethrow);
+}
+
+QCoro::Task<> RoutePlanningController::saveVanStockSteps(QString routeId, QList<VanStockItem> items) {
+    co_await m_tasks.guard(m_api->setVanStock(routeId, items));
+    co_await loadWeekData();
 }
 
 QCoro::Task<> RoutePlanningController::saveVanStockBatch(VanStockBatch batch) {
-    QPointer<RoutePlanningController> self(this);
     Busy busy(this);
     setErrorMessage(QString());
-    std::exception_ptr failure;
-    try {
-        for (const auto& [routeId, items] : batch) {
-            co_await m_api->setVanStock(routeId, items);
-            if (!self)
-                co_return;
-        }
-        co_await loadWeekData();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        if (self)
-            setErrorMessage(failureText(failure));
-        std::rethrow_exception(failure);
-    }
+    co_await runReportingFailure(
+        m_tasks, saveVanStockBatchSteps(std::move(batch)),
+        [this](const QString& text) { setErrorMessage(text); }, AfterFailure::rethrow);
+}
+
+QCoro::Task<> RoutePlanningController::saveVanStockBatchSteps(VanStockBatch batch) {
+    for (const auto& [routeId, items] : batch)
+        co_await m_tasks.guard(m_api->setVanStock(routeId, items));
+    co_await loadWeekData();
 }
 
 QCoro::Task<std::optional<RouteModel>> RoutePlanningController::previousWeekRoute(QString operatorId,
                                                                                   PlanningWeek week) {
     const PlanningWeek source = ::previousWeek(week);
-    const QList<RouteModel> all = co_await m_api->getRoutes();
+    const QList<RouteModel> all = co_await m_tasks.guard(m_api->getRoutes());
     for (const RouteModel& route : all)
         if (isInWeek(route, source) && route.employeeId == operatorId)
             co_return route;
@@ -412,33 +374,30 @@ QCoro::Task<std::optional<RouteModel>> RoutePlanningController::previousWeekRout
 }
 
 QCoro::Task<> RoutePlanningController::copyVanStockFromPreviousWeek(QString operatorId) {
-    QPointer<RoutePlanningController> self(this);
-    const std::optional<PlanningState> state = m_state;
-    std::exception_ptr failure;
-    try {
-        const std::optional<RouteModel> source = co_await previousWeekRoute(operatorId, selected());
-        if (!self)
-            co_return;
-        if (!source || source->vanStock.isEmpty()) {
-            setErrorMessage(noPreviousVanStockMessage());
-            co_return;
-        }
-        if (!state)
-            co_return;
-        const std::optional<RouteModel> target = state->getRouteForOperator(operatorId);
-        if (!target) {
-            setErrorMessage(noOperatorRouteMessage());
-            co_return;
-        }
-        co_await saveVanStock(target->routeId, source->vanStock);
-    } catch (...) {
-        failure = std::current_exception();
+    co_await runReportingFailure(
+        m_tasks, copyVanStockSteps(std::move(operatorId), m_state, shownWeek()),
+        [this](const QString& text) { setErrorMessage(text); }, AfterFailure::absorb);
+}
+
+QCoro::Task<> RoutePlanningController::copyVanStockSteps(QString operatorId,
+                                                         std::optional<PlanningState> state,
+                                                         PlanningWeek week) {
+    const std::optional<RouteModel> source = co_await previousWeekRoute(operatorId, week);
+    if (!source || source->vanStock.isEmpty()) {
+        setErrorMessage(noPreviousVanStockMessage());
+        co_return;
     }
-    if (failure && self)
-        setErrorMessage(failureText(failure));
+    if (!state)
+        co_return;
+    const std::optional<RouteModel> target = state->getRouteForOperator(operatorId);
+    if (!target) {
+        setErrorMessage(noOperatorRouteMessage());
+        co_return;
+    }
+    co_await saveVanStockSteps(target->routeId, source->vanStock);
 }
 
 QCoro::Task<QList<VanStockItem>> RoutePlanningController::getPreviousWeekVanStock(QString operatorId) {
-    const std::optional<RouteModel> route = co_await previousWeekRoute(operatorId, selected());
+    const std::optional<RouteModel> route = co_await previousWeekRoute(operatorId, shownWeek());
     co_return route ? route->vanStock : QList<VanStockItem>();
 }

@@ -5,6 +5,7 @@
 #include "domain/route_planning/week_rules.h"
 #include "domain/routes/route_model.h"
 #include "domain/routes/van_stock_item.h"
+#include "shared/utils/task_scope.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -29,6 +30,10 @@ using VanStockBatch = QList<QPair<QString, QList<VanStockItem>>>;
 // isLoading is true while any load or long write runs. When loads overlap
 // (the week changed while one was running), only the latest load publishes,
 // so the state shown always belongs to the selected week.
+//
+// A write works on the state that was published when it started and on that
+// state's own week, which after a failed load is not the selected week: the
+// routes it deletes and the routes it creates always belong to one week.
 class RoutePlanningController : public QObject {
     Q_OBJECT
     Q_PROPERTY(std::optional<PlanningState> state READ state NOTIFY stateChanged)
@@ -109,6 +114,15 @@ Q_SIGNALS:
 private:
     class Busy;
 
+    // The bodies of the public operations, which add the failure reporting.
+    QCoro::Task<> resetWeekSteps(QList<RouteModel> routes);
+    QCoro::Task<> copyWeekSteps(PlanningWeek week, QList<RouteModel> current);
+    QCoro::Task<> saveAttributionsSteps(PendingChanges pending, PlanningState working);
+    QCoro::Task<> saveVanStockSteps(QString routeId, QList<VanStockItem> items);
+    QCoro::Task<> saveVanStockBatchSteps(VanStockBatch batch);
+    QCoro::Task<> copyVanStockSteps(QString operatorId, std::optional<PlanningState> state,
+                                    PlanningWeek week);
+
     // Each operator's share of a save: removes the machines from the other
     // routes, adds them to the operator's route and adds their missing clients.
     // `working` is the save's own copy of the state; a route created here is
@@ -122,6 +136,8 @@ private:
     QCoro::Task<std::optional<RouteModel>> previousWeekRoute(QString operatorId, PlanningWeek week);
 
     PlanningWeek selected() const { return PlanningWeek{m_selectedYear, m_selectedWeek}; }
+    // The week the writes work on: the published state's, else the selected one.
+    PlanningWeek shownWeek() const;
     void setState(PlanningState state);
     void setErrorMessage(const QString& message);
     void setLastError(std::exception_ptr error);
@@ -140,4 +156,6 @@ private:
     int m_selectedWeek = 0;
     // Which load may publish: only the latest one started.
     quint64 m_loadGeneration = 0;
+    // Last, so that it goes first: no coroutine resumes into a half-destroyed controller.
+    TaskScope m_tasks;
 };

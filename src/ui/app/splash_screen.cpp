@@ -2,7 +2,7 @@
 
 #include "domain/l10n/app_localizations.h"
 #include "domain/api/api_service.h"
-#include "ui/app/circular_spinner.h"
+#include "ui/widgets/circular_spinner.h"
 #include "ui/navigation/navigator.h"
 #include "ui/navigation/service_registry.h"
 #include "ui/theme/icons.h"

@@ -4,7 +4,7 @@
 #include "domain/auth/pairing_display.h"
 #include "shared/l10n/app_shared_localizations.h"
 #include "shared/utils/clock.h"
-#include "ui/app/circular_spinner.h"
+#include "ui/widgets/circular_spinner.h"
 #include "ui/navigation/service_registry.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/material_colors.h"
@@ -110,7 +110,7 @@ PairingScreen::PairingScreen(PairingController* controller, QWidget* parent)
     redraw();
     onExpiryChanged();
     // Not awaited: the controller reports through its observable values.
-    static_cast<void>(m_controller->startPairing());
+    m_tasks.start(m_controller->startPairing());
 }
 
 PairingScreen::~PairingScreen() {
@@ -226,7 +226,7 @@ void PairingScreen::buildPages() {
             materialIcon(QStringLiteral("refresh"), palette().color(QPalette::ButtonText), 18));
         connect(m_retryButton, &QPushButton::clicked, this, [this] {
             if (m_controller)
-                static_cast<void>(m_controller->startPairing());
+                m_tasks.start(m_controller->startPairing());
         });
         column->addWidget(m_retryButton, 0, Qt::AlignHCenter);
         closeColumn(column);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/auth/pairing_state.h"
+#include "shared/utils/task_scope.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -45,4 +46,5 @@ private:
     QWidget* m_errorPage = nullptr;
     QLabel* m_errorMessage = nullptr;
     QPushButton* m_retryButton = nullptr;
+    TaskScope m_tasks;
 };

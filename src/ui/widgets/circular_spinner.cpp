@@ -1,4 +1,4 @@
-#include "ui/app/circular_spinner.h"
+#include "ui/widgets/circular_spinner.h"
 
 #include <QPainter>
 #include <QVariantAnimation>

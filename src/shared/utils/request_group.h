@@ -11,11 +11,11 @@
 // completed (so none is left running unobserved), then fails with the failure
 // that happened first. Add each request as soon as it is created, with no
 // co_await in between, so that failures are seen in the order they occur.
-class PlanningRequestGroup {
+class RequestGroup {
 public:
-    PlanningRequestGroup() = default;
-    PlanningRequestGroup(const PlanningRequestGroup&) = delete;
-    PlanningRequestGroup& operator=(const PlanningRequestGroup&) = delete;
+    RequestGroup() = default;
+    RequestGroup(const RequestGroup&) = delete;
+    RequestGroup& operator=(const RequestGroup&) = delete;
 
     void add(QCoro::Task<> request) { m_settled.push_back(settle(std::move(request), m_failure)); }
 

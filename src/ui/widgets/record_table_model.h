@@ -1,0 +1,134 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QSortFilterProxyModel>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+// The role a RecordFilterProxy sorts by: each column's sort key.
+inline constexpr int RecordSortRole = Qt::UserRole + 1;
+// The row's position in the record list, so a view can find its record.
+inline constexpr int RecordRowRole = Qt::UserRole + 2;
+
+// One column of a record table: its header and what each role shows for a
+// record. Only `display` is required; the sort key defaults to the display value.
+template <typename T> struct RecordColumn {
+    using Value = std::function<QVariant(const T&)>;
+    using Text = std::function<QString(const T&)>;
+
+    // A constructor rather than default member initialisers: g++ 12 fails on
+    // those in this template.
+    RecordColumn(QString header, Value display, Value decoration = nullptr, Text toolTip = nullptr,
+                 Value sortKey = nullptr)
+        : header(std::move(header)), display(std::move(display)), decoration(std::move(decoration)),
+          toolTip(std::move(toolTip)), sortKey(std::move(sortKey)) {}
+
+    QString header;
+    Value display;
+    Value decoration;
+    Text toolTip;
+    Value sortKey;
+};
+
+// A read-only table over a list of records, described by a column table, so
+// a list screen states its columns once and keeps every rule elsewhere.
+// Replacing the list resets the model.
+template <typename T> class RecordTableModel : public QAbstractTableModel {
+public:
+    explicit RecordTableModel(QList<RecordColumn<T>> columns, QObject* parent = nullptr)
+        : QAbstractTableModel(parent), m_columns(std::move(columns)) {}
+
+    void setRecords(QList<T> records) {
+        beginResetModel();
+        m_records = std::move(records);
+        endResetModel();
+    }
+    const QList<T>& records() const { return m_records; }
+    // The record of a row of this model (not of a proxy over it).
+    const T& record(int row) const { return m_records.at(row); }
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(m_records.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(m_columns.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override {
+        if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+            return {};
+        const T& record = m_records.at(index.row());
+        const RecordColumn<T>& column = m_columns.at(index.column());
+        switch (role) {
+        case Qt::DisplayRole:
+            return column.display ? column.display(record) : QVariant();
+        case Qt::DecorationRole:
+            return column.decoration ? column.decoration(record) : QVariant();
+        case Qt::ToolTipRole:
+            return column.toolTip ? QVariant(column.toolTip(record)) : QVariant();
+        case RecordSortRole:
+            if (column.sortKey)
+                return column.sortKey(record);
+            return column.display ? column.display(record) : QVariant();
+        case RecordRowRole:
+            return index.row();
+        default:
+            return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+            section >= m_columns.size())
+            return {};
+        return m_columns.at(section).header;
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (!index.isValid())
+            return Qt::NoItemFlags;
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    }
+
+private:
+    QList<RecordColumn<T>> m_columns;
+    QList<T> m_records;
+};
+
+// Filters and sorts a RecordTableModel<T>. Which records show is decided by
+// the domain's filter function, handed in as a predicate, so the rule lives
+// in one place that tests call directly; the proxy only applies it.
+template <typename T> class RecordFilterProxy : public QSortFilterProxyModel {
+public:
+    using Predicate = std::function<bool(const T&)>;
+
+    explicit RecordFilterProxy(RecordTableModel<T>* source, QObject* parent = nullptr)
+        : QSortFilterProxyModel(parent), m_source(source) {
+        setSourceModel(source);
+        setSortRole(RecordSortRole);
+    }
+
+    // No predicate shows every record.
+    void setPredicate(Predicate predicate) {
+        m_predicate = std::move(predicate);
+        invalidateFilter();
+    }
+    // The predicate's inputs (search text, zone filter…) changed.
+    void refilter() { invalidateFilter(); }
+
+    // The record shown at a row of this proxy.
+    const T& record(int row) const { return m_source->record(mapToSource(index(row, 0)).row()); }
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override {
+        if (sourceParent.isValid())
+            return false;
+        return !m_predicate || m_predicate(m_source->record(sourceRow));
+    }
+
+private:
+    RecordTableModel<T>* m_source;
+    Predicate m_predicate;
+};

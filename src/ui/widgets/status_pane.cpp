@@ -1,0 +1,118 @@
+#include "ui/widgets/status_pane.h"
+
+#include "domain/l10n/app_localizations.h"
+#include "domain/status/connection_error.h"
+#include "domain/status/load_state.h"
+#include "shared/l10n/app_shared_localizations.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/material_colors.h"
+#include "ui/widgets/circular_spinner.h"
+#include "ui/widgets/connection_error_widget.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+StatusPane::StatusPane(LoadState* state, QWidget* content, std::function<void()> reload, QWidget* parent)
+    : QWidget(parent), m_state(state), m_reload(std::move(reload)),
+      m_format([](const QString& text) { return AppLocalizations::errorGeneric(text); }),
+      m_stack(new QStackedWidget(this)), m_content(content) {
+    setObjectName(QStringLiteral("statusPane"));
+
+    m_progressPage = new QWidget(m_stack);
+    m_spinner = new CircularSpinner(m_progressPage);
+    m_spinner->setObjectName(QStringLiteral("statusPaneSpinner"));
+    auto* progress = new QVBoxLayout(m_progressPage);
+    progress->addStretch(1);
+    progress->addWidget(m_spinner, 0, Qt::AlignCenter);
+    progress->addStretch(1);
+
+    m_errorPage = buildErrorView();
+    m_stack->addWidget(m_progressPage);
+    m_stack->addWidget(m_errorPage);
+    m_stack->addWidget(m_content);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_stack);
+
+    if (m_state)
+        connect(m_state, &LoadState::changed, this, &StatusPane::redraw);
+    redraw();
+}
+
+QWidget* StatusPane::buildErrorView() {
+    auto* page = new QWidget(m_stack);
+    page->setObjectName(QStringLiteral("statusPaneError"));
+    auto* icon = new QLabel(page);
+    icon->setPixmap(
+        materialIcon(QStringLiteral("error_outline"), MaterialColors::red(300), 64).pixmap(64, 64));
+    icon->setAlignment(Qt::AlignCenter);
+
+    m_errorMessage = new QLabel(page);
+    m_errorMessage->setObjectName(QStringLiteral("statusPaneErrorMessage"));
+    // The text comes from a failure, possibly from the server: never rich text.
+    m_errorMessage->setTextFormat(Qt::PlainText);
+    m_errorMessage->setWordWrap(true);
+    m_errorMessage->setAlignment(Qt::AlignCenter);
+    m_errorMessage->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    m_retryButton =
+        new QPushButton(materialIcon(QStringLiteral("refresh"), palette().buttonText().color(), 18),
+                        AppSharedLocalizations::retry(), page);
+    m_retryButton->setObjectName(QStringLiteral("statusPaneRetry"));
+    connect(m_retryButton, &QPushButton::clicked, this, &StatusPane::retry);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(32, 32, 32, 32);
+    layout->setSpacing(16);
+    layout->addStretch(1);
+    layout->addWidget(icon, 0, Qt::AlignHCenter);
+    layout->addWidget(m_errorMessage);
+    layout->addWidget(m_retryButton, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+    return page;
+}
+
+void StatusPane::setErrorMessage(std::function<QString(const QString&)> format) {
+    m_format = std::move(format);
+    redraw();
+}
+
+void StatusPane::retry() {
+    if (m_reload)
+        m_reload();
+}
+
+void StatusPane::redraw() {
+    const LoadState* state = m_state;
+    if (state && state->showsProgress()) {
+        m_body = Body::progress;
+        m_stack->setCurrentWidget(m_progressPage);
+        return;
+    }
+    const std::exception_ptr failure = state ? state->failure() : nullptr;
+    if (failure && isConnectionError(failure)) {
+        m_body = Body::connectionError;
+        if (!m_connectionPanel || m_connectionFailure != failure) {
+            // The old panel may be the sender of the Retry that led here.
+            if (m_connectionPanel)
+                m_connectionPanel->deleteLater();
+            m_connectionPanel = ConnectionErrorWidget::fromError(
+                failure, [this] { retry(); }, m_stack);
+            m_connectionFailure = failure;
+            m_stack->addWidget(m_connectionPanel);
+        }
+        m_stack->setCurrentWidget(m_connectionPanel);
+        return;
+    }
+    if (failure) {
+        m_body = Body::error;
+        m_errorMessage->setText(m_format ? m_format(state->failureText()) : state->failureText());
+        m_stack->setCurrentWidget(m_errorPage);
+        return;
+    }
+    m_body = Body::content;
+    m_stack->setCurrentWidget(m_content);
+}

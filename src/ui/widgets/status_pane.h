@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <exception>
+#include <functional>
+
+class CircularSpinner;
+class ConnectionErrorWidget;
+class LoadState;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+
+// The body of a pane that loads its data, drawn from the pane's LoadState
+// in one precedence: the progress indicator while a load (or another long
+// operation) runs; else, after a failed load, the connection panel when the
+// server was not reached, or the pane's error view with the failure's text;
+// else the content. Both Retry buttons call the pane's reload.
+class StatusPane : public QWidget {
+    Q_OBJECT
+public:
+    enum class Body { progress, connectionError, error, content };
+    Q_ENUM(Body)
+
+    // `content` becomes a child of the pane.
+    StatusPane(LoadState* state, QWidget* content, std::function<void()> reload, QWidget* parent = nullptr);
+
+    // The error view's message for a failure's text; "Error: {message}"
+    // unless a pane words it otherwise.
+    void setErrorMessage(std::function<QString(const QString&)> format);
+
+    Body body() const { return m_body; }
+    QWidget* content() const { return m_content; }
+
+private:
+    QWidget* buildErrorView();
+    void redraw();
+    void retry();
+
+    QPointer<LoadState> m_state;
+    std::function<void()> m_reload;
+    std::function<QString(const QString&)> m_format;
+    Body m_body = Body::content;
+
+    QStackedWidget* m_stack;
+    QWidget* m_progressPage;
+    CircularSpinner* m_spinner = nullptr;
+    QWidget* m_errorPage;
+    QLabel* m_errorMessage = nullptr;
+    QPushButton* m_retryButton = nullptr;
+    // Built for each failure, since its kind depends on the failure.
+    ConnectionErrorWidget* m_connectionPanel = nullptr;
+    std::exception_ptr m_connectionFailure;
+    QWidget* m_content;
+};

@@ -1,0 +1,132 @@
+#include "domain/configuration/zone.h"
+#include "ui/widgets/record_table_model.h"
+
+#include <QAbstractItemModelTester>
+#include <QColor>
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+Zone zone(const char* id, const char* name, bool deleted = false) {
+    return Zone{QString::fromUtf8(id), QString::fromUtf8(name),
+                deleted ? std::optional<QString>(QStringLiteral("2026-01-01T00:00:00Z")) : std::nullopt};
+}
+
+QList<RecordColumn<Zone>> zoneColumns() {
+    return {
+        {QStringLiteral("Name"), [](const Zone& z) { return QVariant(z.name); },
+         [](const Zone& z) { return z.isDeleted() ? QVariant(QColor(Qt::red)) : QVariant(); },
+         [](const Zone& z) { return z.zoneId; },
+         [](const Zone& z) {
+             return QVariant(z.name.toLower());
+         }},
+        {QStringLiteral("Id"),
+         [](const Zone& z) {
+             return QVariant(z.zoneId);
+         }},
+    };
+}
+
+QStringList shownNames(const RecordFilterProxy<Zone>& proxy) {
+    QStringList names;
+    for (int row = 0; row < proxy.rowCount(); ++row) {
+        names.append(proxy.record(row).name);
+        // The view's cell agrees with the record it maps to.
+        if (proxy.index(row, 0).data().toString() != names.last())
+            names.last() += QStringLiteral(" (cell differs)");
+    }
+    return names;
+}
+
+} // namespace
+
+class TestRecordTableModel : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void modelShowsTheColumnTable();
+    void proxyFiltersAndSorts_data();
+    void proxyFiltersAndSorts();
+};
+
+void TestRecordTableModel::modelShowsTheColumnTable() {
+    RecordTableModel<Zone> model(zoneColumns());
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+
+    model.setRecords({zone("z1", "North"), zone("z2", "south", true)});
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(model.columnCount(), 2);
+    QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name"));
+    QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Id"));
+    QCOMPARE(model.index(1, 0).data().toString(), QStringLiteral("south"));
+    QCOMPARE(model.index(1, 0).data(Qt::DecorationRole).value<QColor>(), QColor(Qt::red));
+    QVERIFY(!model.index(0, 0).data(Qt::DecorationRole).isValid());
+    QCOMPARE(model.index(1, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("z2"));
+    QCOMPARE(model.index(0, 0).data(RecordSortRole).toString(), QStringLiteral("north"));
+    // Without a sort key a column sorts by what it shows; without a tooltip it has none.
+    QCOMPARE(model.index(1, 1).data(RecordSortRole).toString(), QStringLiteral("z2"));
+    QVERIFY(!model.index(1, 1).data(Qt::ToolTipRole).isValid());
+
+    // Replacing the list (longer, empty, shorter) is a reset each time.
+    model.setRecords({zone("a", "A"), zone("b", "B"), zone("c", "C")});
+    model.setRecords({});
+    QCOMPARE(model.rowCount(), 0);
+    model.setRecords({zone("d", "D")});
+    QCOMPARE(resets.count(), 4);
+    QCOMPARE(model.record(0).zoneId, QStringLiteral("d"));
+}
+
+void TestRecordTableModel::proxyFiltersAndSorts_data() {
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<Qt::SortOrder>("order");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("everything active, ascending")
+        << QString() << Qt::AscendingOrder << QStringList{"alpes", "Bretagne", "Nord", "Étang"};
+    QTest::newRow("descending") << QString() << Qt::DescendingOrder
+                                << QStringList{"Étang", "Nord", "Bretagne", "alpes"};
+    QTest::newRow("search") << QStringLiteral("n") << Qt::AscendingOrder
+                            << QStringList{"Bretagne", "Nord", "Étang"};
+    QTest::newRow("nothing matches") << QStringLiteral("zzz") << Qt::AscendingOrder << QStringList{};
+}
+
+// The proxy applies the predicate it is given (here: active zones whose
+// name holds the search text) and sorts by the sort key (lower-cased name,
+// compared code unit by code unit: accented letters after all plain ones).
+void TestRecordTableModel::proxyFiltersAndSorts() {
+    QFETCH(QString, search);
+    QFETCH(Qt::SortOrder, order);
+    QFETCH(QStringList, shown);
+    RecordTableModel<Zone> model(zoneColumns());
+    RecordFilterProxy<Zone> proxy(&model);
+    QAbstractItemModelTester modelTester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester proxyTester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QString searchText;
+    proxy.setPredicate(
+        [&searchText](const Zone& z) { return !z.isDeleted() && z.name.toLower().contains(searchText); });
+    proxy.sort(0, order);
+
+    model.setRecords({zone("z3", "Nord"), zone("z1", "alpes"), zone("z9", "Centre", true),
+                      zone("z2", "Bretagne"), zone("z4", "Étang")});
+    searchText = search;
+    proxy.refilter();
+    QCOMPARE(shownNames(proxy), shown);
+
+    // A new list keeps the filter and the order.
+    model.setRecords({zone("z5", "nantes"), zone("z6", "Ain")});
+    QStringList expected;
+    for (const QString& name : QStringList{"Ain", "nantes"})
+        if (name.toLower().contains(search))
+            expected.append(name);
+    if (order == Qt::DescendingOrder)
+        std::reverse(expected.begin(), expected.end());
+    QCOMPARE(shownNames(proxy), expected);
+
+    // No predicate: every record, deleted ones included.
+    proxy.setPredicate({});
+    QCOMPARE(proxy.rowCount(), 2);
+}
+
+QTEST_MAIN(TestRecordTableModel)
+#include "test_record_table_model.moc"
