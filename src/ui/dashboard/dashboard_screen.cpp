@@ -23,7 +23,8 @@ DashboardScreen::DashboardScreen(QWidget* parent)
       m_sidebarToggle(new SidebarToggle(m_shell, this)), m_navigation(new DashboardNavigation(m_shell, this)),
       m_sidebar(new DashboardSidebar(this)), m_row(new QHBoxLayout(this)) {
     setObjectName(QStringLiteral("dashboardScreen"));
-    setFocusPolicy(Qt::StrongFocus);
+    // Takes focus for Ctrl+B, but is no stop of its own on the Tab round.
+    setFocusPolicy(Qt::ClickFocus);
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(0);
     m_row->addWidget(m_sidebar);
