@@ -70,7 +70,8 @@ QList<QWidget*> tabCycle(QWidget* window) {
     for (int i = 0; i < 200; ++i) {
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Tab);
         QWidget* focused = QApplication::focusWidget();
-        if (focused == nullptr || reached.contains(focused))
+        // Round again, or nothing to stop on but the screen itself.
+        if (focused == nullptr || focused == window || reached.contains(focused))
             break;
         reached.append(focused);
     }
@@ -133,29 +134,26 @@ private Q_SLOTS:
 
     void everyControlHasAName_data() {
         QTest::addColumn<ScreenFactory>("factory");
-        // The shell on each pane its sidebar leads to, the section unfolded.
-        for (const PaneRow* row : sidebarRows()) {
-            const int index = row->index;
+        // Every pane of the table in the shell (the section unfolded) and on
+        // each of its routes, so a new screen is checked by its row alone.
+        for (const PaneRow& row : paneTable()) {
+            const int index = row.index;
             QTest::newRow(qPrintable(QStringLiteral("shell on pane %1").arg(index)))
                 << ScreenFactory([index] {
                        auto* screen = new DashboardScreen;
-                       screen->shell()->selectFromSidebar(index);
+                       screen->shell()->navigateTo(index);
                        screen->sidebar()->setConfigurationExpanded(true);
                        return static_cast<QWidget*>(screen);
                    });
+            for (const QString& route : row.routes)
+                QTest::newRow(qPrintable(route))
+                    << ScreenFactory([route] { return static_cast<QWidget*>(new PanePage(route)); });
         }
         QTest::newRow("shell with the sidebar hidden") << ScreenFactory([] {
             auto* screen = new DashboardScreen;
             screen->shell()->toggleSidebar();
             return static_cast<QWidget*>(screen);
         });
-        QTest::newRow("client form in the shell") << ScreenFactory([] {
-            auto* screen = new DashboardScreen;
-            screen->shell()->navigateTo(DashboardPane::clientForm);
-            return static_cast<QWidget*>(screen);
-        });
-        QTest::newRow("about on its route")
-            << ScreenFactory([] { return static_cast<QWidget*>(new PanePage(QStringLiteral("/about"))); });
         QTest::newRow("pairing") << ScreenFactory([] {
             QTest::ignoreMessage(QtCriticalMsg, "[PairingScreen] PairingController is not registered");
             return static_cast<QWidget*>(new PairingScreen(nullptr));
@@ -202,9 +200,12 @@ private Q_SLOTS:
             screen->shell()->toggleSidebar();
             return static_cast<QWidget*>(screen);
         }) << QStringList{"aboutPane"};
-        QTest::newRow("about on its route")
-            << ScreenFactory([] { return static_cast<QWidget*>(new PanePage(QStringLiteral("/about"))); })
-            << QStringList{"aboutPane"};
+        for (const PaneRow& row : paneTable()) {
+            for (const QString& route : row.routes)
+                QTest::newRow(qPrintable(route))
+                    << ScreenFactory([route] { return static_cast<QWidget*>(new PanePage(route)); })
+                    << QStringList{"panePage"};
+        }
     }
     void tabFollowsReadingOrder() {
         QFETCH(ScreenFactory, factory);
@@ -228,7 +229,9 @@ private Q_SLOTS:
             // Regions come one after the other, never back.
             int region = -1;
             for (int r = 0; r < regions.size(); ++r) {
-                auto* root = screen->findChild<QWidget*>(regions.at(r));
+                QWidget* root = screen->objectName() == regions.at(r)
+                                    ? screen.get()
+                                    : screen->findChild<QWidget*>(regions.at(r));
                 if (root && root->isAncestorOf(control))
                     region = r;
             }
