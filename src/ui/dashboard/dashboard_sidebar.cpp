@@ -1,8 +1,8 @@
 #include "ui/dashboard/dashboard_sidebar.h"
 
 #include "domain/dashboard/dashboard_shell.h"
-#include "ui/app/pane_table.h"
 #include "domain/l10n/app_localizations.h"
+#include "ui/app/pane_table.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
