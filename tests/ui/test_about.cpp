@@ -2,6 +2,7 @@
 #include "domain/l10n/translations.h"
 #include "shared/ui/about_content.h"
 #include "shared/ui/qr_code.h"
+#include "ui/app/pane_page.h"
 #include "ui/dashboard/dashboard_screen.h"
 #include "ui/settings/about_pane.h"
 #include "ui/widgets/notices.h"
@@ -46,7 +47,7 @@ private Q_SLOTS:
         QFETCH(QString, language);
         QFETCH(QStringList, texts);
         installTranslations(QLocale(language));
-        AboutScreen screen;
+        PanePage screen(QStringLiteral("/about"));
         QCOMPARE(screen.findChild<QLabel*>(QStringLiteral("aboutTitle"))->text(), texts.at(0));
         QCOMPARE(screen.findChild<QLabel*>(QStringLiteral("aboutApplicationName"))->text(),
                  QStringLiteral("Tavo Plin"));
@@ -62,7 +63,7 @@ private Q_SLOTS:
 
     void showMenuOnlyWhileTheSidebarIsHidden() {
         // Standalone route: never.
-        AboutScreen standalone;
+        PanePage standalone(QStringLiteral("/about"));
         standalone.show();
         QVERIFY(!standalone.findChild<QToolButton*>(QStringLiteral("showMenuButton"))->isVisible());
 
@@ -84,7 +85,7 @@ private Q_SLOTS:
 
     void copyTwiceShowsTheNoticeTwice() {
         installTranslations(QLocale(QStringLiteral("fr")));
-        AboutScreen screen;
+        PanePage screen(QStringLiteral("/about"));
         screen.show();
         Notices::resetRecord();
         QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
@@ -103,7 +104,7 @@ private Q_SLOTS:
             QByteArray("mailto:a@b.example?subject=Tavo%20Plin"));
         MailHandler handler;
         QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &handler, "open");
-        AboutScreen screen;
+        PanePage screen(QStringLiteral("/about"));
         QTest::mouseClick(screen.findChild<QPushButton*>(QStringLiteral("aboutSendButton")), Qt::LeftButton);
         QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
         QCOMPARE(handler.opened.size(), 1);
@@ -121,7 +122,7 @@ private Q_SLOTS:
         QCOMPARE(image.pixelColor(4 * 3 + 1, 4 * 3 + 1), QColor(Qt::black));
         // A longer text needs more modules.
         QVERIFY(qrCodeImage(QString(200, QLatin1Char('x')), 3).width() > image.width());
-        AboutScreen screen;
+        PanePage screen(QStringLiteral("/about"));
         auto* label = screen.findChild<QLabel*>(QStringLiteral("aboutQrCode"));
         QCOMPARE(label->pixmap().toImage().convertToFormat(QImage::Format_RGB32), image);
     }

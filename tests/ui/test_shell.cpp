@@ -4,6 +4,8 @@
 #include "domain/route_planning/route_planning_controller.h"
 #include "domain/api/api_service.h"
 #include "test_env.h"
+#include "ui/app/pane_page.h"
+#include "ui/app/pane_table.h"
 #include "ui/navigation/navigator.h"
 #include "ui/navigation/service_registry.h"
 #include "ui/dashboard/dashboard_navigation.h"
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -241,35 +244,31 @@ private Q_SLOTS:
         QCOMPARE(showMenu != nullptr && showMenu->isVisible(), shown);
     }
 
+    // A form goes back through its host: the shell's history inside the
+    // dashboard, the navigator on a route of its own.
     void formGoesBack_data() {
-        QTest::addColumn<bool>("ownCallback");
         QTest::addColumn<bool>("insideShell");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("own callback first") << true << true << "callback";
-        QTest::newRow("inside the shell") << false << true << "shell";
-        QTest::newRow("on a route of its own") << false << false << "route";
+        QTest::newRow("inside the shell") << true << "shell";
+        QTest::newRow("on a route of its own") << false << "route";
     }
     void formGoesBack() {
-        QFETCH(bool, ownCallback);
         QFETCH(bool, insideShell);
         QFETCH(QString, expected);
         Navigator navigator;
-        for (const char* route : {"/clients", "/client-form"})
-            navigator.registerRoute(QLatin1String(route), [](const QVariant&) { return new QWidget; });
+        navigator.registerRoute(QStringLiteral("/clients"), [](const QVariant&) { return new QWidget; });
+        navigator.registerRoute(QStringLiteral("/clients/new"),
+                                [](const QVariant& argument) { return new PanePage("/clients/new", argument); });
         navigator.push(QStringLiteral("/clients"));
-        navigator.push(QStringLiteral("/client-form"));
+        navigator.push(QStringLiteral("/clients/new"));
         DashboardScreen screen;
         screen.shell()->navigateTo(DashboardPane::clientForm);
-        QWidget standalone;
-        QWidget* form = insideShell ? screen.currentPane() : &standalone;
+        PaneHost* host = insideShell ? static_cast<PaneHost*>(DashboardNavigation::of(screen.currentPane()))
+                                     : qobject_cast<PanePage*>(navigator.widget()->currentWidget())->host();
+        QVERIFY(host != nullptr);
 
+        host->goBack();
         QStringList went;
-        std::function<void()> callback;
-        if (ownCallback)
-            callback = [&went] {
-                went << QStringLiteral("callback");
-            };
-        DashboardNavigation::goBackFrom(form, callback);
         if (screen.shell()->history() == QList<int>{DashboardPane::home})
             went << QStringLiteral("shell");
         if (navigator.routeStack() == QStringList{QStringLiteral("/clients")})

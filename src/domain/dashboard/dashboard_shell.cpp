@@ -1,43 +1,11 @@
 #include "domain/dashboard/dashboard_shell.h"
 
-bool isPlanningPane(int index) {
-    return index == DashboardPane::planning || index == DashboardPane::attribution ||
-           index == DashboardPane::vanStock;
-}
-
-bool isConfigurationPane(int index) {
-    return index >= DashboardPane::categories && index <= DashboardPane::zones;
-}
-
-bool isFormPane(int index) {
-    return index == DashboardPane::clientForm || index == DashboardPane::machineForm;
-}
-
-bool takesSidebarToggle(int index) {
-    return index >= DashboardPane::home && index <= DashboardPane::bin &&
-           index != DashboardPane::homeWithoutCallbacks && !isFormPane(index);
-}
-
 int planningPaneIndex(const QString& name) {
     if (name == QLatin1String("attribution"))
         return DashboardPane::attribution;
     if (name == QLatin1String("van-stock"))
         return DashboardPane::vanStock;
     return DashboardPane::planning;
-}
-
-int sidebarHighlight(int currentIndex) {
-    return isFormPane(currentIndex) ? DashboardPane::none : currentIndex;
-}
-
-bool isSidebarItemHighlighted(int itemIndex, int highlightedIndex) {
-    if (itemIndex == DashboardPane::planning)
-        return isPlanningPane(highlightedIndex);
-    return itemIndex == highlightedIndex && highlightedIndex != DashboardPane::none;
-}
-
-bool isConfigurationSectionHighlighted(int highlightedIndex) {
-    return isConfigurationPane(highlightedIndex);
 }
 
 QString paneKey(int index, int refreshCounter) {

@@ -5,7 +5,8 @@
 #include <QString>
 #include <QVariant>
 
-// Indices of the panes the dashboard shell shows.
+// Indices of the panes the dashboard shell shows. What each pane is (route,
+// title, sidebar entry, flags, page) is its row in the ui's pane table.
 namespace DashboardPane {
 inline constexpr int home = 0;
 inline constexpr int clients = 1;
@@ -27,25 +28,8 @@ inline constexpr int bin = 16;
 inline constexpr int none = -1; // no sidebar item highlighted
 } // namespace DashboardPane
 
-// Panes 11 to 13 share the route planning controller.
-bool isPlanningPane(int index);
-// Panes 5 to 9, the entries of the sidebar's configuration section.
-bool isConfigurationPane(int index);
-// The form panes get neither the sidebar flag nor its toggle.
-bool isFormPane(int index);
-// Which panes get the sidebar flag and toggle (and so show "Show menu" while
-// the sidebar is hidden): every pane of the table but the forms and the bare
-// home pane (4); no index outside the table.
-bool takesSidebarToggle(int index);
 // "dashboard" → 11, "attribution" → 12, "van-stock" → 13, anything else → 11.
 int planningPaneIndex(const QString& name);
-// The sidebar highlights the current pane, nothing while a form is shown.
-int sidebarHighlight(int currentIndex);
-// Whether the sidebar entry leading to `itemIndex` is drawn highlighted. The
-// Routes entry (11) covers the three planning panes.
-bool isSidebarItemHighlighted(int itemIndex, int highlightedIndex);
-// The configuration section header is highlighted while one of its entries is.
-bool isConfigurationSectionHighlighted(int highlightedIndex);
 // A pane is built anew exactly when this identity changes.
 QString paneKey(int index, int refreshCounter);
 
@@ -68,7 +52,6 @@ public:
     QVariant arguments() const { return m_arguments; }
     int refreshCounter() const { return m_refreshCounter; }
     bool sidebarVisible() const { return m_sidebarVisible; }
-    int highlightedIndex() const { return sidebarHighlight(m_currentIndex); }
     QString currentPaneKey() const { return paneKey(m_currentIndex, m_refreshCounter); }
 
     // Opens a pane on top of the history.

@@ -100,6 +100,9 @@ AboutContent::AboutContent(AboutInfo info, bool sidebarVisible, std::function<vo
     scroll->setObjectName(QStringLiteral("aboutScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // Tab goes to the buttons (the area scrolls to the focused one); the
+    // area itself is no stop.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* page = new QWidget(scroll);
     page->setObjectName(QStringLiteral("aboutPage"));
     auto* pageLayout = new QHBoxLayout(page);
@@ -181,6 +184,8 @@ AboutContent::AboutContent(AboutInfo info, bool sidebarVisible, std::function<vo
     const QImage code = qrCodeEmail();
     qr->setPixmap(QPixmap::fromImage(code));
     qr->setFixedSize(code.size());
+    // Read out as what it encodes.
+    qr->setAccessibleName(contactEmail());
     contactLayout->addWidget(qr, 0, Qt::AlignVCenter);
     columnLayout->addWidget(contact);
     columnLayout->addStretch(1);

@@ -3,14 +3,11 @@
 #include <QStringList>
 
 class Navigator;
-class QWidget;
 
-// The named routes of the window, in table order.
+// The named routes of the window, in order: the splash, device activation,
+// the dashboard, then the panes' own routes in the pane table's order.
 QStringList appRouteNames();
 
-// Registers every route of the window with its page. One line per route:
-// a screen replaces its placeholder by changing its line only.
+// Registers every route of the window with its page; each pane route gets a
+// PanePage hosting that pane.
 void registerAppRoutes(Navigator& navigator);
-
-// The page of a route whose screen is not available: its name, centred.
-QWidget* placeholderPage(const QString& route);

@@ -1,12 +1,11 @@
 #include "ui/dashboard/dashboard_navigation.h"
 
 #include "domain/dashboard/dashboard_shell.h"
-#include "ui/navigation/navigator.h"
 
 #include <QWidget>
 
 DashboardNavigation::DashboardNavigation(DashboardShellController* shell, QWidget* shellWidget)
-    : QObject(shellWidget), m_shell(shell) {
+    : QObject(shellWidget), m_shell(shell), m_shellWidget(shellWidget) {
     setObjectName(QStringLiteral("dashboardNavigation"));
     connect(shell, &DashboardShellController::argumentsChanged, this,
             [this] { Q_EMIT argumentsChanged(m_shell->arguments()); });
@@ -24,6 +23,10 @@ void DashboardNavigation::navigateTo(int index, const QVariant& arguments) {
     m_shell->navigateTo(index, arguments);
 }
 
+void DashboardNavigation::openPlanning(const QString& name) {
+    m_shell->handlePlanningNavigation(name);
+}
+
 void DashboardNavigation::goBack() {
     m_shell->goBack();
 }
@@ -32,12 +35,6 @@ QVariant DashboardNavigation::arguments() const {
     return m_shell->arguments();
 }
 
-void DashboardNavigation::goBackFrom(QWidget* form, const std::function<void()>& onBack) {
-    if (onBack) {
-        onBack();
-    } else if (DashboardNavigation* navigation = of(form)) {
-        navigation->goBack();
-    } else if (Navigator* navigator = Navigator::instance()) {
-        navigator->pop();
-    }
+QWidget* DashboardNavigation::anchor() const {
+    return m_shellWidget;
 }

@@ -1,17 +1,19 @@
 #pragma once
 
+#include "ui/navigation/pane_host.h"
+
 #include <QObject>
+#include <QPointer>
 #include <QVariant>
-#include <functional>
 
 class DashboardShellController;
 class QWidget;
 
-// How panes inside the dashboard shell open other panes and go back. Found
-// from any widget inside the shell with DashboardNavigation::of(this), which
-// gives nullptr outside it (a pane shown on a route of its own). Construct
-// panes with their parent so that the lookup works from their constructor.
-class DashboardNavigation : public QObject {
+// The host of the panes inside the dashboard shell: they open other panes,
+// go back through the shell's history, show notices and ask over the shell.
+// Also found from any widget inside the shell with DashboardNavigation::of(),
+// which gives nullptr outside it (a pane shown on a route of its own).
+class DashboardNavigation : public QObject, public PaneHost {
     Q_OBJECT
 public:
     // Published to everything inside `shellWidget`.
@@ -19,20 +21,20 @@ public:
 
     static DashboardNavigation* of(const QWidget* widget);
 
-    // Opens pane `index` (DashboardPane::…) with an argument, such as the
-    // record a form edits.
-    void navigateTo(int index, const QVariant& arguments = {});
-    // Back to the previous pane, which is built afresh.
-    void goBack();
-    QVariant arguments() const;
-
-    // How a form goes back: through `onBack` when its host gave one, else
-    // through the shell it is in, else by leaving its own route.
-    static void goBackFrom(QWidget* form, const std::function<void()>& onBack);
+    // Switches to pane `index` on top of the shell's history.
+    void navigateTo(int index, const QVariant& arguments = {}) override;
+    void openPlanning(const QString& name) override;
+    // Back to the previous pane, which is built afresh; nothing on the first pane.
+    void goBack() override;
+    QVariant arguments() const override;
 
 Q_SIGNALS:
     void argumentsChanged(const QVariant& arguments);
 
+protected:
+    QWidget* anchor() const override;
+
 private:
     DashboardShellController* m_shell;
+    QPointer<QWidget> m_shellWidget;
 };

@@ -6,12 +6,11 @@
 #include "domain/api/errors.h"
 #include "domain/status/connection_error.h"
 #include "shared/l10n/app_shared_localizations.h"
-#include "ui/navigation/service_registry.h"
+#include "ui/app/pane_table.h"
 #include "ui/dashboard/dashboard_navigation.h"
-#include "ui/dashboard/dashboard_panes.h"
 #include "ui/dashboard/dashboard_sidebar.h"
 #include "ui/dashboard/sidebar_toggle.h"
-#include "ui/route_planning/planning_controller_access.h"
+#include "ui/navigation/service_registry.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/notices.h"
 
@@ -24,7 +23,8 @@ DashboardScreen::DashboardScreen(QWidget* parent)
       m_sidebarToggle(new SidebarToggle(m_shell, this)), m_navigation(new DashboardNavigation(m_shell, this)),
       m_sidebar(new DashboardSidebar(this)), m_row(new QHBoxLayout(this)) {
     setObjectName(QStringLiteral("dashboardScreen"));
-    setFocusPolicy(Qt::StrongFocus);
+    // Takes focus for Ctrl+B, but is no stop of its own on the Tab round.
+    setFocusPolicy(Qt::ClickFocus);
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(0);
     m_row->addWidget(m_sidebar);
@@ -65,7 +65,7 @@ void DashboardScreen::showEvent(QShowEvent* event) {
 }
 
 void DashboardScreen::syncSidebar() {
-    m_sidebar->setHighlightedIndex(m_shell->highlightedIndex());
+    m_sidebar->setHighlightedIndex(sidebarHighlight(m_shell->currentIndex()));
 }
 
 void DashboardScreen::syncPane() {
@@ -74,31 +74,10 @@ void DashboardScreen::syncPane() {
         return;
 
     const int index = m_shell->currentIndex();
-    PaneContext context;
-    context.index = index;
-    context.arguments = m_shell->arguments();
+    PaneServices services = paneServices(index, m_navigation, m_shell->arguments());
     if (takesSidebarToggle(index))
-        context.sidebar = m_sidebarToggle;
-    if (isPlanningPane(index)) {
-        // The planning panes share one controller, which outlives them and
-        // keeps the selected week until the dashboard route goes.
-        try {
-            planningController();
-        } catch (const std::logic_error& error) {
-            qWarning().noquote() << QStringLiteral("[Dashboard] %1").arg(QString::fromUtf8(error.what()));
-        }
-        context.planningNavigation = [shell = m_shell](const QString& name) {
-            shell->handlePlanningNavigation(name);
-        };
-    }
-    if (index == DashboardPane::home) {
-        context.openPlanning = [shell = m_shell] {
-            shell->handlePlanningNavigation(QStringLiteral("dashboard"));
-        };
-        context.navigate = [shell = m_shell](int target) {
-            shell->navigateTo(target);
-        };
-    }
+        services.sidebar = m_sidebarToggle;
+    services.shellCallbacks = paneHasFlag(index, PaneFlag::shellCallbacks);
 
     // The old pane may be the one whose click led here: it goes once that
     // click has returned.
@@ -108,7 +87,7 @@ void DashboardScreen::syncPane() {
         m_pane->deleteLater();
     }
     m_paneKey = key;
-    m_pane = buildDashboardPane(context, this);
+    m_pane = buildPane(services, this);
     m_pane->setProperty("paneKey", key);
     m_row->addWidget(m_pane, 1);
     m_pane->show();

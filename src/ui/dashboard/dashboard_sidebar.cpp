@@ -2,6 +2,7 @@
 
 #include "domain/dashboard/dashboard_shell.h"
 #include "domain/l10n/app_localizations.h"
+#include "ui/app/pane_table.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
@@ -95,18 +96,89 @@ DashboardSidebar::DashboardSidebar(QWidget* parent) : QWidget(parent) {
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes from entry to entry (the area scrolls to the focused one);
+    // the area itself is no stop.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setStyleSheet(
         QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     auto* list = new QWidget(scroll);
     auto* listLayout = new QVBoxLayout(list);
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->setSpacing(2);
-    addEntry(list, DashboardPane::home, tr("Dashboard"), QStringLiteral("dashboard"));
-    addEntry(list, DashboardPane::clients, tr("Clients"), QStringLiteral("people"));
-    addEntry(list, DashboardPane::machines, tr("Machines"), QStringLiteral("local_cafe"));
-    addEntry(list, DashboardPane::planning, tr("Routes"), QStringLiteral("alt_route"));
-    addEntry(list, DashboardPane::refills, tr("History"), QStringLiteral("history"));
+    // Entries come from the pane table; the configuration section sits where
+    // its first entry falls, after a divider.
+    for (const PaneRow* row : sidebarRows()) {
+        switch (row->section) {
+        case SidebarSection::main:
+            addEntry(list, *row);
+            break;
+        case SidebarSection::configuration:
+            if (m_configurationItems == nullptr)
+                addConfigurationSection(list);
+            addEntry(m_configurationItems, *row);
+            break;
+        case SidebarSection::footer:
+        case SidebarSection::none:
+            break;
+        }
+    }
+    listLayout->addStretch(1);
+    scroll->setWidget(list);
+    layout->addWidget(scroll, 1);
 
+    // Fixed at the bottom.
+    auto* bottom = new QWidget(this);
+    auto* bottomLayout = new QVBoxLayout(bottom);
+    bottomLayout->setContentsMargins(0, 8, 0, 0);
+    bottomLayout->setSpacing(4);
+    for (const PaneRow* row : sidebarRows()) {
+        if (row->section == SidebarSection::footer)
+            addEntry(bottom, *row);
+    }
+
+    m_employeeRow = new QWidget(bottom);
+    m_employeeRow->setObjectName(QStringLiteral("sidebarEmployeeRow"));
+    auto* employeeLayout = new QHBoxLayout(m_employeeRow);
+    employeeLayout->setContentsMargins(14, 4, 12, 4);
+    employeeLayout->setSpacing(6);
+    auto* person = new QLabel(m_employeeRow);
+    person->setPixmap(materialIcon(QStringLiteral("person"), QColor(255, 255, 255, 150), 16).pixmap(16, 16));
+    employeeLayout->addWidget(person);
+    m_employeeName = new ElidedText(m_employeeRow);
+    m_employeeName->setObjectName(QStringLiteral("sidebarEmployeeName"));
+    m_employeeName->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 150); font-size: 12px;"));
+    employeeLayout->addWidget(m_employeeName, 1);
+    m_employeeRow->setVisible(false);
+    bottomLayout->addWidget(m_employeeRow);
+
+    auto* logout = new QPushButton(tr("Logout"), bottom);
+    logout->setObjectName(QStringLiteral("sidebarLogout"));
+    logout->setIcon(materialIcon(QStringLiteral("logout"), dimmedWhite, 20));
+    logout->setIconSize(QSize(20, 20));
+    logout->setCursor(Qt::PointingHandCursor);
+    logout->setStyleSheet(entryStyle(false, false));
+    connect(logout, &QPushButton::clicked, this, &DashboardSidebar::logoutRequested);
+    bottomLayout->addWidget(logout);
+    layout->addWidget(bottom);
+
+    refreshEntries();
+}
+
+QPushButton* DashboardSidebar::addEntry(QWidget* container, const PaneRow& row) {
+    const bool subItem = row.section == SidebarSection::configuration;
+    const int index = row.index;
+    auto* button = new QPushButton(row.title(), container);
+    button->setObjectName(QStringLiteral("sidebarItem_%1").arg(index));
+    button->setIconSize(subItem ? QSize(18, 18) : QSize(20, 20));
+    button->setCursor(Qt::PointingHandCursor);
+    connect(button, &QPushButton::clicked, this, [this, index] { Q_EMIT itemSelected(index); });
+    container->layout()->addWidget(button);
+    m_entries.append(Entry{index, button, row.icon, subItem});
+    return button;
+}
+
+void DashboardSidebar::addConfigurationSection(QWidget* list) {
+    auto* listLayout = static_cast<QVBoxLayout*>(list->layout());
     auto* divider = new QFrame(list);
     divider->setFixedHeight(1);
     divider->setStyleSheet(QStringLiteral("background: rgba(255, 255, 255, 60); margin: 0 8px;"));
@@ -144,68 +216,8 @@ DashboardSidebar::DashboardSidebar(QWidget* parent) : QWidget(parent) {
     auto* configLayout = new QVBoxLayout(m_configurationItems);
     configLayout->setContentsMargins(0, 0, 0, 0);
     configLayout->setSpacing(1);
-    addEntry(m_configurationItems, DashboardPane::categories, tr("Categories"), QStringLiteral("category"),
-             true);
-    addEntry(m_configurationItems, DashboardPane::items, tr("Ingredients"), QStringLiteral("inventory_2"),
-             true);
-    addEntry(m_configurationItems, DashboardPane::machineTypes, tr("Machine Types"),
-             QStringLiteral("precision_manufacturing"), true);
-    addEntry(m_configurationItems, DashboardPane::visitFrequencies, tr("Visit Frequencies"),
-             QStringLiteral("event_repeat"), true);
-    addEntry(m_configurationItems, DashboardPane::zones, tr("Zones"), QStringLiteral("map"), true);
     m_configurationItems->setVisible(false);
     listLayout->addWidget(m_configurationItems);
-
-    addEntry(list, DashboardPane::bin, tr("Bin"), QStringLiteral("delete_outline"));
-    listLayout->addStretch(1);
-    scroll->setWidget(list);
-    layout->addWidget(scroll, 1);
-
-    // Fixed at the bottom.
-    auto* bottom = new QWidget(this);
-    auto* bottomLayout = new QVBoxLayout(bottom);
-    bottomLayout->setContentsMargins(0, 8, 0, 0);
-    bottomLayout->setSpacing(4);
-    addEntry(bottom, DashboardPane::about, tr("About"), QStringLiteral("info_outline"));
-
-    m_employeeRow = new QWidget(bottom);
-    m_employeeRow->setObjectName(QStringLiteral("sidebarEmployeeRow"));
-    auto* employeeLayout = new QHBoxLayout(m_employeeRow);
-    employeeLayout->setContentsMargins(14, 4, 12, 4);
-    employeeLayout->setSpacing(6);
-    auto* person = new QLabel(m_employeeRow);
-    person->setPixmap(materialIcon(QStringLiteral("person"), QColor(255, 255, 255, 150), 16).pixmap(16, 16));
-    employeeLayout->addWidget(person);
-    m_employeeName = new ElidedText(m_employeeRow);
-    m_employeeName->setObjectName(QStringLiteral("sidebarEmployeeName"));
-    m_employeeName->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 150); font-size: 12px;"));
-    employeeLayout->addWidget(m_employeeName, 1);
-    m_employeeRow->setVisible(false);
-    bottomLayout->addWidget(m_employeeRow);
-
-    auto* logout = new QPushButton(tr("Logout"), bottom);
-    logout->setObjectName(QStringLiteral("sidebarLogout"));
-    logout->setIcon(materialIcon(QStringLiteral("logout"), dimmedWhite, 20));
-    logout->setIconSize(QSize(20, 20));
-    logout->setCursor(Qt::PointingHandCursor);
-    logout->setStyleSheet(entryStyle(false, false));
-    connect(logout, &QPushButton::clicked, this, &DashboardSidebar::logoutRequested);
-    bottomLayout->addWidget(logout);
-    layout->addWidget(bottom);
-
-    refreshEntries();
-}
-
-QPushButton* DashboardSidebar::addEntry(QWidget* container, int index, const QString& text,
-                                        const QString& icon, bool subItem) {
-    auto* button = new QPushButton(text, container);
-    button->setObjectName(QStringLiteral("sidebarItem_%1").arg(index));
-    button->setIconSize(subItem ? QSize(18, 18) : QSize(20, 20));
-    button->setCursor(Qt::PointingHandCursor);
-    connect(button, &QPushButton::clicked, this, [this, index] { Q_EMIT itemSelected(index); });
-    container->layout()->addWidget(button);
-    m_entries.append(Entry{index, button, icon, subItem});
-    return button;
 }
 
 void DashboardSidebar::setHighlightedIndex(int index) {
@@ -221,6 +233,8 @@ void DashboardSidebar::setEmployeeName(const QString& name) {
 }
 
 void DashboardSidebar::setConfigurationExpanded(bool expanded) {
+    if (m_configurationItems == nullptr)
+        return;
     m_configurationExpanded = expanded;
     m_configurationItems->setVisible(expanded);
     refreshEntries();
@@ -234,6 +248,8 @@ void DashboardSidebar::refreshEntries() {
         entry.button->setIcon(
             materialIcon(entry.icon, on ? QColor(Qt::white) : dimmedWhite, entry.button->iconSize().width()));
     }
+    if (m_configurationHeader == nullptr)
+        return;
     const bool sectionOn = isConfigurationSectionHighlighted(m_highlighted);
     const QColor sectionColor = sectionOn ? QColor(Qt::white) : dimmedWhite;
     m_configurationHeader->setStyleSheet(entryStyle(sectionOn, false));

@@ -3,13 +3,14 @@
 #include <QList>
 #include <QWidget>
 
+struct PaneRow;
 class QLabel;
 class QPushButton;
 class QToolButton;
 
 // The dashboard's sidebar: the product mark, the entries leading to the
-// panes (with the configuration section, which folds), About, the
-// employee's name and Logout. It only reports clicks; the shell decides.
+// panes (the pane table's sidebar rows, with the configuration section,
+// which folds, and About at the bottom), the employee's name and Logout. It only reports clicks; the shell decides.
 // Only the shell builds it; it has a header of its own so that tests can
 // reach it through DashboardScreen::sidebar().
 class DashboardSidebar : public QWidget {
@@ -39,8 +40,9 @@ private:
         bool subItem;
     };
 
-    QPushButton* addEntry(QWidget* container, int index, const QString& text, const QString& icon,
-                          bool subItem = false);
+    QPushButton* addEntry(QWidget* container, const PaneRow& row);
+    // The divider, the folding header and the box its entries go in.
+    void addConfigurationSection(QWidget* list);
     void refreshEntries();
     void scheduleConfigurationCheck();
 

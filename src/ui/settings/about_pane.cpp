@@ -3,10 +3,11 @@
 #include "domain/l10n/app_localizations.h"
 #include "shared/ui/about_content.h"
 #include "ui/dashboard/sidebar_toggle.h"
+#include "ui/navigation/pane_host.h"
+#include "ui/navigation/pane_services.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
-#include "ui/widgets/notices.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -25,8 +26,9 @@ AboutInfo tavoPlinInfo() {
 
 } // namespace
 
-AboutPane::AboutPane(SidebarToggle* sidebar, QWidget* parent) : QWidget(parent) {
+AboutPane::AboutPane(const PaneServices& services, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("aboutPane"));
+    SidebarToggle* sidebar = services.sidebar;
     QPointer<SidebarToggle> toggle(sidebar);
     std::function<void()> onToggle;
     if (sidebar != nullptr) {
@@ -39,15 +41,12 @@ AboutPane::AboutPane(SidebarToggle* sidebar, QWidget* parent) : QWidget(parent) 
                                  std::move(onToggle), this);
     if (sidebar != nullptr)
         connect(sidebar, &SidebarToggle::sidebarVisibleChanged, m_content, &AboutContent::setSidebarVisible);
-    connect(m_content, &AboutContent::noticeRequested, this, [this](const QString& text, int durationMs) {
-        Notices::show(this, text, NoticeStyle::standard, durationMs);
+    PaneHost* host = services.host;
+    connect(m_content, &AboutContent::noticeRequested, this, [host](const QString& text, int durationMs) {
+        host->showNotice(text, NoticeStyle::standard, durationMs);
     });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_content);
-}
-
-AboutScreen::AboutScreen(QWidget* parent) : AboutPane(nullptr, parent) {
-    setObjectName(QStringLiteral("aboutScreen"));
 }

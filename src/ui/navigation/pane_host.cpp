@@ -1,0 +1,23 @@
+#include "ui/navigation/pane_host.h"
+
+#include "ui/navigation/navigator.h"
+
+#include <QDebug>
+#include <QWidget>
+
+void PaneHost::openRoute(const QString& route, const QVariant& argument) {
+    Navigator* navigator = Navigator::instance();
+    if (navigator == nullptr) {
+        qWarning().noquote() << QStringLiteral("[Navigator] no window to open %1 in").arg(route);
+        return;
+    }
+    navigator->push(route, argument);
+}
+
+void PaneHost::showNotice(const QString& text, NoticeStyle style, int durationMs) {
+    Notices::show(anchor(), text, style, durationMs);
+}
+
+QCoro::Task<bool> PaneHost::confirm(ConfirmRequest request) {
+    return ConfirmDialog::ask(anchor(), std::move(request));
+}

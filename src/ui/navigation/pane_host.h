@@ -1,0 +1,51 @@
+#pragma once
+
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/notices.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <QVariant>
+
+class QWidget;
+
+// What a pane talks to, wherever it is shown: the dashboard shell (its
+// DashboardNavigation) or a route page of its own (the window's Navigator).
+// A pane never asks which one it has.
+//
+//     services.host->navigateTo(DashboardPane::clientForm, QVariant::fromValue(client));
+//     services.host->goBack();
+//     services.host->showNotice(tr("Saved"), NoticeStyle::success);
+//     const bool yes = co_await services.host->confirm(request);
+//
+// Notices and questions go through Notices and ConfirmDialog, so tests script
+// and read them the usual way.
+class PaneHost {
+public:
+    virtual ~PaneHost() = default;
+
+    // Opens pane `index` (DashboardPane::…) with an argument, such as the
+    // record a form edits: the shell switches to it, a route page pushes the
+    // pane's route.
+    virtual void navigateTo(int index, const QVariant& argument = {}) = 0;
+    // The planning panes' moves between themselves ("dashboard",
+    // "attribution", "van-stock"); the shell keeps the current argument.
+    virtual void openPlanning(const QString& name) = 0;
+    // Back where the user came from: the shell's previous pane, built afresh,
+    // or the route below this one.
+    virtual void goBack() = 0;
+    // What the pane was opened with; invalid for nothing.
+    virtual QVariant arguments() const = 0;
+
+    // Pushes a named route on the window, whichever host the pane has.
+    void openRoute(const QString& route, const QVariant& argument = {});
+    // A transient notice at the bottom of the pane's window.
+    void showNotice(const QString& text, NoticeStyle style = NoticeStyle::standard,
+                    int durationMs = Notices::defaultDurationMs);
+    // A modal question over the pane's window; no when the host goes first.
+    QCoro::Task<bool> confirm(ConfirmRequest request);
+
+protected:
+    // The widget notices and dialogs attach to (nullptr: only recorded).
+    virtual QWidget* anchor() const = 0;
+};

@@ -1,0 +1,252 @@
+#include "domain/api/api_service.h"
+#include "domain/auth/auth_controller.h"
+#include "domain/dashboard/dashboard_shell.h"
+#include "domain/l10n/translations.h"
+#include "test_env.h"
+#include "ui/app/pane_page.h"
+#include "ui/app/pane_table.h"
+#include "ui/auth/pairing_screen.h"
+#include "ui/dashboard/dashboard_screen.h"
+#include "ui/dashboard/dashboard_sidebar.h"
+#include "ui/navigation/service_registry.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/connection_error_widget.h"
+#include "ui/widgets/dependency_label.h"
+#include "ui/widgets/visit_frequency_display.h"
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleTableInterface>
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// What a screen reader says for `widget`.
+QString accessibleName(QWidget* widget) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+    return iface ? iface->text(QAccessible::Name).trimmed() : QString();
+}
+
+QString describe(const QWidget* widget) {
+    return QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(widget->metaObject()->className()),
+                                          widget->objectName());
+}
+
+// Every control under `root` that Tab can reach and that has no name, hidden
+// ones included (each page of a stack is shown some time); and every table
+// that does not expose its cells.
+QStringList unnamedControls(QWidget* root) {
+    QStringList problems;
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    for (QWidget* widget : std::as_const(widgets)) {
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && accessibleName(widget).isEmpty())
+            problems.append(describe(widget));
+        if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(view);
+            const QAbstractItemModel* model = view->model();
+            if (model && model->rowCount() > 0 && model->columnCount() > 0) {
+                QAccessibleTableInterface* table = iface ? iface->tableInterface() : nullptr;
+                QAccessibleInterface* cell = table ? table->cellAt(0, 0) : nullptr;
+                if (!cell || cell->text(QAccessible::Name).isEmpty())
+                    problems.append(describe(widget) + QStringLiteral(" hides its cells"));
+            }
+        }
+    }
+    return problems;
+}
+
+// Presses Tab from the first control until focus comes round again; the
+// controls reached, in order.
+QList<QWidget*> tabCycle(QWidget* window) {
+    QList<QWidget*> reached;
+    window->setFocus();
+    for (int i = 0; i < 200; ++i) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        // Round again, or nothing to stop on but the screen itself.
+        if (focused == nullptr || focused == window || reached.contains(focused))
+            break;
+        reached.append(focused);
+    }
+    return reached;
+}
+
+// The visible controls that Tab should reach.
+QList<QWidget*> visibleControls(QWidget* root) {
+    QList<QWidget*> controls;
+    const QList<QWidget*> children = root->findChildren<QWidget*>();
+    for (QWidget* widget : children) {
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(root->window()) &&
+            widget->isEnabled())
+            controls.append(widget);
+    }
+    return controls;
+}
+
+// Reading order: top to bottom, left to right on one line.
+bool readsBefore(const QWidget* a, const QWidget* b) {
+    const QRect ra(a->mapTo(a->window(), QPoint()), a->size());
+    const QRect rb(b->mapTo(b->window(), QPoint()), b->size());
+    if (ra.bottom() < rb.top())
+        return true;
+    if (rb.bottom() < ra.top())
+        return false;
+    return ra.left() < rb.left();
+}
+
+using ScreenFactory = std::function<QWidget*()>;
+
+// A host for the status views, which live inside panes.
+QWidget* statusViews() {
+    auto* host = new QWidget;
+    auto* layout = new QVBoxLayout(host);
+    layout->addWidget(new ConnectionErrorWidget(ConnectionErrorType::noNetwork, [] {}, host));
+    layout->addWidget(new ConnectionErrorWidget(ConnectionErrorType::serverUnavailable, [] {}, host));
+    layout->addWidget(new DependencyLabel(QStringLiteral("Espresso"), DependencyState::deleted, host));
+    layout->addWidget(new VisitFrequencyDisplay({1, 3, 5}, true, 13, host));
+    return host;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(ScreenFactory)
+
+class TestAccessibility : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() {
+        isolateTestEnvironment("test_accessibility");
+        installTranslations(QLocale(QStringLiteral("en")));
+        auto& registry = ServiceRegistry::instance();
+        auto* api = registry.put(new ApiService(SecureStore(QStringLiteral("tavo_plin_test_accessibility"))), true);
+        registry.put(new AuthController(api), true)->setEmployeeName(QStringLiteral("Anjali"));
+    }
+
+    void cleanupTestCase() { ServiceRegistry::instance().clear(); }
+
+    void everyControlHasAName_data() {
+        QTest::addColumn<ScreenFactory>("factory");
+        // Every pane of the table in the shell (the section unfolded) and on
+        // each of its routes, so a new screen is checked by its row alone.
+        for (const PaneRow& row : paneTable()) {
+            const int index = row.index;
+            QTest::newRow(qPrintable(QStringLiteral("shell on pane %1").arg(index)))
+                << ScreenFactory([index] {
+                       auto* screen = new DashboardScreen;
+                       screen->shell()->navigateTo(index);
+                       screen->sidebar()->setConfigurationExpanded(true);
+                       return static_cast<QWidget*>(screen);
+                   });
+            for (const QString& route : row.routes)
+                QTest::newRow(qPrintable(route))
+                    << ScreenFactory([route] { return static_cast<QWidget*>(new PanePage(route)); });
+        }
+        QTest::newRow("shell with the sidebar hidden") << ScreenFactory([] {
+            auto* screen = new DashboardScreen;
+            screen->shell()->toggleSidebar();
+            return static_cast<QWidget*>(screen);
+        });
+        QTest::newRow("pairing") << ScreenFactory([] {
+            QTest::ignoreMessage(QtCriticalMsg, "[PairingScreen] PairingController is not registered");
+            return static_cast<QWidget*>(new PairingScreen(nullptr));
+        });
+        QTest::newRow("status views") << ScreenFactory(&statusViews);
+    }
+    void everyControlHasAName() {
+        QFETCH(ScreenFactory, factory);
+        std::unique_ptr<QWidget> screen(factory());
+        screen->resize(1200, 800);
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
+        const QStringList problems = unnamedControls(screen.get());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral(", "))));
+    }
+
+    void confirmDialogControlsHaveNames() {
+        QWidget parent;
+        parent.show();
+        auto asking = ConfirmDialog::confirmDeletion(&parent, QStringLiteral("Confirm deletion"),
+                                                     QStringLiteral("Delete it?"));
+        QDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = parent.findChild<QDialog*>(QStringLiteral("confirmDialog"))) != nullptr);
+        const QStringList problems = unnamedControls(dialog);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral(", "))));
+        dialog->reject();
+        QTest::qWait(0);
+    }
+
+    // Tab reaches every visible control once, region after region (the
+    // sidebar, then the pane), each region in reading order.
+    void tabFollowsReadingOrder_data() {
+        QTest::addColumn<ScreenFactory>("factory");
+        QTest::addColumn<QStringList>("regions"); // object names, in reading order
+        QTest::newRow("shell on about, section unfolded") << ScreenFactory([] {
+            auto* screen = new DashboardScreen;
+            screen->sidebar()->setConfigurationExpanded(true);
+            screen->shell()->selectFromSidebar(DashboardPane::about);
+            return static_cast<QWidget*>(screen);
+        }) << QStringList{"sidebar", "aboutPane"};
+        QTest::newRow("shell on about, sidebar hidden") << ScreenFactory([] {
+            auto* screen = new DashboardScreen;
+            screen->shell()->selectFromSidebar(DashboardPane::about);
+            screen->shell()->toggleSidebar();
+            return static_cast<QWidget*>(screen);
+        }) << QStringList{"aboutPane"};
+        for (const PaneRow& row : paneTable()) {
+            for (const QString& route : row.routes)
+                QTest::newRow(qPrintable(route))
+                    << ScreenFactory([route] { return static_cast<QWidget*>(new PanePage(route)); })
+                    << QStringList{"panePage"};
+        }
+    }
+    void tabFollowsReadingOrder() {
+        QFETCH(ScreenFactory, factory);
+        QFETCH(QStringList, regions);
+        std::unique_ptr<QWidget> screen(factory());
+        screen->resize(1200, 800);
+        screen->show();
+        QApplication::setActiveWindow(screen.get());
+        QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+        QCoreApplication::processEvents();
+
+        const QList<QWidget*> reached = tabCycle(screen.get());
+        QList<QWidget*> expected = visibleControls(screen.get());
+        QCOMPARE(reached.size(), expected.size());
+        for (QWidget* control : expected)
+            QVERIFY2(reached.contains(control), qPrintable(describe(control)));
+
+        int regionIndex = 0;
+        QWidget* previous = nullptr;
+        for (QWidget* control : reached) {
+            // Regions come one after the other, never back.
+            int region = -1;
+            for (int r = 0; r < regions.size(); ++r) {
+                QWidget* root = screen->objectName() == regions.at(r)
+                                    ? screen.get()
+                                    : screen->findChild<QWidget*>(regions.at(r));
+                if (root && root->isAncestorOf(control))
+                    region = r;
+            }
+            QVERIFY2(region >= regionIndex, qPrintable(describe(control)));
+            if (region > regionIndex) {
+                regionIndex = region;
+                previous = nullptr;
+            }
+            if (previous)
+                QVERIFY2(!readsBefore(control, previous),
+                         qPrintable(describe(previous) + QStringLiteral(" then ") + describe(control)));
+            previous = control;
+        }
+    }
+};
+
+QTEST_MAIN(TestAccessibility)
+#include "test_accessibility.moc"
