@@ -46,7 +46,7 @@ DashboardScreen::DashboardScreen(QWidget* parent)
             &DashboardShellController::selectFromSidebar);
     connect(m_sidebar, &DashboardSidebar::hideRequested, m_shell, &DashboardShellController::toggleSidebar);
     connect(m_sidebar, &DashboardSidebar::logoutRequested, this,
-            [this] { static_cast<void>(confirmLogout()); });
+            [this] { m_tasks.start(confirmLogout()); });
 
     if (auto* auth = ServiceRegistry::instance().find<AuthController>()) {
         m_sidebar->setEmployeeName(auth->employeeName());
@@ -94,20 +94,21 @@ void DashboardScreen::syncPane() {
 }
 
 QCoro::Task<> DashboardScreen::confirmLogout() {
-    QPointer<DashboardScreen> guard(this);
     ConfirmRequest request{tr("Confirm logout"), tr("Are you sure you want to logout?"), tr("Logout"),
                            ConfirmStyle::raised, nullptr};
-    QCoro::Task<bool> asking = ConfirmDialog::ask(this, request);
-    const bool yes = co_await asking;
-    if (!guard || !yes)
+    const bool yes = co_await m_tasks.guard(ConfirmDialog::ask(this, request));
+    if (!yes)
         co_return;
     auto* auth = ServiceRegistry::instance().find<AuthController>();
     if (auth == nullptr)
         co_return;
     try {
-        co_await auth->logout();
+        // The logout itself runs to its end even when this screen goes with
+        // the route it leaves.
+        co_await m_tasks.guard(auth->logout());
+    } catch (const TaskCancelled&) {
+        throw;
     } catch (const std::exception& error) {
-        if (guard)
-            Notices::show(guard, AppLocalizations::errorGeneric(errorText(error)), NoticeStyle::error);
+        Notices::show(this, AppLocalizations::errorGeneric(errorText(error)), NoticeStyle::error);
     }
 }

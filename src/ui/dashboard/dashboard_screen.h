@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/utils/task_scope.h"
+
 #include <QCoroTask>
 #include <QPointer>
 #include <QString>
@@ -41,4 +43,6 @@ private:
     QHBoxLayout* m_row;
     QPointer<QWidget> m_pane;
     QString m_paneKey;
+    TaskScope m_tasks; // last: cancelled first
+
 };
