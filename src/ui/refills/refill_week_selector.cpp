@@ -33,6 +33,7 @@ RefillWeekSelector::RefillWeekSelector(QWidget* parent) : QWidget(parent) {
     m_block->setObjectName(QStringLiteral("weekPickerButton"));
     m_block->setFlat(true);
     m_block->setToolTip(RefillWeekPicker::tr("Select a week"));
+    m_block->setAccessibleName(m_block->toolTip());
     m_label = new QLabel(m_block);
     m_label->setObjectName(QStringLiteral("weekLabel"));
     QFont bold = m_label->font();

@@ -6,6 +6,7 @@
 #include "domain/refills/refills_history_texts.h"
 #include "domain/status/load_state.h"
 #include "shared/l10n/app_shared_localizations.h"
+#include "ui/app/pane_table.h"
 #include "ui/dashboard/pane_header.h"
 #include "ui/navigation/pane_host.h"
 #include "ui/navigation/pane_services.h"
@@ -22,6 +23,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QAbstractItemView>
 #include <QListView>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -41,7 +43,7 @@ RefillsHistoryPane::RefillsHistoryPane(const PaneServices& services, QWidget* pa
     : QWidget(parent), m_host(services.host), m_controller(new RefillsHistoryController(services.api, this)) {
     setObjectName(QStringLiteral("refillsHistoryPane"));
 
-    auto* header = new PaneHeader(RefillsHistoryTexts::title(), services.sidebar, this);
+    auto* header = new PaneHeader(paneTitle(services.index), services.sidebar, this);
     m_syncSpinner = new CircularSpinner(header);
     m_syncSpinner->setObjectName(QStringLiteral("syncIndicator"));
     m_syncSpinner->setFixedSize(18, 18);
@@ -100,6 +102,8 @@ QWidget* RefillsHistoryPane::buildFilters() {
     m_operators->setMinimumContentsLength(16);
     m_operators->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     label->setBuddy(m_operators);
+    // Its drop-down list is read out under the same name.
+    m_operators->view()->setAccessibleName(RefillsHistoryTexts::operatorLabel());
     connect(m_operators, &QComboBox::activated, this, &RefillsHistoryPane::onOperatorChosen);
 
     auto* reset = new QPushButton(materialIcon(QStringLiteral("clear"), palette().buttonText().color(), 18),
