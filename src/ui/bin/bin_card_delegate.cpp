@@ -160,8 +160,10 @@ void BinCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
                       BinTexts::deletedOn(formatDeletedAt(item.deletedAt)));
     y += kLine;
 
-    const auto section = [&](const QString& icon, const QString& header, const QColor& color,
-                             const QStringList& names) {
+    const auto section = [&](const QString& icon, const QString& header, QColor color, const QStringList& names) {
+        // The 500 shades are too dark to read on the dark surface.
+        if (Theme::isDark())
+            color = color.lighter(160);
         materialIcon(icon, color, 16).paint(painter, QRect(left, y + (kSectionHeader - 16) / 2, 16, 16));
         QFont headerFont = option.font;
         headerFont.setWeight(QFont::DemiBold);

@@ -44,8 +44,9 @@ BinPane::BinPane(const PaneServices& services, QWidget* parent)
     m_countBadge->setObjectName(QStringLiteral("binCountBadge"));
     m_countBadge->setAlignment(Qt::AlignCenter);
     m_countBadge->setMinimumWidth(24);
-    m_countBadge->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 10px; "
-                                               "padding: 1px 8px; font-weight: bold; }")
+    m_countBadge->setFixedHeight(22);
+    m_countBadge->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 11px; "
+                                               "padding: 0px 8px; font-weight: bold; }")
                                     .arg(Theme::primary().name(), Theme::onPrimary().name()));
     header->addAfterTitle(m_countBadge);
     auto* refresh = new QToolButton(header);
