@@ -43,7 +43,8 @@ bool idle(const LoadState* state) {
 QString storedAt(const RefillWeek& week) {
     QSqlDatabase db = runTask(RefillsDatabase::instance().database());
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("SELECT synced_at FROM weekly_summaries WHERE year = ? AND week_number = ?"));
+    query.prepare(
+        QStringLiteral("SELECT synced_at FROM weekly_summaries WHERE year = ? AND week_number = ?"));
     query.addBindValue(week.year);
     query.addBindValue(week.weekNumber);
     if (!query.exec() || !query.next())
@@ -143,8 +144,9 @@ void TestRefillsBinScreens::deletedClientThroughTheBin() {
     installTranslations(QLocale(QStringLiteral("en")));
     ApiService* api = ServiceRegistry::instance().find<ApiService>();
     const QString id = QStringLiteral("client-e2e-bin");
-    runTask(api->createClient({id, QStringLiteral("Zz Bin Test"), QStringLiteral("1 rue du Test"), std::nullopt,
-                               std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt}));
+    runTask(
+        api->createClient({id, QStringLiteral("Zz Bin Test"), QStringLiteral("1 rue du Test"), std::nullopt,
+                           std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt}));
     runTask(api->createMachine({QStringLiteral("SN-E2E-BIN"), std::nullopt, id, std::nullopt}));
     runTask(api->deleteClient(id));
 
@@ -230,7 +232,8 @@ void TestRefillsBinScreens::screenshots() {
         auto* rows = page.findChild<QListView*>(QStringLiteral("refillRows"));
         const auto* model = static_cast<RecordTableModel<RefillHistoryRow>*>(rows->model());
         for (int row = 0; row < model->rowCount(); ++row) {
-            if (model->record(row).kind == RefillHistoryRow::Kind::client && !model->record(row).client.visits.isEmpty()) {
+            if (model->record(row).kind == RefillHistoryRow::Kind::client &&
+                !model->record(row).client.visits.isEmpty()) {
                 controller->select(model->record(row).selection());
                 break;
             }

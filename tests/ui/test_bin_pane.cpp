@@ -31,7 +31,8 @@ const QByteArray kAlpha = R"({"id":"z1","name":"Alpha","deletedAt":"2026-03-10T0
     "allDevicesSynced":false})";
 const QByteArray kBeta = R"({"id":"z2","name":"beta","deletedAt":"2026-03-01T09:00:00Z",
     "cascadedItems":[{"id":"l1","name":"Site A"}],"parentName":"Nord"})";
-const QByteArray kGamma = R"({"id":"z3","name":"gamma","deletedAt":"2026-03-02T09:00:00Z","allDevicesSynced":true})";
+const QByteArray kGamma =
+    R"({"id":"z3","name":"gamma","deletedAt":"2026-03-02T09:00:00Z","allDevicesSynced":true})";
 const QByteArray kDevices = R"([{"employeeId":"e1","employeeName":"Anna","lastSyncAt":"2026-03-08T09:00:00Z"},
     {"employeeId":"e2","employeeName":"","lastSyncAt":"2026-03-11T08:00:00Z"}])";
 
@@ -108,9 +109,10 @@ void TestBinPane::init() {
     Clock::fix(QDateTime(QDate(2026, 3, 11), QTime(12, 0), Qt::UTC));
     m_state = ServerState();
     m_server.clear();
-    auto* api = ServiceRegistry::instance().put(new ApiService(SecureStore(QStringLiteral("tavo_plin_test_bin"))),
-                                                true);
-    runTask(api->init(Environment({{QStringLiteral("TAVO_PLIN_API_URL"), m_server.baseUrl(QStringLiteral("/api"))}})));
+    auto* api = ServiceRegistry::instance().put(
+        new ApiService(SecureStore(QStringLiteral("tavo_plin_test_bin"))), true);
+    runTask(api->init(
+        Environment({{QStringLiteral("TAVO_PLIN_API_URL"), m_server.baseUrl(QStringLiteral("/api"))}})));
     Notices::resetRecord();
     ConfirmDialog::clearScript();
 }
@@ -134,8 +136,8 @@ void TestBinPane::clickCardButton(BinPane* bin, int row, bool purge) {
     QStyleOptionViewItem option;
     option.initFrom(list->viewport());
     option.rect = list->visualRect(index);
-    const BinCardDelegate::Geometry g =
-        bin->cardDelegate()->geometry(option, static_cast<RecordTableModel<BinItem>*>(list->model())->record(row));
+    const BinCardDelegate::Geometry g = bin->cardDelegate()->geometry(
+        option, static_cast<RecordTableModel<BinItem>*>(list->model())->record(row));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, (purge ? g.purge : g.restore).center());
 }
 
@@ -149,22 +151,24 @@ void TestBinPane::emptyBin() {
         if (request.path.endsWith("/admin/bin"))
             kinds.append(typeOf(request));
     }
-    QCOMPARE(kinds, (QStringList{"zones", "clients", "client_locations", "visit_definitions", "categories", "items",
-                                 "machine_types", "machines"}));
+    QCOMPARE(kinds, (QStringList{"zones", "clients", "client_locations", "visit_definitions", "categories",
+                                 "items", "machine_types", "machines"}));
     QCOMPARE(countPath(m_server.requests(), "/admin/sync-status"), 1);
 
     QCOMPARE(bin->statusPane()->body(), StatusPane::Body::content);
     QVERIFY(!page->findChild<QLabel*>(QStringLiteral("binCountBadge"))->isVisible());
     QVERIFY(page->findChild<QWidget*>(QStringLiteral("binBanner"))->isVisible());
     auto* kindList = page->findChild<QListView*>(QStringLiteral("binKinds"));
-    QAbstractItemModelTester tester(kindList->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester tester(kindList->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(kindList->model()->rowCount(), 8);
     for (int kind = 0; kind < 8; ++kind) {
         QTest::mouseClick(kindList->viewport(), Qt::LeftButton, {},
                           kindList->visualRect(kindList->model()->index(kind, 0)).center());
         QCOMPARE(bin->controller()->selectedKind(), kind);
         QVERIFY(page->findChild<QLabel*>(QStringLiteral("binEmptyLabel"))->isVisible());
-        QCOMPARE(page->findChild<QLabel*>(QStringLiteral("binEmptyLabel"))->text(), QStringLiteral("The bin is empty"));
+        QCOMPARE(page->findChild<QLabel*>(QStringLiteral("binEmptyLabel"))->text(),
+                 QStringLiteral("The bin is empty"));
     }
 }
 
@@ -237,8 +241,10 @@ void TestBinPane::dismissedDialogsCallNothing_data() {
     QTest::addColumn<bool>("purge");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("message");
-    QTest::newRow("restore") << false << "Restore item" << "Restore \"gamma\"?";
-    QTest::newRow("purge") << true << "Permanent deletion" << "This action is irreversible. Are you sure?";
+    QTest::newRow("restore") << false << "Restore item"
+                             << "Restore \"gamma\"?";
+    QTest::newRow("purge") << true << "Permanent deletion"
+                           << "This action is irreversible. Are you sure?";
 }
 
 void TestBinPane::dismissedDialogsCallNothing() {

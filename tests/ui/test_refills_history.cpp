@@ -26,8 +26,8 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QListView>
-#include <QTemporaryDir>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QUrlQuery>
 #include <QtTest>
@@ -48,19 +48,27 @@ RefillItem item(const QString& name, double quantity, const QString& unit = QStr
 // Two operators; Anna's Monday holds a client with two visits, one whose
 // items fall in two categories and one unknown item; Tuesday is planned at 0.
 DailySummaryResponse week(int year, int number) {
-    MachineVisit espresso{QStringLiteral("v1"), QStringLiteral("SN123"), QStringLiteral("Espresso 2000"),
-                          QStringLiteral("Hall"), QStringLiteral("2026-03-02T07:05:00"),
+    MachineVisit espresso{QStringLiteral("v1"),
+                          QStringLiteral("SN123"),
+                          QStringLiteral("Espresso 2000"),
+                          QStringLiteral("Hall"),
+                          QStringLiteral("2026-03-02T07:05:00"),
                           {item(QStringLiteral("Mystery dust"), 10), item(QStringLiteral("Sugar"), 1500),
                            item(QStringLiteral("Arabica"), 250)}};
-    MachineVisit tea{QStringLiteral("v2"), QStringLiteral("SN124"), QStringLiteral("Tea 10"), {},
-                     QStringLiteral("2026-03-02T08:00:00"), {}};
-    ClientVisits cafe{QStringLiteral("c1"), QStringLiteral("Café du Port"), QStringLiteral("1 quai"), 3,
-                      {espresso, tea}};
+    MachineVisit tea{QStringLiteral("v2"),
+                     QStringLiteral("SN124"),
+                     QStringLiteral("Tea 10"),
+                     {},
+                     QStringLiteral("2026-03-02T08:00:00"),
+                     {}};
+    ClientVisits cafe{
+        QStringLiteral("c1"), QStringLiteral("Café du Port"), QStringLiteral("1 quai"), 3, {espresso, tea}};
     ClientVisits idle{QStringLiteral("c2"), QStringLiteral("Idle Inc"), {}, 0, {}};
     DaySummary monday{QStringLiteral("2026-03-02"), 0, 5, 2, QList<ClientVisits>{cafe, idle}};
     DaySummary tuesday{QStringLiteral("2026-03-03"), 1, 0, 0, std::nullopt};
-    DaySummary bobMonday{QStringLiteral("2026-03-02"), 0, 1, 1,
-                         QList<ClientVisits>{{QStringLiteral("c3"), QStringLiteral("Bob's Bar"), {}, 1, {tea}}}};
+    DaySummary bobMonday{
+        QStringLiteral("2026-03-02"), 0, 1, 1,
+        QList<ClientVisits>{{QStringLiteral("c3"), QStringLiteral("Bob's Bar"), {}, 1, {tea}}}};
     DailySummaryResponse summary;
     summary.year = year;
     summary.weekNumber = number;
@@ -85,7 +93,8 @@ FakeResponse answer(const RecordedRequest& request, bool failWeeks) {
                               .toJson())};
     }
     if (path.endsWith("/admin/items"))
-        return {200, R"([{"item_id":"i1","name":"Sugar","category_id":"cat-s","unit":"g","conversion_factor":1},
+        return {200,
+                R"([{"item_id":"i1","name":"Sugar","category_id":"cat-s","unit":"g","conversion_factor":1},
                           {"item_id":"i2","name":"Arabica","category_id":"cat-c","unit":"g","conversion_factor":1},
                           {"item_id":"i3","name":"Loose","unit":"g","conversion_factor":1}])"};
     if (path.endsWith("/admin/categories"))
@@ -165,8 +174,8 @@ void TestRefillsHistory::cleanup() {
 }
 
 void TestRefillsHistory::useServer(const QString& baseUrl) {
-    auto* api = ServiceRegistry::instance().put(new ApiService(SecureStore(QStringLiteral("tavo_plin_test_refills"))),
-                                                true);
+    auto* api = ServiceRegistry::instance().put(
+        new ApiService(SecureStore(QStringLiteral("tavo_plin_test_refills"))), true);
     runTask(api->init(Environment({{QStringLiteral("TAVO_PLIN_API_URL"), baseUrl}})));
 }
 
@@ -181,9 +190,12 @@ void TestRefillsHistory::opensOnTodaysIsoWeek_data() {
     QTest::addColumn<QDate>("today");
     QTest::addColumn<QString>("week");
     QTest::addColumn<QString>("label");
-    QTest::newRow("29 December 2025 is in 2026-W1") << QDate(2025, 12, 29) << "2026-W1" << "2026-W01";
-    QTest::newRow("1 January 2027 is in 2026-W53") << QDate(2027, 1, 1) << "2026-W53" << "2026-W53";
-    QTest::newRow("an ordinary Wednesday") << QDate(2026, 3, 11) << "2026-W11" << "2026-W11";
+    QTest::newRow("29 December 2025 is in 2026-W1") << QDate(2025, 12, 29) << "2026-W1"
+                                                    << "2026-W01";
+    QTest::newRow("1 January 2027 is in 2026-W53") << QDate(2027, 1, 1) << "2026-W53"
+                                                   << "2026-W53";
+    QTest::newRow("an ordinary Wednesday") << QDate(2026, 3, 11) << "2026-W11"
+                                           << "2026-W11";
 }
 
 void TestRefillsHistory::opensOnTodaysIsoWeek() {
@@ -210,12 +222,12 @@ void TestRefillsHistory::stepsThroughWeek53_data() {
     QTest::addColumn<QDate>("today");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QStringList>("weeks"); // selected after each click
-    QTest::newRow("next from 2026-W53") << QDate(2027, 1, 1) << "nextWeekButton"
-                                        << QStringList{"2027-W1", "2027-W2"};
-    QTest::newRow("previous from 2027-W1") << QDate(2027, 1, 4) << "previousWeekButton"
-                                           << QStringList{"2026-W53", "2026-W52"};
-    QTest::newRow("previous from 2026-W1") << QDate(2025, 12, 29) << "previousWeekButton"
-                                           << QStringList{"2025-W52", "2025-W51"};
+    QTest::newRow("next from 2026-W53")
+        << QDate(2027, 1, 1) << "nextWeekButton" << QStringList{"2027-W1", "2027-W2"};
+    QTest::newRow("previous from 2027-W1")
+        << QDate(2027, 1, 4) << "previousWeekButton" << QStringList{"2026-W53", "2026-W52"};
+    QTest::newRow("previous from 2026-W1")
+        << QDate(2025, 12, 29) << "previousWeekButton" << QStringList{"2025-W52", "2025-W51"};
 }
 
 void TestRefillsHistory::stepsThroughWeek53() {
@@ -251,7 +263,8 @@ void TestRefillsHistory::filterAndWeekChangesClearWhatTheyShould() {
             if (rows->record(row).kind == RefillHistoryRow::Kind::client &&
                 rows->record(row).client.clientName == name) {
                 list->scrollTo(rows->index(row, 0));
-                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(rows->index(row, 0)).center());
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                  list->visualRect(rows->index(row, 0)).center());
                 return true;
             }
         }
@@ -260,7 +273,8 @@ void TestRefillsHistory::filterAndWeekChangesClearWhatTheyShould() {
     QVERIFY(clickClient(QStringLiteral("Café du Port")));
     QVERIFY(controller->selection());
     QCOMPARE(controller->selection()->client.clientId, QStringLiteral("c1"));
-    QCOMPARE(page->findChild<QLabel*>(QStringLiteral("detailsClient"))->text(), QStringLiteral("Café du Port"));
+    QCOMPARE(page->findChild<QLabel*>(QStringLiteral("detailsClient"))->text(),
+             QStringLiteral("Café du Port"));
     QCOMPARE(page->findChild<QLabel*>(QStringLiteral("detailsDate"))->text(), QStringLiteral("02/03/2026"));
 
     // The filter keeps the week and clears the selection.
@@ -302,7 +316,8 @@ void TestRefillsHistory::chipsAndCategoryGroups() {
     for (int row = 0; row < rows->rowCount(); ++row) {
         const RefillHistoryRow& line = rows->record(row);
         const std::optional<QString> chip = line.chipText();
-        shown.append(line.accessibleText() + (chip ? QStringLiteral(" #%1").arg(line.chipColor(), 0, 16) : QString()));
+        shown.append(line.accessibleText() +
+                     (chip ? QStringLiteral(" #%1").arg(line.chipColor(), 0, 16) : QString()));
     }
     QCOMPARE(shown, (QStringList{
                         "Anna 2026-W11",
@@ -318,15 +333,16 @@ void TestRefillsHistory::chipsAndCategoryGroups() {
 
     // The catalogue loaded first maps item names to categories; an unknown
     // name is "Uncategorized", after every named category.
-    const MachineVisit visit = controller->summary()->operators.first().days.first().clients->first().visits.first();
+    const MachineVisit visit =
+        controller->summary()->operators.first().days.first().clients->first().visits.first();
     QStringList groups;
     for (const RefillItemGroup& group :
          groupItemsByCategory(visit.items, controller->itemCategories(), controller->categories())) {
         QStringList items;
         for (const RefillItem& refill : group.items)
             items.append(refill.itemName + QLatin1Char(' ') + formatQuantity(refill.unit, refill.quantity));
-        groups.append((group.category ? group.category->categoryName : QStringLiteral("?")) + QStringLiteral(": ") +
-                      items.join(QStringLiteral(", ")));
+        groups.append((group.category ? group.category->categoryName : QStringLiteral("?")) +
+                      QStringLiteral(": ") + items.join(QStringLiteral(", ")));
     }
     QCOMPARE(groups, (QStringList{"Coffee: Arabica 250 g", "Sweet: Sugar 1.5 kg", "?: Mystery dust 10 g"}));
 }
@@ -348,7 +364,9 @@ void TestRefillsHistory::overlappingWeekLoadsShowTheSelectedWeek() {
     controller->previousWeek(); // W9
     QVERIFY(QTest::qWaitFor([&] { return deferred.held().size() == 2; }, 3000));
     const auto weekIs = [](const char* query) {
-        return [query](const RecordedRequest& request) { return request.query.contains(query); };
+        return [query](const RecordedRequest& request) {
+            return request.query.contains(query);
+        };
     };
     deferred.release(weekIs("week=9"));
     QVERIFY(QTest::qWaitFor([&] { return !controller->loadState()->showsProgress(); }, 3000));

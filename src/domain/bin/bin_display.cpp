@@ -7,9 +7,8 @@
 #include <algorithm>
 
 QList<BinItem> sortedByName(QList<BinItem> records) {
-    std::stable_sort(records.begin(), records.end(), [](const BinItem& a, const BinItem& b) {
-        return a.name.toLower() < b.name.toLower();
-    });
+    std::stable_sort(records.begin(), records.end(),
+                     [](const BinItem& a, const BinItem& b) { return a.name.toLower() < b.name.toLower(); });
     return records;
 }
 

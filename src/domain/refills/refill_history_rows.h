@@ -29,8 +29,8 @@ struct RefillHistoryRow {
     Kind kind = Kind::operatorHeader;
     QString operatorId;
     QString operatorName;
-    DaySummary day;       // day, client and noVisits lines (without its clients)
-    ClientVisits client;  // client lines
+    DaySummary day;      // day, client and noVisits lines (without its clients)
+    ClientVisits client; // client lines
 
     // The day line's text: "Wednesday 04/03".
     QString dayLabel() const;

@@ -68,7 +68,8 @@ void paintButton(QPainter* painter, const QRect& rect, const QFont& font, const 
 BinCardDelegate::BinCardDelegate(const RecordTableModel<BinItem>* model, Context context, QObject* parent)
     : QStyledItemDelegate(parent), m_model(model), m_context(std::move(context)) {}
 
-BinCardDelegate::Geometry BinCardDelegate::geometry(const QStyleOptionViewItem& option, const BinItem& item) const {
+BinCardDelegate::Geometry BinCardDelegate::geometry(const QStyleOptionViewItem& option,
+                                                    const BinItem& item) const {
     Geometry g;
     const int width = option.rect.width() > 0 ? option.rect.width() : 600;
     g.card = QRect(option.rect.left() + kMarginX, option.rect.top() + kMarginY, width - 2 * kMarginX, 0);
@@ -108,7 +109,8 @@ QSize BinCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModel
     return {option.rect.width() > 0 ? option.rect.width() : 600, g.height};
 }
 
-void BinCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void BinCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const {
     const BinItem& item = m_model->record(index.row());
     const Geometry g = geometry(option, item);
     const QColor text = option.palette.color(QPalette::Text);
@@ -160,7 +162,8 @@ void BinCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
                       BinTexts::deletedOn(formatDeletedAt(item.deletedAt)));
     y += kLine;
 
-    const auto section = [&](const QString& icon, const QString& header, QColor color, const QStringList& names) {
+    const auto section = [&](const QString& icon, const QString& header, QColor color,
+                             const QStringList& names) {
         // The 500 shades are too dark to read on the dark surface.
         if (Theme::isDark())
             color = color.lighter(160);
@@ -169,14 +172,15 @@ void BinCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         headerFont.setWeight(QFont::DemiBold);
         painter->setFont(headerFont);
         painter->setPen(color);
-        painter->drawText(QRect(left + 22, y, width - 22, kSectionHeader), Qt::AlignVCenter | Qt::AlignLeft, header);
+        painter->drawText(QRect(left + 22, y, width - 22, kSectionHeader), Qt::AlignVCenter | Qt::AlignLeft,
+                          header);
         y += kSectionHeader;
         painter->setFont(option.font);
         painter->setPen(text);
         for (const QString& entry : names) {
-            painter->drawText(QRect(left + 12, y, width - 12, kLine), Qt::AlignVCenter | Qt::AlignLeft,
-                              option.fontMetrics.elidedText(QStringLiteral("• ") + entry, Qt::ElideRight,
-                                                            width - 12));
+            painter->drawText(
+                QRect(left + 12, y, width - 12, kLine), Qt::AlignVCenter | Qt::AlignLeft,
+                option.fontMetrics.elidedText(QStringLiteral("• ") + entry, Qt::ElideRight, width - 12));
             y += kLine;
         }
     };
@@ -196,8 +200,8 @@ void BinCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->restore();
 }
 
-bool BinCardDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                                  const QModelIndex& index) {
+bool BinCardDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
+                                  const QStyleOptionViewItem& option, const QModelIndex& index) {
     if (event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton) {
@@ -219,8 +223,8 @@ bool BinCardDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, cons
     return QStyledItemDelegate::editorEvent(event, model, option, index);
 }
 
-bool BinCardDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                                const QModelIndex& index) {
+bool BinCardDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                const QStyleOptionViewItem& option, const QModelIndex& index) {
     if (event->type() == QEvent::ToolTip && index.isValid()) {
         const BinItem& item = m_model->record(index.row());
         const Geometry g = geometry(option, item);

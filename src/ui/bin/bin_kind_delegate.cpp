@@ -21,15 +21,16 @@ QString binKindIcon(const QString& kindKey) {
     return icons.value(kindKey, QStringLiteral("delete_outline"));
 }
 
-BinKindDelegate::BinKindDelegate(const RecordTableModel<BinKindEntry>* model, std::function<int()> selectedRow,
-                                 QObject* parent)
+BinKindDelegate::BinKindDelegate(const RecordTableModel<BinKindEntry>* model,
+                                 std::function<int()> selectedRow, QObject* parent)
     : QStyledItemDelegate(parent), m_model(model), m_selectedRow(std::move(selectedRow)) {}
 
 QSize BinKindDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
     return {option.rect.width() > 0 ? option.rect.width() : 200, 44};
 }
 
-void BinKindDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void BinKindDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const {
     const BinKindEntry& entry = m_model->record(index.row());
     const bool selected = m_selectedRow && m_selectedRow() == index.row();
     painter->save();
@@ -53,16 +54,17 @@ void BinKindDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         badgeFont.setBold(true);
         const QString count = QString::number(entry.count);
         const QSize size = chipSize(badgeFont, count);
-        const QRect badge = paintChip(painter, QPoint(textRect.right(), rect.center().y() - size.height() / 2),
-                                      badgeFont, count, Theme::primary(), Theme::onPrimary());
+        const QRect badge =
+            paintChip(painter, QPoint(textRect.right(), rect.center().y() - size.height() / 2), badgeFont,
+                      count, Theme::primary(), Theme::onPrimary());
         textRect.setRight(badge.left() - 6);
     }
     QFont font = option.font;
     font.setBold(selected);
     painter->setFont(font);
     painter->setPen(color);
-    painter->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-                      QFontMetrics(font).elidedText(BinTexts::kindLabel(entry.key), Qt::ElideRight,
-                                                    textRect.width()));
+    painter->drawText(
+        textRect, Qt::AlignVCenter | Qt::AlignLeft,
+        QFontMetrics(font).elidedText(BinTexts::kindLabel(entry.key), Qt::ElideRight, textRect.width()));
     painter->restore();
 }

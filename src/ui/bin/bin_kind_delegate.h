@@ -24,7 +24,8 @@ public:
     BinKindDelegate(const RecordTableModel<BinKindEntry>* model, std::function<int()> selectedRow,
                     QObject* parent = nullptr);
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:

@@ -75,7 +75,8 @@ BinPane::BinPane(const PaneServices& services, QWidget* parent)
     bannerLayout->addWidget(bannerText, 1);
 
     BinController* controller = m_controller;
-    m_status = new StatusPane(controller->loadState(), buildContent(), [controller] { controller->reload(); }, this);
+    m_status = new StatusPane(
+        controller->loadState(), buildContent(), [controller] { controller->reload(); }, this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -104,10 +105,13 @@ QWidget* BinPane::buildContent() {
     content->setObjectName(QStringLiteral("binContent"));
 
     m_kindModel = new RecordTableModel<BinKindEntry>(
-        {RecordColumn<BinKindEntry>(QString(), [](const BinKindEntry& entry) {
-            const QString label = BinTexts::kindLabel(entry.key);
-            return QVariant(entry.count > 0 ? QStringLiteral("%1, %2").arg(label).arg(entry.count) : label);
-        })},
+        {RecordColumn<BinKindEntry>(
+            QString(),
+            [](const BinKindEntry& entry) {
+                const QString label = BinTexts::kindLabel(entry.key);
+                return QVariant(entry.count > 0 ? QStringLiteral("%1, %2").arg(label).arg(entry.count)
+                                                : label);
+            })},
         this);
     m_kinds = new QListView(content);
     m_kinds->setObjectName(QStringLiteral("binKinds"));
@@ -118,8 +122,8 @@ QWidget* BinPane::buildContent() {
     m_kinds->setMouseTracking(true);
     m_kinds->setSelectionMode(QAbstractItemView::NoSelection);
     BinController* controller = m_controller;
-    m_kinds->setItemDelegate(
-        new BinKindDelegate(m_kindModel, [controller] { return controller->selectedKind(); }, m_kinds));
+    m_kinds->setItemDelegate(new BinKindDelegate(
+        m_kindModel, [controller] { return controller->selectedKind(); }, m_kinds));
     const auto choose = [controller](const QModelIndex& index) {
         if (index.isValid())
             controller->selectKind(index.row());
@@ -149,10 +153,12 @@ QWidget* BinPane::buildContent() {
     m_records->setResizeMode(QListView::Adjust);
     m_records->setContextMenuPolicy(Qt::CustomContextMenu);
     m_records->installEventFilter(this);
-    m_cardDelegate = new BinCardDelegate(
-        m_recordModel,
-        {[controller] { return controller->selectedKindKey(); }, [controller] { return controller->syncStatus(); }},
-        m_records);
+    m_cardDelegate = new BinCardDelegate(m_recordModel,
+                                         {[controller] { return controller->selectedKindKey(); },
+                                          [controller] {
+                                              return controller->syncStatus();
+                                          }},
+                                         m_records);
     m_records->setItemDelegate(m_cardDelegate);
     connect(m_cardDelegate, &BinCardDelegate::restoreClicked, this, &BinPane::requestRestore);
     connect(m_cardDelegate, &BinCardDelegate::purgeClicked, this, &BinPane::requestPurge);
@@ -161,7 +167,8 @@ QWidget* BinPane::buildContent() {
     m_emptyView = new QWidget(m_recordStack);
     m_emptyView->setObjectName(QStringLiteral("binEmptyView"));
     auto* icon = new QLabel(m_emptyView);
-    icon->setPixmap(materialIcon(QStringLiteral("delete_outline"), MaterialColors::grey(400), 64).pixmap(64, 64));
+    icon->setPixmap(
+        materialIcon(QStringLiteral("delete_outline"), MaterialColors::grey(400), 64).pixmap(64, 64));
     auto* emptyText = new QLabel(BinTexts::binIsEmpty(), m_emptyView);
     emptyText->setObjectName(QStringLiteral("binEmptyLabel"));
     emptyText->setProperty("textStyle", QStringLiteral("muted"));
@@ -196,7 +203,8 @@ void BinPane::redraw() {
 
     QList<BinKindEntry> kinds;
     for (const BinKind& kind : kBinKinds)
-        kinds.append({QString(kind.key), binKindIcon(QString(kind.key)), m_controller->count(QString(kind.key))});
+        kinds.append(
+            {QString(kind.key), binKindIcon(QString(kind.key)), m_controller->count(QString(kind.key))});
     m_kindModel->setRecords(kinds);
     const QList<BinItem> shown = m_controller->shownRecords();
     m_recordModel->setRecords(shown);

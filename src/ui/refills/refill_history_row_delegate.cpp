@@ -98,8 +98,9 @@ void RefillHistoryRowDelegate::paint(QPainter* painter, const QStyleOptionViewIt
             chipFont.setPointSizeF(chipFont.pointSizeF() * 0.9);
             chipFont.setBold(true);
             const QSize size = chipSize(chipFont, *chip);
-            const QRect chipRect = paintChip(painter, QPoint(inner.right(), inner.center().y() - size.height() / 2),
-                                             chipFont, *chip, QColor::fromRgb(row.chipColor()), kChipText);
+            const QRect chipRect =
+                paintChip(painter, QPoint(inner.right(), inner.center().y() - size.height() / 2), chipFont,
+                          *chip, QColor::fromRgb(row.chipColor()), kChipText);
             inner.setRight(chipRect.left() - 8);
         }
         if (!client)

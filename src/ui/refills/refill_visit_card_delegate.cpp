@@ -35,12 +35,13 @@ QString groupHeader(const RefillItemGroup& group) {
     if (!group.category)
         return RefillsHistoryTexts::uncategorized();
     const QString icon = group.category->categoryIcon;
-    return icon.isEmpty() ? group.category->categoryName : icon + QLatin1Char(' ') + group.category->categoryName;
+    return icon.isEmpty() ? group.category->categoryName
+                          : icon + QLatin1Char(' ') + group.category->categoryName;
 }
 } // namespace
 
-RefillVisitCardDelegate::RefillVisitCardDelegate(const RecordTableModel<MachineVisit>* model, Grouping grouping,
-                                                 QObject* parent)
+RefillVisitCardDelegate::RefillVisitCardDelegate(const RecordTableModel<MachineVisit>* model,
+                                                 Grouping grouping, QObject* parent)
     : QStyledItemDelegate(parent), m_model(model), m_grouping(std::move(grouping)) {}
 
 QSize RefillVisitCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -79,8 +80,8 @@ void RefillVisitCardDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     const int timeWidth = QFontMetrics(mono).horizontalAdvance(time);
     painter->setFont(mono);
     painter->setPen(muted);
-    painter->drawText(QRect(inner.right() - timeWidth, y, timeWidth + 1, kTitle), Qt::AlignVCenter | Qt::AlignRight,
-                      time);
+    painter->drawText(QRect(inner.right() - timeWidth, y, timeWidth + 1, kTitle),
+                      Qt::AlignVCenter | Qt::AlignRight, time);
 
     QFont bold = option.font;
     bold.setBold(true);
@@ -97,9 +98,9 @@ void RefillVisitCardDelegate::paint(QPainter* painter, const QStyleOptionViewIte
         painter->setFont(option.font);
         painter->setPen(muted);
         const QRect locationRect(inner.left() + kIndent, y, inner.width() - kIndent, kLocation);
-        painter->drawText(locationRect, Qt::AlignVCenter | Qt::AlignLeft,
-                          option.fontMetrics.elidedText(visit.locationDescription, Qt::ElideRight,
-                                                        locationRect.width()));
+        painter->drawText(
+            locationRect, Qt::AlignVCenter | Qt::AlignLeft,
+            option.fontMetrics.elidedText(visit.locationDescription, Qt::ElideRight, locationRect.width()));
         y += kLocation;
     }
     if (visit.items.isEmpty()) {
@@ -124,11 +125,12 @@ void RefillVisitCardDelegate::paint(QPainter* painter, const QStyleOptionViewIte
         for (const RefillItem& item : group.items) {
             const QString quantity = formatQuantity(item.unit, item.quantity);
             const QSize size = chipSize(chipFont, quantity);
-            const QRect chip = paintChip(painter, QPoint(inner.right(), y + (kItem - size.height()) / 2), chipFont,
-                                         quantity, chipBackground, text);
+            const QRect chip = paintChip(painter, QPoint(inner.right(), y + (kItem - size.height()) / 2),
+                                         chipFont, quantity, chipBackground, text);
             painter->setFont(option.font);
             painter->setPen(text);
-            const QRect nameRect(inner.left() + kIndent + 12, y, chip.left() - inner.left() - kIndent - 20, kItem);
+            const QRect nameRect(inner.left() + kIndent + 12, y, chip.left() - inner.left() - kIndent - 20,
+                                 kItem);
             painter->drawText(nameRect, Qt::AlignVCenter | Qt::AlignLeft,
                               option.fontMetrics.elidedText(item.itemName, Qt::ElideRight, nameRect.width()));
             y += kItem;

@@ -18,12 +18,12 @@
 #include "ui/widgets/circular_spinner.h"
 #include "ui/widgets/status_pane.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QAbstractItemView>
 #include <QListView>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -49,8 +49,9 @@ RefillsHistoryPane::RefillsHistoryPane(const PaneServices& services, QWidget* pa
     m_syncSpinner->setFixedSize(18, 18);
     header->addAfterTitle(m_syncSpinner);
 
-    m_exportButton = new QPushButton(materialIcon(QStringLiteral("file_download"), palette().buttonText().color(), 18),
-                                     RefillsHistoryTexts::exportCsv(), header);
+    m_exportButton =
+        new QPushButton(materialIcon(QStringLiteral("file_download"), palette().buttonText().color(), 18),
+                        RefillsHistoryTexts::exportCsv(), header);
     m_exportButton->setObjectName(QStringLiteral("exportCsvButton"));
     connect(m_exportButton, &QPushButton::clicked, this, &RefillsHistoryPane::exportCsv);
     header->addTrailing(m_exportButton);
@@ -65,10 +66,12 @@ RefillsHistoryPane::RefillsHistoryPane(const PaneServices& services, QWidget* pa
     header->addTrailing(refresh);
 
     RefillsHistoryController* controller = m_controller;
-    m_status = new StatusPane(controller->loadState(), buildContent(), [controller] { controller->retry(); }, this);
+    m_status = new StatusPane(
+        controller->loadState(), buildContent(), [controller] { controller->retry(); }, this);
     // "Error: {text}" with the plain colon in both languages.
-    m_status->setErrorMessage(
-        [](const QString& text) -> QString { return AppSharedLocalizations::error() + QStringLiteral(": ") + text; });
+    m_status->setErrorMessage([](const QString& text) -> QString {
+        return AppSharedLocalizations::error() + QStringLiteral(": ") + text;
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -93,7 +96,8 @@ QWidget* RefillsHistoryPane::buildFilters() {
     RefillsHistoryController* controller = m_controller;
     connect(m_weekSelector, &RefillWeekSelector::previousRequested, controller,
             &RefillsHistoryController::previousWeek);
-    connect(m_weekSelector, &RefillWeekSelector::nextRequested, controller, &RefillsHistoryController::nextWeek);
+    connect(m_weekSelector, &RefillWeekSelector::nextRequested, controller,
+            &RefillsHistoryController::nextWeek);
     connect(m_weekSelector, &RefillWeekSelector::weekChosen, controller, &RefillsHistoryController::goToWeek);
 
     auto* label = new QLabel(RefillsHistoryTexts::operatorLabel(), bar);
@@ -129,9 +133,9 @@ QWidget* RefillsHistoryPane::buildContent() {
 
     m_columns = new QWidget(m_contentStack);
     m_rowModel = new RecordTableModel<RefillHistoryRow>(
-        {RecordColumn<RefillHistoryRow>(RefillsHistoryTexts::operatorLabel(), [](const RefillHistoryRow& row) {
-            return QVariant(row.accessibleText());
-        })},
+        {RecordColumn<RefillHistoryRow>(
+            RefillsHistoryTexts::operatorLabel(),
+            [](const RefillHistoryRow& row) { return QVariant(row.accessibleText()); })},
         this);
     m_rowList = new QListView(m_columns);
     m_rowList->setObjectName(QStringLiteral("refillRows"));
@@ -252,7 +256,8 @@ bool RefillsHistoryPane::exportCsvTo(const QString& path) {
     try {
         writeRefillWeekCsv(path, m_controller->shownOperators());
     } catch (const RefillCsvError& error) {
-        m_host->showNotice(AppLocalizations::errorGeneric(QString::fromStdString(error.what())), NoticeStyle::error);
+        m_host->showNotice(AppLocalizations::errorGeneric(QString::fromStdString(error.what())),
+                           NoticeStyle::error);
         return false;
     }
     m_host->showNotice(RefillsHistoryTexts::savedTo(QDir::toNativeSeparators(path)));
