@@ -134,7 +134,7 @@ private Q_SLOTS:
                                  << "t" << 1;
         QTest::newRow("machines") << 2 << Routes{"/machines"} << "Machines"
                                   << "t" << 2;
-        QTest::newRow("refills") << 3 << Routes{"/refills"} << "History"
+        QTest::newRow("refills") << 3 << Routes{"/refills"} << "Refills History"
                                  << "t" << 3;
         QTest::newRow("bare home") << 4 << Routes{} << "Dashboard"
                                    << "" << -1;
@@ -209,7 +209,7 @@ private Q_SLOTS:
         for (const PaneRow* row : sidebarRows()) {
             auto* entry = sidebar->findChild<QPushButton*>(QStringLiteral("sidebarItem_%1").arg(row->index));
             QVERIFY2(entry && entry->isVisible(), qPrintable(row->routes.value(0)));
-            QCOMPARE(entry->text(), paneTitle(row->index));
+            QCOMPARE(entry->text(), row->title());
             QCOMPARE(section->isAncestorOf(entry), row->section == SidebarSection::configuration);
             // The section's header comes right before its first entry.
             if (row->index == DashboardPane::categories)

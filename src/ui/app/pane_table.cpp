@@ -4,7 +4,10 @@
 #include "domain/auth/auth_controller.h"
 #include "domain/dashboard/dashboard_shell.h"
 #include "domain/l10n/app_localizations.h"
+#include "domain/refills/refills_history_texts.h"
+#include "ui/bin/bin_pane.h"
 #include "ui/dashboard/placeholder_pane.h"
+#include "ui/refills/refills_history_pane.h"
 #include "ui/navigation/service_registry.h"
 #include "ui/route_planning/planning_controller_access.h"
 #include "ui/settings/about_pane.h"
@@ -99,11 +102,12 @@ QList<PaneRow> makeTable() {
         {.index = Pane::refills,
          .routes = {QStringLiteral("/refills")},
          .title = [] { return sidebarText("History"); },
+         .headerTitle = &RefillsHistoryTexts::title,
          .icon = QStringLiteral("history"),
          .section = main,
          .sidebarOrder = 50,
          .flags = list,
-         .build = build<PlaceholderPane>},
+         .build = build<RefillsHistoryPane>},
         {.index = Pane::categories,
          .routes = {QStringLiteral("/categories")},
          .title = [] { return sidebarText("Categories"); },
@@ -151,7 +155,7 @@ QList<PaneRow> makeTable() {
          .section = main,
          .sidebarOrder = 110,
          .flags = list,
-         .build = build<PlaceholderPane>},
+         .build = build<BinPane>},
         {.index = Pane::about,
          .routes = {QStringLiteral("/about")},
          .title = [] { return sidebarText("About"); },
@@ -216,7 +220,7 @@ QString paneTitle(int index) {
     const PaneRow* row = paneRow(index);
     if (row == nullptr)
         row = paneRow(Pane::homeWithoutCallbacks);
-    return row->title();
+    return row->headerTitle != nullptr ? row->headerTitle() : row->title();
 }
 
 bool paneHasFlag(int index, PaneFlag flag) {

@@ -39,6 +39,7 @@ struct PaneRow {
     int index = 0;                   // DashboardPane::…
     QStringList routes = {};         // its standalone routes; a second one takes the record to edit
     QString (*title)() = nullptr;    // translated, for the header and the sidebar entry
+    QString (*headerTitle)() = nullptr; // the header's own wording, when it differs from the sidebar's
     QString icon;                    // Material icon name
     SidebarSection section = SidebarSection::none;
     int sidebarOrder = 0;            // top to bottom within the sidebar

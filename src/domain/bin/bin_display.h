@@ -1,0 +1,26 @@
+#pragma once
+
+#include "domain/bin/bin_records.h"
+
+#include <QList>
+#include <QRgb>
+#include <QString>
+
+// How the bin screen presents its records, as plain functions.
+
+// The records of one kind as listed: by name, compared case-insensitively
+// (both lower-cased, then as plain text).
+QList<BinItem> sortedByName(QList<BinItem> records);
+
+// The deletion time in local time, "Mar 5, 2026 14:03" in every language;
+// a text that does not parse is shown as received.
+QString formatDeletedAt(const QString& deletedAt);
+
+// The header of a card's active references, after the kind of the records
+// that still point at the binned one.
+struct ReferenceStyle {
+    QString header; // "Clients", "Machines", "Items" …
+    QString icon;   // material icon name
+    QRgb color;
+};
+ReferenceStyle referenceStyle(const QString& kindKey);
