@@ -4,6 +4,11 @@
 #include "domain/auth/auth_controller.h"
 #include "domain/dashboard/dashboard_shell.h"
 #include "domain/l10n/app_localizations.h"
+#include "ui/configuration/categories_content.h"
+#include "ui/configuration/items_content.h"
+#include "ui/configuration/machine_types_content.h"
+#include "ui/configuration/visit_definitions_content.h"
+#include "ui/configuration/zones_content.h"
 #include "ui/dashboard/placeholder_pane.h"
 #include "ui/navigation/service_registry.h"
 #include "ui/route_planning/planning_controller_access.h"
@@ -111,7 +116,7 @@ QList<PaneRow> makeTable() {
          .section = configuration,
          .sidebarOrder = 60,
          .flags = list,
-         .build = build<PlaceholderPane>},
+         .build = build<CategoriesContent>},
         {.index = Pane::items,
          .routes = {QStringLiteral("/items")},
          .title = [] { return sidebarText("Ingredients"); },
@@ -119,7 +124,7 @@ QList<PaneRow> makeTable() {
          .section = configuration,
          .sidebarOrder = 70,
          .flags = list,
-         .build = build<PlaceholderPane>},
+         .build = build<ItemsContent>},
         {.index = Pane::machineTypes,
          .routes = {QStringLiteral("/machine-types")},
          .title = [] { return sidebarText("Machine Types"); },
@@ -127,7 +132,7 @@ QList<PaneRow> makeTable() {
          .section = configuration,
          .sidebarOrder = 80,
          .flags = list,
-         .build = build<PlaceholderPane>},
+         .build = build<MachineTypesContent>},
         {.index = Pane::visitFrequencies,
          .routes = {QStringLiteral("/visit-definitions")},
          .title = [] { return sidebarText("Visit Frequencies"); },
@@ -135,7 +140,7 @@ QList<PaneRow> makeTable() {
          .section = configuration,
          .sidebarOrder = 90,
          .flags = list,
-         .build = build<PlaceholderPane>},
+         .build = build<VisitDefinitionsContent>},
         {.index = Pane::zones,
          .routes = {QStringLiteral("/zones")},
          .title = [] { return sidebarText("Zones"); },
@@ -143,7 +148,7 @@ QList<PaneRow> makeTable() {
          .section = configuration,
          .sidebarOrder = 100,
          .flags = list,
-         .build = build<PlaceholderPane>},
+         .build = build<ZonesContent>},
         {.index = Pane::bin,
          .routes = {QStringLiteral("/bin")},
          .title = [] { return sidebarText("Bin"); },
