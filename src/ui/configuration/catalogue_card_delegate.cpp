@@ -46,7 +46,9 @@ QRect CatalogueCardDelegate::deleteButtonRect(const QRect& itemRect) {
 QSize CatalogueCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const CatalogueCard* card = m_cardAt(index);
     const int height = card != nullptr && !card->isRecord() ? kGroupHeight : kCardHeight;
-    return QSize(option.rect.width() > 0 ? option.rect.width() : 200, height);
+    Q_UNUSED(option);
+    // The width follows the view (no horizontal scrolling).
+    return QSize(1, height);
 }
 
 void CatalogueCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -76,7 +78,7 @@ void CatalogueCardDelegate::paintGroup(QPainter* painter, const QRect& rect, con
     painter->setFont(font);
     painter->setPen(Theme::primary());
     const int titleLeft = emoji.right() + 8;
-    const int titleWidth = std::min(painter->fontMetrics().horizontalAdvance(card.title),
+    const int titleWidth = std::min(painter->fontMetrics().horizontalAdvance(card.title) + 4,
                                     area.right() - titleLeft - 48);
     painter->drawText(QRect(titleLeft, area.top(), titleWidth, area.height()), Qt::AlignVCenter,
                       painter->fontMetrics().elidedText(card.title, Qt::ElideRight, titleWidth));

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -43,6 +44,7 @@ ItemsContent::ItemsContent(const PaneServices& services, QWidget* parent)
     m_form->addField(tr("Name *"), m_name);
     m_category->setObjectName(QStringLiteral("categoryInput"));
     m_form->addField(tr("Category *"), m_category);
+    m_category->view()->setAccessibleName(tr("Category *"));
     m_unit->setObjectName(QStringLiteral("unitInput"));
     m_unit->setPlaceholderText(tr("E.g.: kg, g, p (pack), u (unit)"));
     m_form->addField(tr("Unit *"), m_unit);
@@ -84,6 +86,7 @@ QWidget* ItemsContent::buildFilterRow() {
     m_filter->setObjectName(QStringLiteral("categoryFilter"));
     m_filter->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     label->setBuddy(m_filter);
+    m_filter->view()->setAccessibleName(label->text());
     layout->addWidget(icon);
     layout->addWidget(label);
     layout->addWidget(m_filter);

@@ -15,7 +15,7 @@ MachineTypeItemList::MachineTypeItemList(QWidget* parent) : QListView(parent), m
     setModel(m_model);
     setSelectionMode(QAbstractItemView::NoSelection);
     setFrameShape(QFrame::NoFrame);
-    setStyleSheet(QStringLiteral("QListView { background: transparent; } QListView::item { padding: 3px; }"));
+    setSpacing(2);
     connect(m_model, &QStandardItemModel::itemChanged, this, [this](QStandardItem* item) {
         if (m_filling || !item->isCheckable())
             return;

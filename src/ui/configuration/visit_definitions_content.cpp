@@ -6,6 +6,7 @@
 #include "ui/configuration/catalogue_pane.h"
 #include "ui/navigation/pane_services.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -26,6 +27,7 @@ VisitDefinitionsContent::VisitDefinitionsContent(const PaneServices& services, Q
     m_type->addItem(tr("2× per day"), VisitDefinitionsController::twiceDailyType);
     m_type->addItem(tr("N× per week"), VisitDefinitionsController::timesPerWeekType);
     m_form->addField(tr("Frequency type"), m_type);
+    m_type->view()->setAccessibleName(tr("Frequency type"));
 
     m_timesLabel->setObjectName(QStringLiteral("timesLabel"));
     m_timesLabel->setBuddy(m_times);

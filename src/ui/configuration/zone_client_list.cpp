@@ -83,6 +83,8 @@ ZoneClientList::ZoneClientList(QWidget* parent)
           })},
           this)) {
     setObjectName(QStringLiteral("zoneClients"));
+    // Rows do nothing when activated: a reader reaches them, Tab passes by.
+    setFocusPolicy(Qt::NoFocus);
     setModel(m_model);
     setItemDelegate(new ClientRowDelegate(m_model, this));
     setSelectionMode(QAbstractItemView::NoSelection);

@@ -170,6 +170,7 @@ void ZonesContent::redrawPanel() {
     if (appearing)
         m_renameName->setFocus();
     m_clients->setClients(controller->clientsForZone(zone->zoneId));
+    m_clients->setAccessibleName(zone->name);
     m_clients->setVisible(count > 0);
     m_noClients->setVisible(count == 0);
 }
