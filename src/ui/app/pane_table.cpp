@@ -6,6 +6,11 @@
 #include "domain/l10n/app_localizations.h"
 #include "domain/refills/refills_history_texts.h"
 #include "ui/bin/bin_pane.h"
+#include "ui/configuration/categories_content.h"
+#include "ui/configuration/items_content.h"
+#include "ui/configuration/machine_types_content.h"
+#include "ui/configuration/visit_definitions_content.h"
+#include "ui/configuration/zones_content.h"
 #include "ui/dashboard/placeholder_pane.h"
 #include "ui/refills/refills_history_pane.h"
 #include "ui/navigation/service_registry.h"
@@ -115,7 +120,7 @@ QList<PaneRow> makeTable() {
          .section = configuration,
          .sidebarOrder = 60,
          .flags = list,
-         .build = build<PlaceholderPane>},
+         .build = build<CategoriesContent>},
         {.index = Pane::items,
          .routes = {QStringLiteral("/items")},
          .title = [] { return sidebarText("Ingredients"); },
@@ -123,7 +128,7 @@ QList<PaneRow> makeTable() {
          .section = configuration,
          .sidebarOrder = 70,
          .flags = list,
-         .build = build<PlaceholderPane>},
+         .build = build<ItemsContent>},
         {.index = Pane::machineTypes,
          .routes = {QStringLiteral("/machine-types")},
          .title = [] { return sidebarText("Machine Types"); },
@@ -131,7 +136,7 @@ QList<PaneRow> makeTable() {
          .section = configuration,
          .sidebarOrder = 80,
          .flags = list,
-         .build = build<PlaceholderPane>},
+         .build = build<MachineTypesContent>},
         {.index = Pane::visitFrequencies,
          .routes = {QStringLiteral("/visit-definitions")},
          .title = [] { return sidebarText("Visit Frequencies"); },
@@ -139,7 +144,7 @@ QList<PaneRow> makeTable() {
          .section = configuration,
          .sidebarOrder = 90,
          .flags = list,
-         .build = build<PlaceholderPane>},
+         .build = build<VisitDefinitionsContent>},
         {.index = Pane::zones,
          .routes = {QStringLiteral("/zones")},
          .title = [] { return sidebarText("Zones"); },
@@ -147,7 +152,7 @@ QList<PaneRow> makeTable() {
          .section = configuration,
          .sidebarOrder = 100,
          .flags = list,
-         .build = build<PlaceholderPane>},
+         .build = build<ZonesContent>},
         {.index = Pane::bin,
          .routes = {QStringLiteral("/bin")},
          .title = [] { return sidebarText("Bin"); },

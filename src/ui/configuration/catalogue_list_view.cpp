@@ -1,0 +1,117 @@
+#include "ui/configuration/catalogue_list_view.h"
+
+#include "ui/configuration/catalogue_card_delegate.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace {
+
+QList<RecordColumn<CatalogueCard>> columns() {
+    return {RecordColumn<CatalogueCard>(
+        QString(),
+        [](const CatalogueCard& card) -> QVariant {
+            // What a screen reader reads for the cell.
+            QString text = card.emoji.isEmpty() ? card.title : card.emoji + QLatin1Char(' ') + card.title;
+            if (card.badge >= 0)
+                text += QStringLiteral(" (%1)").arg(card.badge);
+            if (!card.subtitle.isEmpty())
+                text += QStringLiteral(", ") + card.subtitle;
+            return text;
+        })};
+}
+
+} // namespace
+
+CatalogueListView::CatalogueListView(QWidget* parent)
+    : QListView(parent), m_model(new RecordTableModel<CatalogueCard>(columns(), this)) {
+    setModel(m_model);
+    setItemDelegate(new CatalogueCardDelegate([this](const QModelIndex& index) { return cardAt(index); },
+                                              [this](const QString& id) { return m_selectedId == id; }, this));
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setFrameShape(QFrame::NoFrame);
+    setUniformItemSizes(false);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setResizeMode(QListView::Adjust);
+    setMouseTracking(true);
+    viewport()->setAutoFillBackground(false);
+    setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+}
+
+const CatalogueCard* CatalogueListView::cardAt(const QModelIndex& index) const {
+    if (!index.isValid() || index.row() >= m_model->rowCount())
+        return nullptr;
+    return &m_model->record(index.row());
+}
+
+void CatalogueListView::setCards(const QList<CatalogueCard>& cards) {
+    if (cards == m_model->records())
+        return;
+    const QString current = currentIndex().isValid() ? m_model->record(currentIndex().row()).id : QString();
+    m_model->setRecords(cards);
+    const int row = current.isEmpty() ? -1 : rowOf(current);
+    if (row >= 0)
+        setCurrentIndex(m_model->index(row, 0));
+}
+
+void CatalogueListView::setSelectedId(const std::optional<QString>& id) {
+    if (m_selectedId == id)
+        return;
+    m_selectedId = id;
+    viewport()->update();
+}
+
+int CatalogueListView::rowOf(const QString& id) const {
+    const QList<CatalogueCard>& all = m_model->records();
+    for (int row = 0; row < all.size(); ++row) {
+        if (all.at(row).isRecord() && all.at(row).id == id)
+            return row;
+    }
+    return -1;
+}
+
+QRect CatalogueListView::cardRect(const QString& id) const {
+    const int row = rowOf(id);
+    return row < 0 ? QRect() : visualRect(m_model->index(row, 0));
+}
+
+QRect CatalogueListView::deleteRect(const QString& id) const {
+    const QRect card = cardRect(id);
+    return card.isNull() ? QRect() : CatalogueCardDelegate::deleteButtonRect(card);
+}
+
+void CatalogueListView::mouseReleaseEvent(QMouseEvent* event) {
+    QListView::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QModelIndex index = indexAt(event->position().toPoint());
+    const CatalogueCard* card = cardAt(index);
+    if (card == nullptr || !card->isRecord())
+        return;
+    const QString id = card->id;
+    if (CatalogueCardDelegate::deleteButtonRect(visualRect(index)).contains(event->position().toPoint()))
+        Q_EMIT deleteRequested(id);
+    else
+        Q_EMIT selectRequested(id);
+}
+
+void CatalogueListView::keyPressEvent(QKeyEvent* event) {
+    const CatalogueCard* card = cardAt(currentIndex());
+    if (card != nullptr && card->isRecord()) {
+        const QString id = card->id;
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            Q_EMIT selectRequested(id);
+            return;
+        case Qt::Key_Delete:
+            Q_EMIT deleteRequested(id);
+            return;
+        default:
+            break;
+        }
+    }
+    QListView::keyPressEvent(event);
+}
