@@ -1,0 +1,323 @@
+// Opening a past week of refill history, as big as a week of the large data
+// set (40 operators, five days, five clients a day, two machines each), from
+// the local store to the first paint of the history pane, beside the bare
+// store read of the same week. The pane is the application's own, built on
+// an offscreen display against a loopback server that answers its first load
+// with empty lists; stepping to a past week then touches only the store. The
+// ratio printed at the end is what the screen adds to the read.
+#include "domain/api/api_service.h"
+#include "domain/app/environment.h"
+#include "domain/refills/refills_database.h"
+#include "domain/refills/refills_history_controller.h"
+#include "domain/status/load_state.h"
+#include "shared/utils/iso_week.h"
+#include "shared/utils/secure_store.h"
+#include "ui/app/pane_page.h"
+#include "ui/navigation/service_registry.h"
+#include "ui/refills/refills_history_pane.h"
+
+#include <QApplication>
+#include <QCoroTask>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QJsonDocument>
+#include <QListView>
+#include <QLoggingCategory>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QUrlQuery>
+#include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
+
+namespace {
+constexpr int kOperators = 40;
+constexpr int kDays = 5;
+constexpr int kClientsPerDay = 5;
+constexpr int kMachinesPerClient = 2;
+// Two years of weeks, as the large data set keeps, in a year long past.
+constexpr int kFirstYear = 2023;
+constexpr int kWeeksPerYear = 52;
+// The weeks the pane steps between: one at a time, so every step is a new week.
+constexpr IsoWeek kWeekA{2024, 27};
+constexpr IsoWeek kWeekB{2024, 28};
+
+template <typename T> T wait(QCoro::Task<T> task) {
+    return QCoro::waitFor(std::move(task));
+}
+
+DailySummaryResponse largeWeek(int year, int number) {
+    const QStringList items{QStringLiteral("Caf\u00e9 en grains"), QStringLiteral("Sucre"),
+                            QStringLiteral("Gobelets 20 cl"), QStringLiteral("Lait en poudre")};
+    DailySummaryResponse week;
+    week.year = year;
+    week.weekNumber = number;
+    const QDate monday = IsoWeek{year, number}.monday();
+    week.weekStartDate = monday.toString(Qt::ISODate);
+    for (int o = 0; o < kOperators; ++o) {
+        OperatorSummary op{QStringLiteral("op-%1").arg(o), QStringLiteral("Op\u00e9rateur %1").arg(o), {}};
+        for (int d = 0; d < kDays; ++d) {
+            const QString date = monday.addDays(d).toString(Qt::ISODate);
+            DaySummary day{date, d, kClientsPerDay * kMachinesPerClient, 0, QList<ClientVisits>{}};
+            for (int c = 0; c < kClientsPerDay; ++c) {
+                ClientVisits client{QStringLiteral("client-%1-%2").arg(o).arg(c),
+                                    QStringLiteral("Client %1 \"%2\"").arg(o).arg(c),
+                                    QStringLiteral("%1 avenue de la R\u00e9publique, Port-Louis").arg(c + 1),
+                                    3,
+                                    {}};
+                for (int m = 0; m < kMachinesPerClient; ++m) {
+                    MachineVisit visit{
+                        QStringLiteral("rv-%1-%2-%3-%4").arg(o).arg(d).arg(c).arg(m),
+                        QStringLiteral("SN%1%2%3").arg(o).arg(c).arg(m),
+                        QStringLiteral("Espresso 2000"),
+                        QStringLiteral("Hall d'entr\u00e9e"),
+                        QStringLiteral("%1T08:%2:00").arg(date).arg(10 + c * 9 + m, 2, 10, QLatin1Char('0')),
+                        {}};
+                    // One to three items, as the large set draws them.
+                    for (int i = 0; i < 1 + (o + d + c + m) % 3; ++i)
+                        visit.items.append(
+                            {items[(c + i) % items.size()], 250.0 * (i + 1), QStringLiteral("g")});
+                    client.visits.append(visit);
+                    ++day.visitedMachines;
+                }
+                day.clients->append(client);
+            }
+            op.days.append(day);
+        }
+        week.operators.append(op);
+    }
+    return week;
+}
+
+QList<DailySummaryResponse> largeHistory() {
+    QList<DailySummaryResponse> weeks;
+    for (int y = kFirstYear; y < kFirstYear + 2; ++y)
+        for (int w = 1; w <= kWeeksPerYear; ++w)
+            weeks.append(largeWeek(y, w));
+    return weeks;
+}
+
+// Keeps the API key in memory: no keyring on a benchmark machine.
+class MemoryBackend : public SecureStoreBackend {
+public:
+    QCoro::Task<std::optional<QString>> read(QString service, QString key) override {
+        const auto found = m_entries.constFind(service + QLatin1Char('/') + key);
+        co_return found == m_entries.cend() ? std::nullopt : std::optional<QString>(*found);
+    }
+    QCoro::Task<> write(QString service, QString key, QString value) override {
+        m_entries.insert(service + QLatin1Char('/') + key, value);
+        co_return;
+    }
+    QCoro::Task<> remove(QString service, QString key) override {
+        m_entries.remove(service + QLatin1Char('/') + key);
+        co_return;
+    }
+
+private:
+    QHash<QString, QString> m_entries;
+};
+
+// A keep-alive HTTP/1.1 server answering the pane's first load: no weeks to
+// synchronise, no catalogue, an empty current week. Past weeks are never asked.
+class EmptyApiServer : public QTcpServer {
+public:
+    EmptyApiServer() {
+        listen(QHostAddress::LocalHost, 0);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = nextPendingConnection()) {
+                auto buffer = std::make_shared<QByteArray>();
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                connect(socket, &QTcpSocket::readyRead, socket, [socket, buffer] {
+                    *buffer += socket->readAll();
+                    while (buffer->contains("\r\n\r\n")) {
+                        const QByteArray head = buffer->left(buffer->indexOf("\r\n\r\n"));
+                        buffer->remove(0, head.size() + 4);
+                        socket->write(answer(head.left(head.indexOf("\r\n")).split(' ').value(1)));
+                    }
+                });
+            }
+        });
+    }
+    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/api").arg(serverPort()); }
+
+private:
+    static QByteArray answer(const QByteArray& target) {
+        const QByteArray path = target.left(target.indexOf('?'));
+        QByteArray body = "[]";
+        if (path.endsWith("/daily-summary/batch")) {
+            body = R"({"weeks":[]})";
+        } else if (path.endsWith("/daily-summary")) {
+            const QUrlQuery query(QString::fromLatin1(target.mid(target.indexOf('?') + 1)));
+            DailySummaryResponse week;
+            week.year = query.queryItemValue(QStringLiteral("year")).toInt();
+            week.weekNumber = query.queryItemValue(QStringLiteral("week")).toInt();
+            week.weekStartDate = IsoWeek{week.year, week.weekNumber}.monday().toString(Qt::ISODate);
+            body = QJsonDocument(week.toJson()).toJson(QJsonDocument::Compact);
+        }
+        return "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+               QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    }
+};
+
+// Counts the paints of a widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The store holding the two years, the server and the pane, shown and idle
+// on the current week.
+struct Fixture {
+    QTemporaryDir dir;
+    EmptyApiServer server;
+    std::unique_ptr<PanePage> page;
+    RefillsHistoryController* controller = nullptr;
+    PaintCounter* rowPaints = nullptr;
+    bool ready = false;
+
+    Fixture() {
+        RefillsDatabase::setDirectoryForTesting(dir.path());
+        wait(RefillsDatabase::instance().upsertWeeklySummaries(largeHistory()));
+        auto* api = ServiceRegistry::instance().put(
+            new ApiService(SecureStore(QStringLiteral("tavo_plin_bench"), std::make_shared<MemoryBackend>())),
+            true);
+        wait(api->init(Environment({{QStringLiteral("TAVO_PLIN_API_URL"), server.baseUrl()}})));
+        page = std::make_unique<PanePage>(QStringLiteral("/refills"));
+        page->resize(1280, 800);
+        page->show();
+        auto* pane = qobject_cast<RefillsHistoryPane*>(page->pane());
+        auto* rows = page->findChild<QListView*>(QStringLiteral("refillRows"));
+        if (pane == nullptr || rows == nullptr)
+            return;
+        controller = pane->controller();
+        rowPaints = new PaintCounter(rows->viewport());
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 10000 &&
+               (controller->summary() == std::nullopt || controller->loadState()->showsProgress() ||
+                controller->isSyncing()))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        ready = controller->summary().has_value();
+    }
+};
+
+Fixture& fixture() {
+    static Fixture instance;
+    return instance;
+}
+
+// From the step to the week until the left panel's list has painted its rows.
+void BM_OpenPastWeek_FirstPaint(benchmark::State& state) {
+    Fixture& f = fixture();
+    if (!f.ready) {
+        state.SkipWithError("the pane never finished its first load");
+        return;
+    }
+    bool toA = true;
+    for (auto _ : state) {
+        const IsoWeek week = toA ? kWeekA : kWeekB;
+        toA = !toA;
+        const int version = f.controller->summaryVersion() + 1;
+        const int paintsBefore = f.rowPaints->paints;
+        bool loaded = false;
+        f.controller->goToWeek(week.year, week.weekNumber);
+        QElapsedTimer timer;
+        timer.start();
+        // Paints that come before the week is in place show the old rows.
+        int paintsAtLoad = paintsBefore;
+        while (timer.elapsed() < 10000) {
+            if (!loaded && f.controller->summaryVersion() >= version) {
+                loaded = true;
+                paintsAtLoad = f.rowPaints->paints;
+            }
+            if (loaded && f.rowPaints->paints > paintsAtLoad)
+                break;
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        }
+        if (!loaded || f.rowPaints->paints == paintsAtLoad) {
+            state.SkipWithError("the week was never painted");
+            break;
+        }
+        if (f.controller->summary()->weekNumber != week.weekNumber) {
+            state.SkipWithError("another week is on screen");
+            break;
+        }
+    }
+}
+
+// The read the pane's load starts with, alone.
+void BM_ReadPastWeek_Store(benchmark::State& state) {
+    if (!fixture().ready) {
+        state.SkipWithError("no store");
+        return;
+    }
+    bool toA = true;
+    for (auto _ : state) {
+        const IsoWeek week = toA ? kWeekA : kWeekB;
+        toA = !toA;
+        auto summary = wait(RefillsDatabase::instance().getWeeklySummary(week.year, week.weekNumber));
+        if (!summary)
+            state.SkipWithError("week not found");
+        benchmark::DoNotOptimize(summary);
+    }
+}
+
+BENCHMARK(BM_OpenPastWeek_FirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadPastWeek_Store)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Prints the runs as usual, then how many bare reads one opening costs.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const auto paint = m_times.find("BM_OpenPastWeek_FirstPaint/real_time");
+        const auto read = m_times.find("BM_ReadPastWeek_Store/real_time");
+        if (paint != m_times.end() && read != m_times.end() && read->second > 0)
+            GetOutputStream() << "Past week to first paint / bare store read: "
+                              << paint->second / read->second << "\n";
+    }
+
+private:
+    std::map<std::string, double> m_times;
+};
+// The offscreen display says once per window what it cannot do; nothing else is hidden.
+QtMessageHandler g_standardHandler = nullptr;
+void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (!message.contains(QLatin1String("does not support propagateSizeHints")))
+        g_standardHandler(type, context, message);
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    // No display needed: the pane paints into offscreen windows.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // Never near the user's own store or settings.
+    QStandardPaths::setTestModeEnabled(true);
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+    g_standardHandler = qInstallMessageHandler(quietOffscreen);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    fixture().page.reset();
+    ServiceRegistry::instance().clear();
+    RefillsDatabase::setDirectoryForTesting({});
+    return 0;
+}
