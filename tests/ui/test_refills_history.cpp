@@ -139,6 +139,7 @@ private Q_SLOTS:
     void failedFirstLoadRetriesEverything();
     void pastWeekReadFromStoreOnSecondVisit();
     void exportWritesTheShownWeek();
+    void tabFollowsReadingOrder();
 
 private:
     std::unique_ptr<PanePage> openPane();
@@ -450,6 +451,34 @@ void TestRefillsHistory::exportWritesTheShownWeek() {
     QVERIFY(!history->exportCsvTo(dir.filePath(QStringLiteral("missing/week.csv"))));
     QCOMPARE(Notices::lastStyle(), NoticeStyle::error);
     QVERIFY(Notices::lastText().startsWith(QStringLiteral("Error: ")));
+}
+
+// With a week and a client's visits on screen: the header, the filter bar,
+// the left panel, then the details, as they read.
+void TestRefillsHistory::tabFollowsReadingOrder() {
+    auto page = openPane();
+    QApplication::setActiveWindow(page.get());
+    QVERIFY(QTest::qWaitForWindowActive(page.get()));
+    RefillsHistoryController* controller = pane(*page)->controller();
+    QVERIFY(waitIdle(controller));
+    auto* list = page->findChild<QListView*>(QStringLiteral("refillRows"));
+    auto* rows = static_cast<Rows*>(list->model());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(rows->index(2, 0)).center());
+    QVERIFY(controller->selection().has_value());
+    QTRY_VERIFY(page->findChild<QListView*>(QStringLiteral("visitList"))->isVisible());
+
+    QStringList reached;
+    page->setFocus();
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        if (focused == nullptr || reached.contains(focused->objectName()))
+            break;
+        if (pane(*page)->isAncestorOf(focused))
+            reached.append(focused->objectName());
+    }
+    QCOMPARE(reached, (QStringList{"exportCsvButton", "refreshButton", "previousWeekButton", "weekPickerButton",
+                                   "nextWeekButton", "operatorFilter", "resetButton", "refillRows", "visitList"}));
 }
 
 QTEST_MAIN(TestRefillsHistory)

@@ -25,8 +25,6 @@ RefillWeekSelector::RefillWeekSelector(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("refillWeekSelector"));
     m_previous = chevron(QStringLiteral("chevron_left"), tr("Previous week"), this);
     m_previous->setObjectName(QStringLiteral("previousWeekButton"));
-    m_next = chevron(QStringLiteral("chevron_right"), tr("Next week"), this);
-    m_next->setObjectName(QStringLiteral("nextWeekButton"));
 
     // A flat button holding two lines, so the block takes focus and Enter.
     m_block = new QPushButton(this);
@@ -51,6 +49,9 @@ RefillWeekSelector::RefillWeekSelector(QWidget* parent) : QWidget(parent) {
     lines->setSpacing(0);
     lines->addWidget(m_label);
     lines->addWidget(m_dates);
+    // Made after the block it follows: Tab goes in the order widgets are made.
+    m_next = chevron(QStringLiteral("chevron_right"), tr("Next week"), this);
+    m_next->setObjectName(QStringLiteral("nextWeekButton"));
 
     auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("weekSelectorFrame"));

@@ -65,6 +65,9 @@ RefillsHistoryPane::RefillsHistoryPane(const PaneServices& services, QWidget* pa
     connect(refresh, &QToolButton::clicked, m_controller, &RefillsHistoryController::refresh);
     header->addTrailing(refresh);
 
+    // The filter bar is built before the content it sits above: Tab and the
+    // screen reader follow the order widgets are made in.
+    QWidget* filters = buildFilters();
     RefillsHistoryController* controller = m_controller;
     m_status = new StatusPane(
         controller->loadState(), buildContent(), [controller] { controller->retry(); }, this);
@@ -77,7 +80,7 @@ RefillsHistoryPane::RefillsHistoryPane(const PaneServices& services, QWidget* pa
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(header);
-    layout->addWidget(buildFilters());
+    layout->addWidget(filters);
     layout->addWidget(divider(Qt::Horizontal, this));
     layout->addWidget(m_status, 1);
 
