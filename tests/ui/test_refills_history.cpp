@@ -477,8 +477,9 @@ void TestRefillsHistory::tabFollowsReadingOrder() {
         if (pane(*page)->isAncestorOf(focused))
             reached.append(focused->objectName());
     }
-    QCOMPARE(reached, (QStringList{"exportCsvButton", "refreshButton", "previousWeekButton", "weekPickerButton",
-                                   "nextWeekButton", "operatorFilter", "resetButton", "refillRows", "visitList"}));
+    QCOMPARE(reached,
+             (QStringList{"exportCsvButton", "refreshButton", "previousWeekButton", "weekPickerButton",
+                          "nextWeekButton", "operatorFilter", "resetButton", "refillRows", "visitList"}));
 }
 
 QTEST_MAIN(TestRefillsHistory)
