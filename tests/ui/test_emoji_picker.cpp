@@ -16,6 +16,8 @@
 #include "ui/widgets/emoji_picker_dialog.h"
 #include "ui/widgets/status_pane.h"
 
+#include <QAccessible>
+#include <QAccessibleTableInterface>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
@@ -50,6 +52,7 @@ private Q_SLOTS:
     void recentKeepsTheLatestFirst();
     void leavingChangesNothing_data();
     void leavingChangesNothing();
+    void controlsAreNamed();
     void screenshots_data();
     void screenshots();
 
@@ -181,6 +184,29 @@ void TestEmojiPicker::leavingChangesNothing() {
     QTRY_VERIFY(!dialog);
     QCOMPARE(iconInput()->text(), QStringLiteral("☕"));
     QCOMPARE(RecentEmojis::load(), QStringList{QStringLiteral("🍵")});
+}
+
+// What a screen reader meets: every control Tab reaches has a name, and
+// the grid's cells read as the emojis' names, not as pictures.
+void TestEmojiPicker::controlsAreNamed() {
+    QPointer<EmojiPickerDialog> dialog = openPicker(QString());
+    QVERIFY(dialog);
+    dialog->tabs()->setCurrentIndex(1);
+    QStringList unnamed;
+    for (QWidget* widget : dialog->findChildren<QWidget*>()) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(dialog) &&
+            (iface == nullptr || iface->text(QAccessible::Name).trimmed().isEmpty()))
+            unnamed.append(QString::fromLatin1(widget->metaObject()->className()));
+    }
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
+    for (int tab = 0; tab < dialog->tabs()->count(); ++tab)
+        QVERIFY(!dialog->tabs()->accessibleTabName(tab).isEmpty());
+    QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(dialog->grid())->tableInterface();
+    QVERIFY(table);
+    QCOMPARE(table->cellAt(0, 0)->text(QAccessible::Name),
+             EmojiCatalogue::builtIn().groups().first().emojis.first().name);
+    dialog->reject();
 }
 
 void TestEmojiPicker::screenshots_data() {
