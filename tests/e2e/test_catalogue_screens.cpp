@@ -37,10 +37,10 @@ using Step = std::function<void(QWidget*)>;
 struct KindCase {
     QString route;
     QString binKind;
-    QString id;       // the identifier the pane gives the new record
-    Step create;      // fills the empty add form
-    Step change;      // edits the open form of the record
-    QString binName;  // how the bin names the record once changed
+    QString id;      // the identifier the pane gives the new record
+    Step create;     // fills the empty add form
+    Step change;     // edits the open form of the record
+    QString binName; // how the bin names the record once changed
 };
 
 void type(QWidget* root, const QString& name, const QString& text) {
@@ -68,7 +68,9 @@ QList<KindCase> kindCases() {
              type(pane, QStringLiteral("nameInput"), category);
              type(pane, QStringLiteral("iconInput"), QStringLiteral("🧪"));
          },
-         [](QWidget* pane) { type(pane, QStringLiteral("nameInput"), QStringLiteral("Zz E2E Renamed category")); },
+         [](QWidget* pane) {
+             type(pane, QStringLiteral("nameInput"), QStringLiteral("Zz E2E Renamed category"));
+         },
          QStringLiteral("Zz E2E Renamed category")},
         {QStringLiteral("/items"), QStringLiteral("items"), generateItemId(item),
          [item](QWidget* pane) {
@@ -78,16 +80,22 @@ QList<KindCase> kindCases() {
              Q_EMIT box->activated(0);
              type(pane, QStringLiteral("unitInput"), QStringLiteral("kg"));
          },
-         [](QWidget* pane) { type(pane, QStringLiteral("nameInput"), QStringLiteral("Zz E2E Renamed item")); },
+         [](QWidget* pane) {
+             type(pane, QStringLiteral("nameInput"), QStringLiteral("Zz E2E Renamed item"));
+         },
          QStringLiteral("Zz E2E Renamed item")},
-        {QStringLiteral("/machine-types"), QStringLiteral("machine_types"), generateMachineTypeId(machineType),
+        {QStringLiteral("/machine-types"), QStringLiteral("machine_types"),
+         generateMachineTypeId(machineType),
          [machineType](QWidget* pane) { type(pane, QStringLiteral("nameInput"), machineType); },
-         [](QWidget* pane) { type(pane, QStringLiteral("nameInput"), QStringLiteral("Zz E2E Renamed type")); },
+         [](QWidget* pane) {
+             type(pane, QStringLiteral("nameInput"), QStringLiteral("Zz E2E Renamed type"));
+         },
          QStringLiteral("Zz E2E Renamed type")},
         // Three a week on Monday, Saturday and Sunday (none of the demo's),
         // then Thursday instead of Sunday: the identifier stays, the days
         // change (the server keeps them in week order).
-        {QStringLiteral("/visit-definitions"), QStringLiteral("visit_definitions"), QStringLiteral("3xM-Sa-Su"),
+        {QStringLiteral("/visit-definitions"), QStringLiteral("visit_definitions"),
+         QStringLiteral("3xM-Sa-Su"),
          [](QWidget* pane) {
              for (int day : {6, 0, 5})
                  tick(pane, day);
@@ -99,7 +107,9 @@ QList<KindCase> kindCases() {
          QStringLiteral("3×/wk (M-T-Sa)")},
         {QStringLiteral("/zones"), QStringLiteral("zones"), generateZoneId(zone),
          [zone](QWidget* pane) { type(pane, QStringLiteral("nameInput"), zone); },
-         [](QWidget* pane) { type(pane, QStringLiteral("renameInput"), QStringLiteral("Zz E2E Renamed zone")); },
+         [](QWidget* pane) {
+             type(pane, QStringLiteral("renameInput"), QStringLiteral("Zz E2E Renamed zone"));
+         },
          QStringLiteral("Zz E2E Renamed zone")},
     };
 }
@@ -123,7 +133,8 @@ bool clickCard(CatalogueListView* list, const QString& id, bool onDelete) {
         return false;
     list->scrollTo(list->model()->index(row, 0));
     const QRect rect = onDelete ? list->deleteRect(id) : list->cardRect(id);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, onDelete ? rect.center() : rect.topLeft() + QPoint(30, 12));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      onDelete ? rect.center() : rect.topLeft() + QPoint(30, 12));
     return true;
 }
 
@@ -178,7 +189,8 @@ void TestCatalogueScreens::createChangeDeleteThroughThePane() {
     ApiService* api = ServiceRegistry::instance().find<ApiService>();
     const auto inBin = [&] {
         const QList<BinItem> binned = runTask(api->getBinItems(kind.binKind));
-        const auto it = std::find_if(binned.begin(), binned.end(), [&](const BinItem& b) { return b.id == kind.id; });
+        const auto it =
+            std::find_if(binned.begin(), binned.end(), [&](const BinItem& b) { return b.id == kind.id; });
         return it == binned.end() ? std::optional<BinItem>() : std::optional<BinItem>(*it);
     };
     QVERIFY(!inBin());

@@ -202,7 +202,8 @@ void TestEmojiPicker::controlsAreNamed() {
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
     for (int tab = 0; tab < dialog->tabs()->count(); ++tab)
         QVERIFY(!dialog->tabs()->accessibleTabName(tab).isEmpty());
-    QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(dialog->grid())->tableInterface();
+    QAccessibleTableInterface* table =
+        QAccessible::queryAccessibleInterface(dialog->grid())->tableInterface();
     QVERIFY(table);
     QCOMPARE(table->cellAt(0, 0)->text(QAccessible::Name),
              EmojiCatalogue::builtIn().groups().first().emojis.first().name);

@@ -62,8 +62,9 @@ EmojiPickerDialog::EmojiPickerDialog(QWidget* parent)
     m_tone->setFont(emojiFont(16));
     m_tone->setAccessibleName(tr("Skin tone"));
     m_tone->setToolTip(tr("Skin tone"));
-    const QStringList hands = {QStringLiteral("✋"),       QStringLiteral("✋🏻"), QStringLiteral("✋🏼"),
-                               QStringLiteral("✋🏽"), QStringLiteral("✋🏾"), QStringLiteral("✋🏿")};
+    const QStringList hands = {QStringLiteral("✋"),       QStringLiteral("✋🏻"),
+                               QStringLiteral("✋🏼"), QStringLiteral("✋🏽"),
+                               QStringLiteral("✋🏾"), QStringLiteral("✋🏿")};
     m_tone->addItems(hands);
     top->addWidget(m_tone);
     pickerLayout->addLayout(top);
@@ -96,7 +97,8 @@ EmojiPickerDialog::EmojiPickerDialog(QWidget* parent)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_tabs, &QTabBar::currentChanged, this, &EmojiPickerDialog::showTab);
     connect(m_tone, &QComboBox::currentIndexChanged, this, [this] { showTab(m_tabs->currentIndex()); });
-    connect(m_grid, &QListView::activated, this, [this](const QModelIndex& index) { chooseRow(index.row()); });
+    connect(m_grid, &QListView::activated, this,
+            [this](const QModelIndex& index) { chooseRow(index.row()); });
     connect(m_grid, &QListView::clicked, this, [this](const QModelIndex& index) { chooseRow(index.row()); });
     showTab(0);
 }
@@ -135,6 +137,7 @@ void EmojiPickerDialog::choose(QWidget* parent, std::function<void(const QString
     auto* dialog = new EmojiPickerDialog(parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setModal(true);
-    connect(dialog, &EmojiPickerDialog::emojiChosen, dialog, [chosen](const QString& emoji) { chosen(emoji); });
+    connect(dialog, &EmojiPickerDialog::emojiChosen, dialog,
+            [chosen](const QString& emoji) { chosen(emoji); });
     dialog->open();
 }
