@@ -2,6 +2,8 @@
 
 #include "domain/configuration/emoji_catalogue.h"
 #include "shared/l10n/app_shared_localizations.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -17,7 +19,6 @@ namespace {
 
 constexpr int kColumns = 7;
 constexpr int kEmojiPixels = 26; // "up to 28"
-const QString kRecentTabIcon = QStringLiteral("🕘");
 
 QFont emojiFont(int pixels) {
     QFont font(QStringLiteral("Noto Color Emoji"));
@@ -40,24 +41,30 @@ EmojiPickerDialog::EmojiPickerDialog(QWidget* parent)
     pickerLayout->setContentsMargins(0, 0, 0, 0);
     auto* top = new QHBoxLayout;
     m_tabs->setObjectName(QStringLiteral("emojiTabs"));
-    m_tabs->setFont(emojiFont(18));
-    m_tabs->setExpanding(false);
+    m_tabs->setFont(emojiFont(15));
+    // The application's roomy tabs would not let ten of them fit in the
+    // picker's width next to the skin tones.
+    m_tabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 6px 1px; min-width: 22px; }"));
+    m_tabs->setExpanding(true);
     m_tabs->setUsesScrollButtons(true);
     m_tabs->setDrawBase(false);
     m_tabs->setAccessibleName(tr("Emoji categories"));
-    m_tabs->addTab(kRecentTabIcon);
+    m_tabs->addTab(materialIcon(QStringLiteral("history"), Theme::onSurfaceVariant(), 20), QString());
     m_tabs->setTabToolTip(0, tr("Recent"));
+    m_tabs->setAccessibleTabName(0, tr("Recent"));
     for (const EmojiCatalogue::Group& group : EmojiCatalogue::builtIn().groups()) {
         const int index = m_tabs->addTab(group.emojis.isEmpty() ? QString() : group.emojis.first().text);
         m_tabs->setTabToolTip(index, group.name);
+        m_tabs->setAccessibleTabName(index, group.name);
     }
     top->addWidget(m_tabs, 1);
     m_tone->setObjectName(QStringLiteral("emojiSkinTone"));
     m_tone->setFont(emojiFont(16));
     m_tone->setAccessibleName(tr("Skin tone"));
     m_tone->setToolTip(tr("Skin tone"));
-    const QStringList hands = {QStringLiteral("✋"),       QStringLiteral("✋🏻"), QStringLiteral("✋🏼"),
-                               QStringLiteral("✋🏽"), QStringLiteral("✋🏾"), QStringLiteral("✋🏿")};
+    const QStringList hands = {QStringLiteral("✋"),       QStringLiteral("✋🏻"),
+                               QStringLiteral("✋🏼"), QStringLiteral("✋🏽"),
+                               QStringLiteral("✋🏾"), QStringLiteral("✋🏿")};
     m_tone->addItems(hands);
     top->addWidget(m_tone);
     pickerLayout->addLayout(top);
@@ -71,6 +78,10 @@ EmojiPickerDialog::EmojiPickerDialog(QWidget* parent)
     m_grid->setUniformItemSizes(true);
     m_grid->setWordWrap(false);
     m_grid->setFont(emojiFont(kEmojiPixels));
+    // The application pads list items sideways, which would leave an emoji
+    // too little room and draw it as an ellipsis.
+    m_grid->setStyleSheet(QStringLiteral("QListView::item { padding: 0px; }"));
+    m_grid->setTextElideMode(Qt::ElideNone);
     m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -86,7 +97,8 @@ EmojiPickerDialog::EmojiPickerDialog(QWidget* parent)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_tabs, &QTabBar::currentChanged, this, &EmojiPickerDialog::showTab);
     connect(m_tone, &QComboBox::currentIndexChanged, this, [this] { showTab(m_tabs->currentIndex()); });
-    connect(m_grid, &QListView::activated, this, [this](const QModelIndex& index) { chooseRow(index.row()); });
+    connect(m_grid, &QListView::activated, this,
+            [this](const QModelIndex& index) { chooseRow(index.row()); });
     connect(m_grid, &QListView::clicked, this, [this](const QModelIndex& index) { chooseRow(index.row()); });
     showTab(0);
 }
@@ -125,6 +137,7 @@ void EmojiPickerDialog::choose(QWidget* parent, std::function<void(const QString
     auto* dialog = new EmojiPickerDialog(parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setModal(true);
-    connect(dialog, &EmojiPickerDialog::emojiChosen, dialog, [chosen](const QString& emoji) { chosen(emoji); });
+    connect(dialog, &EmojiPickerDialog::emojiChosen, dialog,
+            [chosen](const QString& emoji) { chosen(emoji); });
     dialog->open();
 }
