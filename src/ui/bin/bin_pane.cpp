@@ -40,23 +40,10 @@ BinPane::BinPane(const PaneServices& services, QWidget* parent)
     setObjectName(QStringLiteral("binPane"));
 
     auto* header = new PaneHeader(BinTexts::title(), services.sidebar, this);
-    m_countBadge = new QLabel(header);
-    m_countBadge->setObjectName(QStringLiteral("binCountBadge"));
-    m_countBadge->setAlignment(Qt::AlignCenter);
-    m_countBadge->setMinimumWidth(24);
-    m_countBadge->setFixedHeight(22);
-    m_countBadge->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 11px; "
-                                               "padding: 0px 8px; font-weight: bold; }")
-                                    .arg(Theme::primary().name(), Theme::onPrimary().name()));
-    header->addAfterTitle(m_countBadge);
-    auto* refresh = new QToolButton(header);
-    refresh->setObjectName(QStringLiteral("refreshButton"));
-    refresh->setIcon(materialIcon(QStringLiteral("refresh"), palette().buttonText().color(), 22));
-    refresh->setToolTip(AppLocalizations::refresh());
-    refresh->setAccessibleName(AppLocalizations::refresh());
-    refresh->setAutoRaise(true);
+    m_countBadge = header->addCountBadge(QStringLiteral("binCountBadge"));
+    QToolButton* refresh =
+        header->addIconButton(QStringLiteral("refresh"), AppLocalizations::refresh(), QStringLiteral("refreshButton"));
     connect(refresh, &QToolButton::clicked, m_controller, &BinController::reload);
-    header->addTrailing(refresh);
 
     m_banner = new QFrame(this);
     m_banner->setObjectName(QStringLiteral("binBanner"));

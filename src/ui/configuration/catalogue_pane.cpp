@@ -19,17 +19,6 @@
 
 namespace {
 
-QToolButton* headerButton(const QString& icon, const QString& tooltip, const QString& name, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setIcon(materialIcon(icon, Theme::onSurface(), 24));
-    button->setIconSize(QSize(24, 24));
-    button->setAutoRaise(true);
-    button->setToolTip(tooltip);
-    button->setAccessibleName(tooltip);
-    return button;
-}
-
 // The deletion dialog of the pattern: the pane's message, its warning in
 // an orange box when there is one, Cancel and a red Delete.
 QCoro::Task<bool> askDeletion(PaneHost* host, DeleteQuestion question) {
@@ -59,24 +48,14 @@ QCoro::Task<bool> askDeletion(PaneHost* host, DeleteQuestion question) {
 CataloguePane::CataloguePane(const PaneServices& services, CataloguePaneController* controller,
                              const CataloguePaneTexts& texts, QWidget* parent)
     : QWidget(parent), m_controller(controller), m_host(services.host),
-      m_header(new PaneHeader(texts.title, services.sidebar, this)), m_badge(new QLabel(this)),
-      m_add(headerButton(QStringLiteral("add"), texts.addTooltip, QStringLiteral("addButton"), this)),
-      m_refresh(headerButton(QStringLiteral("refresh"), AppLocalizations::refresh(), QStringLiteral("refreshButton"),
-                             this)),
+      m_header(new PaneHeader(texts.title, services.sidebar, this)), m_badge(m_header->addCountBadge(QStringLiteral("countBadge"))),
+      m_add(m_header->addIconButton(QStringLiteral("add"), texts.addTooltip, QStringLiteral("addButton"))),
+      m_refresh(
+          m_header->addIconButton(QStringLiteral("refresh"), AppLocalizations::refresh(), QStringLiteral("refreshButton"))),
       m_listColumn(new QVBoxLayout), m_listStack(new QStackedWidget), m_list(new CatalogueListView),
       m_empty(new QLabel(texts.emptyText)), m_divider(new QFrame), m_formColumn(new QWidget),
       m_listHolder(new QWidget) {
     controller->setParent(this);
-    m_badge->setObjectName(QStringLiteral("countBadge"));
-    m_badge->setAlignment(Qt::AlignCenter);
-    m_badge->setMinimumWidth(28);
-    m_badge->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 10px;"
-                                          " padding: 2px 8px; font-weight: bold; }")
-                               .arg(QColor::fromRgba(Theme::colors().primaryContainer).name(),
-                                    QColor::fromRgba(Theme::colors().onPrimaryContainer).name()));
-    m_header->addAfterTitle(m_badge);
-    m_header->addTrailing(m_add);
-    m_header->addTrailing(m_refresh);
 
     // Content: list column | divider | form column.
     auto* content = new QWidget;

@@ -1,9 +1,12 @@
 #include "ui/dashboard/pane_header.h"
 
 #include "ui/dashboard/sidebar_toggle.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QToolButton>
 
 PaneHeader::PaneHeader(const QString& title, SidebarToggle* sidebar, QWidget* parent,
                        const QString& showMenuTooltip)
@@ -41,4 +44,31 @@ void PaneHeader::addAfterTitle(QWidget* widget) {
 
 void PaneHeader::addTrailing(QWidget* widget) {
     m_layout->addWidget(widget);
+}
+
+QLabel* PaneHeader::addCountBadge(const QString& objectName) {
+    auto* badge = new QLabel(this);
+    badge->setObjectName(objectName);
+    badge->setTextFormat(Qt::PlainText);
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setMinimumWidth(28);
+    badge->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 10px;"
+                                        " padding: 2px 8px; font-weight: bold; }")
+                             .arg(QColor::fromRgba(Theme::colors().primaryContainer).name(),
+                                  QColor::fromRgba(Theme::colors().onPrimaryContainer).name()));
+    badge->hide();
+    addAfterTitle(badge);
+    return badge;
+}
+
+QToolButton* PaneHeader::addIconButton(const QString& icon, const QString& tooltip, const QString& objectName) {
+    auto* button = new QToolButton(this);
+    button->setObjectName(objectName);
+    button->setIcon(materialIcon(icon, Theme::onSurface(), 24));
+    button->setIconSize(QSize(24, 24));
+    button->setAutoRaise(true);
+    button->setToolTip(tooltip);
+    button->setAccessibleName(tooltip);
+    addTrailing(button);
+    return button;
 }

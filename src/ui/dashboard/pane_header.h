@@ -4,6 +4,7 @@
 
 class QHBoxLayout;
 class QLabel;
+class QToolButton;
 class SidebarToggle;
 
 // The row at the top of a dashboard pane: the "Show menu" button while the
@@ -21,6 +22,13 @@ public:
     void addAfterTitle(QWidget* widget);
     // At the right end, in the order added.
     void addTrailing(QWidget* widget);
+
+    // The count badge of a list pane, right after the title: a pill in the
+    // primary container colours; hidden until the pane shows it.
+    QLabel* addCountBadge(const QString& objectName);
+    // An icon-only button at the right end (add, refresh …), named for
+    // screen readers with its tooltip.
+    QToolButton* addIconButton(const QString& icon, const QString& tooltip, const QString& objectName);
 
 private:
     QHBoxLayout* m_layout;

@@ -56,14 +56,9 @@ RefillsHistoryPane::RefillsHistoryPane(const PaneServices& services, QWidget* pa
     connect(m_exportButton, &QPushButton::clicked, this, &RefillsHistoryPane::exportCsv);
     header->addTrailing(m_exportButton);
 
-    auto* refresh = new QToolButton(header);
-    refresh->setObjectName(QStringLiteral("refreshButton"));
-    refresh->setIcon(materialIcon(QStringLiteral("refresh"), palette().buttonText().color(), 22));
-    refresh->setToolTip(AppLocalizations::refresh());
-    refresh->setAccessibleName(AppLocalizations::refresh());
-    refresh->setAutoRaise(true);
+    QToolButton* refresh =
+        header->addIconButton(QStringLiteral("refresh"), AppLocalizations::refresh(), QStringLiteral("refreshButton"));
     connect(refresh, &QToolButton::clicked, m_controller, &RefillsHistoryController::refresh);
-    header->addTrailing(refresh);
 
     // The filter bar is built before the content it sits above: Tab and the
     // screen reader follow the order widgets are made in.
