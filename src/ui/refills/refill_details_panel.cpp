@@ -90,6 +90,9 @@ QWidget* RefillDetailsPanel::buildDetails() {
     m_client->setFont(bold);
     m_address = new QLabel;
     m_address->setObjectName(QStringLiteral("detailsAddress"));
+    // Names and the address come from the server: never rich text.
+    for (QLabel* label : {m_date, m_operator, m_client, m_address})
+        label->setTextFormat(Qt::PlainText);
 
     auto* block = new QFrame(page);
     block->setObjectName(QStringLiteral("detailsBlock"));
