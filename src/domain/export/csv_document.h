@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QStringList>
+
+// A table as a CSV file that spreadsheet programs open as they are: RFC 4180
+// (fields holding a comma, a quote, a CR or an LF are quoted, quotes doubled,
+// lines ended by CRLF), in UTF-8 behind a byte order mark, without which most
+// spreadsheets read the file in the local 8-bit encoding and garble accents.
+// Rows shorter than the header are padded with empty fields.
+QByteArray csvDocument(const QStringList& header, const QList<QStringList>& rows);

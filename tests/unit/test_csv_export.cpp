@@ -1,0 +1,58 @@
+#include "domain/export/csv_document.h"
+#include "ui/widgets/csv_export.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestCsvExport : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void document_data() {
+        QTest::addColumn<QStringList>("header");
+        QTest::addColumn<QList<QStringList>>("rows");
+        QTest::addColumn<QByteArray>("expected");
+        const QStringList nameCity{QStringLiteral("Name"), QStringLiteral("City")};
+        QTest::newRow("plain and accents")
+            << nameCity << QList<QStringList>{{QStringLiteral("Café Rémi"), QStringLiteral("Nîmes")}}
+            << QByteArray("Name,City\r\nCaf\xC3\xA9 R\xC3\xA9mi,N\xC3\xAEmes\r\n");
+        QTest::newRow("comma, quote and line break quoted")
+            << nameCity
+            << QList<QStringList>{{QStringLiteral("Dupont, \"Le Bar\""), QStringLiteral("a\nb")}}
+            << QByteArray("Name,City\r\n\"Dupont, \"\"Le Bar\"\"\",\"a\nb\"\r\n");
+        QTest::newRow("short row padded, empty fields kept")
+            << nameCity << QList<QStringList>{{QStringLiteral("Solo")}, {QString(), QStringLiteral("x")}}
+            << QByteArray("Name,City\r\nSolo,\r\n,x\r\n");
+        QTest::newRow("no rows") << nameCity << QList<QStringList>{} << QByteArray("Name,City\r\n");
+    }
+    void document() {
+        QFETCH(QStringList, header);
+        QFETCH(QList<QStringList>, rows);
+        QFETCH(QByteArray, expected);
+        QCOMPARE(csvDocument(header, rows), QByteArray("\xEF\xBB\xBF") + expected);
+    }
+
+    void writeReplacesWholeFileAndReportsFailure() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("clients.csv"));
+        QVERIFY(writeCsvFile(path, QByteArray(1000, 'a')).isEmpty());
+        QVERIFY(writeCsvFile(path, "short").isEmpty());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("short"));
+
+        const QString error = writeCsvFile(dir.filePath(QStringLiteral("missing/clients.csv")), "x");
+        QVERIFY(!error.isEmpty());
+    }
+
+    void scriptedPathAnswersOnce() {
+        CsvExport::setNextPath(QStringLiteral("/tmp/x.csv"));
+        QCOMPARE(chooseCsvPath(nullptr, QStringLiteral("a.csv")), QStringLiteral("/tmp/x.csv"));
+        CsvExport::setNextPath(QString());
+        QVERIFY(chooseCsvPath(nullptr, QStringLiteral("a.csv")).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestCsvExport)
+#include "test_csv_export.moc"
