@@ -1,0 +1,398 @@
+// Every multi-step write, failed at each of its steps in each way a network
+// or a server fails: the write must report the failure, and once the server
+// answers again a reload must show exactly what the server holds, which must
+// still be a sound week (a machine in one route at most, one route per
+// operator). The server does the work of the failed step in the last three
+// faults, so the application cannot assume a failure means nothing changed.
+#include "fault_proxy.h"
+#include "memory_secure_store.h"
+#include "run_task.h"
+#include "sandbox_process.h"
+#include "test_env.h"
+
+#include "domain/api/api_service.h"
+#include "domain/app/environment.h"
+#include "domain/bin/bin_controller.h"
+#include "domain/route_planning/route_planning_controller.h"
+#include "domain/status/load_state.h"
+
+#include <QJsonArray>
+#include <QMap>
+#include <QTest>
+#include <functional>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// An item of the seeded catalogue, for van stock.
+QString g_itemId;
+
+constexpr Fault kFaults[] = {Fault::refused, Fault::serverError, Fault::garbage, Fault::cutShort, Fault::silent};
+
+// What one run of a write left: did it say it failed?
+struct Outcome {
+    bool reported = false;
+    QString detail;
+};
+
+struct Write {
+    const char* name;
+    // Runs the write against a freshly seeded server, through the proxy.
+    std::function<Outcome(ApiService*, RoutePlanningController&)> run;
+};
+
+PendingChanges movesAcrossOperators(const PlanningState& state) {
+    // Three machines: one to another operator, one to nobody, one unassigned
+    // machine to the first operator, so the save removes, adds and creates.
+    PendingChanges pending;
+    const QList<Operator>& operators = state.operators();
+    const QSet<QString> assigned = state.assignedMachineIds();
+    int moved = 0;
+    for (const RouteModel& route : state.routes()) {
+        if (route.machineIds.isEmpty() || moved >= 2)
+            continue;
+        const QString other = operators.last().employeeId == route.employeeId.value_or(QString())
+                                  ? operators.first().employeeId
+                                  : operators.last().employeeId;
+        pending.set(route.machineIds.first(), moved == 0 ? other : QString());
+        ++moved;
+    }
+    for (const Machine& machine : state.machines()) {
+        if (!assigned.contains(machine.serialNumber) && !machine.deletedAt) {
+            pending.set(machine.serialNumber, operators.first().employeeId);
+            break;
+        }
+    }
+    return pending;
+}
+
+Outcome controllerOutcome(const RoutePlanningController& controller, bool threw) {
+    return {threw || !controller.errorMessage().isEmpty(), controller.errorMessage()};
+}
+
+const QList<Write>& planningWrites() {
+    static const QList<Write> writes{
+        {"save attributions",
+         [](ApiService*, RoutePlanningController& controller) {
+             bool threw = false;
+             try {
+                 runTask(controller.saveAttributions(movesAcrossOperators(*controller.state())));
+             } catch (const std::exception&) {
+                 threw = true;
+             }
+             return controllerOutcome(controller, threw);
+         }},
+        {"copy previous week",
+         [](ApiService*, RoutePlanningController& controller) {
+             runTask(controller.copyFromPreviousWeek());
+             return controllerOutcome(controller, false);
+         }},
+        {"reset week",
+         [](ApiService*, RoutePlanningController& controller) {
+             runTask(controller.resetWeek());
+             return controllerOutcome(controller, false);
+         }},
+        {"van stock batch",
+         [](ApiService*, RoutePlanningController& controller) {
+             VanStockBatch batch;
+             int quantity = 3;
+             for (const RouteModel& route : controller.state()->routes().mid(0, 3))
+                 batch.append({route.routeId, {VanStockItem{g_itemId, double(quantity++)}}});
+             bool threw = false;
+             try {
+                 runTask(controller.saveVanStockBatch(batch));
+             } catch (const std::exception&) {
+                 threw = true;
+             }
+             return controllerOutcome(controller, threw);
+         }},
+    };
+    return writes;
+}
+
+// A request's kind: its verb and path with the identifiers left out.
+QByteArray requestKind(const QByteArray& line) {
+    QList<QByteArray> segments = line.split('/');
+    for (QByteArray& segment : segments) {
+        const bool word = std::all_of(segment.begin(), segment.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+        if (!word && segment != "by-week" && segment != "van-stock" && !segment.startsWith("GET") &&
+            !segment.startsWith("POST") && !segment.startsWith("PUT") && !segment.startsWith("DELETE"))
+            segment = "*";
+    }
+    return segments.join('/');
+}
+
+// The steps at which to fail a write: the first and the last request of each
+// kind (a copy makes hundreds of requests, most of them of a few kinds), so
+// every kind of step fails once where it starts and once where it ends.
+QList<int> stepsToFail(const QList<QByteArray>& lines) {
+    QMap<QByteArray, QPair<int, int>> span;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QByteArray kind = requestKind(lines.at(i));
+        span[kind] = {span.contains(kind) ? span[kind].first : i + 1, i + 1};
+    }
+    QList<int> steps;
+    for (const auto& [first, last] : std::as_const(span)) {
+        steps.append(first);
+        if (last != first)
+            steps.append(last);
+    }
+    std::sort(steps.begin(), steps.end());
+    return steps;
+}
+
+// Whether the failure must reach the user: a garbled answer to a write whose
+// answer the application does not read (the status says it was done) is no
+// failure at all.
+bool mustReport(Fault fault, const QByteArray& line) {
+    return fault != Fault::garbage || line.startsWith("GET ") || line == "POST /api/admin/routes";
+}
+
+// The week as the server holds it, asked without the application.
+QList<RouteModel> serverWeek(const Sandbox& sandbox, int year, int week) {
+    const RawReply reply = sandbox.api(
+        "GET", QStringLiteral("/admin/routes/by-week/%1/%2").arg(year).arg(week));
+    return ApiService::decodeList<RouteModel>(QJsonDocument::fromJson(reply.body).array());
+}
+
+// A sound week: every machine in one route at most, one route per operator.
+QString weekFaults(const QList<RouteModel>& routes) {
+    QSet<QString> machines;
+    QSet<QString> operators;
+    QStringList faults;
+    for (const RouteModel& route : routes) {
+        if (route.employeeId && operators.contains(*route.employeeId))
+            faults << QStringLiteral("two routes for %1").arg(*route.employeeId);
+        if (route.employeeId)
+            operators.insert(*route.employeeId);
+        for (const QString& machine : route.machineIds)
+            if (machines.contains(machine))
+                faults << QStringLiteral("%1 in two routes").arg(machine);
+            else
+                machines.insert(machine);
+    }
+    return faults.join(QStringLiteral(", "));
+}
+
+// Routes compared by what a user sees of them, in any order.
+QStringList describe(QList<RouteModel> routes) {
+    QStringList out;
+    for (RouteModel& route : routes) {
+        std::sort(route.machineIds.begin(), route.machineIds.end());
+        std::sort(route.clientIds.begin(), route.clientIds.end());
+        QStringList stock;
+        for (const VanStockItem& item : route.vanStock)
+            stock << item.itemId + QLatin1Char('=') + QString::number(item.loadedQuantity);
+        out << QStringList{route.routeId, route.employeeId.value_or(QString()), route.machineIds.join(u','),
+                           route.clientIds.join(u','), stock.join(u',')}
+                   .join(u'|');
+    }
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+class TestFaultInjection : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void planningWriteFailsAtEveryStep_data();
+    void planningWriteFailsAtEveryStep();
+    void binActionsFailAtEveryStep();
+
+private:
+    // A fresh demo server behind the proxy, and the API client pointed at it.
+    std::unique_ptr<Sandbox> freshServer();
+
+    FaultProxy m_proxy;
+    std::shared_ptr<MemorySecureStore> m_keys = std::make_shared<MemorySecureStore>();
+    std::unique_ptr<ApiService> m_api;
+};
+
+void TestFaultInjection::initTestCase() {
+    isolateTestEnvironment("test_fault_injection");
+    m_api = std::make_unique<ApiService>(memoryStore(m_keys));
+    runTask(m_api->init(Environment({{QStringLiteral("TAVO_PLIN_API_URL"), m_proxy.apiUrl()}})));
+    // A request that never gets its answer must not hold the table up for long.
+    m_api->setRequestTimeout(1000ms);
+}
+
+std::unique_ptr<Sandbox> TestFaultInjection::freshServer() {
+    auto sandbox = std::make_unique<Sandbox>(QStringList{QStringLiteral("--seed"), QStringLiteral("demo")});
+    m_proxy.setUpstream(sandbox->apiUrl);
+    m_proxy.arm(0, Fault::none);
+    runTask(m_api->setApiKey(QString::fromUtf8(sandbox->key)));
+    const QJsonArray items = QJsonDocument::fromJson(sandbox->api("GET", QStringLiteral("/admin/items")).body).array();
+    g_itemId = items.first().toObject().value(QStringLiteral("item_id")).toString();
+    return sandbox;
+}
+
+void TestFaultInjection::planningWriteFailsAtEveryStep_data() {
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < planningWrites().size(); ++i)
+        QTest::newRow(planningWrites().at(i).name) << i;
+}
+
+void TestFaultInjection::planningWriteFailsAtEveryStep() {
+    QFETCH(int, index);
+    QStringList failures;
+    int cases = 0;
+    {
+        const Write& write = planningWrites().at(index);
+        // A clean run tells which requests the write makes.
+        QList<int> steps;
+        int requests = 0;
+        {
+            const auto sandbox = freshServer();
+            QVERIFY(sandbox->started());
+            RoutePlanningController controller(m_api.get());
+            runTask(controller.loadWeekData());
+            QVERIFY2(controller.state() && controller.errorMessage().isEmpty(), qPrintable(controller.errorMessage()));
+            m_proxy.arm(0, Fault::none);
+            const Outcome clean = write.run(m_api.get(), controller);
+            QVERIFY2(!clean.reported, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(write.name), clean.detail)));
+            requests = m_proxy.requests();
+            QVERIFY2(requests > 1, write.name);
+            steps = stepsToFail(m_proxy.requestLines());
+        }
+        for (const int step : std::as_const(steps)) {
+            for (const Fault fault : kFaults) {
+                ++cases;
+                const QString where = QStringLiteral("%1, step %2/%3, %4")
+                                          .arg(QLatin1String(write.name))
+                                          .arg(step)
+                                          .arg(requests)
+                                          .arg(QLatin1String(faultName(fault)));
+                const auto sandbox = freshServer();
+                RoutePlanningController controller(m_api.get());
+                runTask(controller.loadWeekData());
+                m_proxy.arm(step, fault);
+                const Outcome outcome = write.run(m_api.get(), controller);
+                const QStringList lines{m_proxy.requestLines().begin(), m_proxy.requestLines().end()};
+                if (!outcome.reported && mustReport(fault, m_proxy.requestLines().value(step - 1)))
+                    failures << where + QStringLiteral(": failure not reported (") + lines.join(u' ') + u')';
+                if (controller.isLoading())
+                    failures << where + QStringLiteral(": still loading");
+
+                m_proxy.arm(0, Fault::none);
+                runTask(controller.loadWeekData());
+                if (!controller.errorMessage().isEmpty() || !controller.state()) {
+                    failures << where + QStringLiteral(": reload failed: ") + controller.errorMessage();
+                    continue;
+                }
+                const PlanningState& state = *controller.state();
+                const QList<RouteModel> held = serverWeek(*sandbox, state.year(), state.weekNumber());
+                if (describe(state.routes()) != describe(held))
+                    failures << where + QStringLiteral(": reloaded week differs from the server's");
+                if (const QString unsound = weekFaults(held); !unsound.isEmpty())
+                    failures << where + QStringLiteral(": server week unsound: ") + unsound;
+            }
+        }
+    }
+    qInfo().noquote() << planningWrites().at(index).name << ":" << cases << "failure cases";
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
+}
+
+void TestFaultInjection::binActionsFailAtEveryStep() {
+    // One server for every case: each case works on a client of its own, all
+    // binned up front and synchronised by every device, so that any of them
+    // may be restored or purged.
+    const auto sandbox = freshServer();
+    QVERIFY(sandbox->started());
+    constexpr int kClients = 40;
+    for (int i = 0; i < kClients; ++i) {
+        const QString id = QStringLiteral("fault-client-%1").arg(i);
+        const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("client_id"), id},
+                                                          {QStringLiteral("name"), id},
+                                                          {QStringLiteral("address"), QStringLiteral("1 rue")}})
+                                    .toJson();
+        QCOMPARE(sandbox->api("POST", QStringLiteral("/admin/clients"), body).status, 201);
+        QCOMPARE(sandbox->api("DELETE", QStringLiteral("/admin/clients/") + id).status, 200);
+    }
+    QTest::qWait(1100); // synchronised strictly after the deletions
+    for (const SyncStatusEntry& device : runTask(m_api->getSyncStatus())) {
+        const QByteArray body =
+            QJsonDocument(QJsonObject{{QStringLiteral("employeeId"), device.employeeId},
+                                      {QStringLiteral("deviceName"), device.deviceName.value_or(QString())}})
+                .toJson();
+        QCOMPARE(sandbox->api("POST", QStringLiteral("/admin/sync-status"), body).status, 200);
+    }
+
+    const auto binnedIds = [&] {
+        QStringList ids;
+        const RawReply reply = sandbox->api("GET", QStringLiteral("/admin/bin?type=clients"));
+        for (const BinItem& item : ApiService::decodeList<BinItem>(QJsonDocument::fromJson(reply.body).array()))
+            ids << item.id;
+        ids.sort();
+        return ids;
+    };
+
+    QStringList failures;
+    int next = 0;
+    int cases = 0;
+    for (const bool purge : {false, true}) {
+        const char* name = purge ? "purge" : "restore";
+        BinController controller(m_api.get());
+        QString lastNotice;
+        bool lastFailed = false;
+        connect(&controller, &BinController::noticeRequested, this, [&](const QString& text, bool failure) {
+            lastNotice = text;
+            lastFailed = failure;
+        });
+        const auto act = [&](int step, Fault fault) {
+            runTask(controller.loadAll());
+            const QList<BinItem> items = controller.records(QStringLiteral("clients"));
+            const QString id = QStringLiteral("fault-client-%1").arg(next++);
+            const auto item = std::find_if(items.begin(), items.end(), [&](const BinItem& i) { return i.id == id; });
+            if (item == items.end())
+                return QStringLiteral("%1 not in the bin").arg(id);
+            lastNotice.clear();
+            m_proxy.arm(step, fault);
+            runTask(purge ? controller.purgeItem(QStringLiteral("clients"), *item)
+                          : controller.restoreItem(QStringLiteral("clients"), *item));
+            if (!QTest::qWaitFor([&] { return !controller.loadState()->isLoading(); }, 10000))
+                return QStringLiteral("still loading");
+            return QString();
+        };
+        // Clean run: the action and the reload that follows it.
+        QCOMPARE(act(0, Fault::none), QString());
+        QVERIFY2(!lastFailed, qPrintable(lastNotice));
+        const int requests = m_proxy.requests();
+        for (const int step : stepsToFail(m_proxy.requestLines())) {
+            for (const Fault fault : kFaults) {
+                ++cases;
+                const QString where = QStringLiteral("%1, step %2/%3, %4")
+                                          .arg(QLatin1String(name))
+                                          .arg(step)
+                                          .arg(requests)
+                                          .arg(QLatin1String(faultName(fault)));
+                if (const QString error = act(step, fault); !error.isEmpty()) {
+                    failures << where + QStringLiteral(": ") + error;
+                    continue;
+                }
+                // The action itself or the reload after it failed, and says so.
+                const bool reported = lastFailed || controller.loadState()->hasFailure();
+                if (!reported && mustReport(fault, m_proxy.requestLines().value(step - 1)))
+                    failures << where + QStringLiteral(": failure not reported");
+                m_proxy.arm(0, Fault::none);
+                runTask(controller.loadAll());
+                QStringList shown;
+                for (const BinItem& item : controller.records(QStringLiteral("clients")))
+                    shown << item.id;
+                shown.sort();
+                if (controller.loadState()->hasFailure() || shown != binnedIds())
+                    failures << where + QStringLiteral(": reloaded bin differs from the server's");
+            }
+        }
+        if (next >= kClients)
+            QFAIL("not enough binned clients for every case");
+    }
+    qInfo().noquote() << "bin actions:" << cases << "failure cases";
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
+}
+
+QTEST_MAIN(TestFaultInjection)
+#include "test_fault_injection.moc"

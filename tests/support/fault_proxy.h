@@ -1,0 +1,56 @@
+#pragma once
+
+// Stands between the application and the reference server and fails one
+// chosen request, to see what a multi-step write leaves behind when one of
+// its steps goes wrong. The application opens one connection per request,
+// so the proxy handles one request per connection.
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTcpServer>
+
+class QTcpSocket;
+
+enum class Fault {
+    none,
+    refused,     // nobody listens: the connection is refused
+    serverError, // 500 with an error body; the server never sees the request
+    garbage,     // the server did the work, the answer is not JSON
+    cutShort,    // the server did the work, the answer stops half-way
+    silent,      // the server did the work, the answer never comes
+};
+const char* faultName(Fault fault);
+
+class FaultProxy : public QObject {
+public:
+    FaultProxy();
+    // The reference server's product API address ("http://127.0.0.1:N/api").
+    void setUpstream(const QString& apiUrl);
+    QString apiUrl() const;
+
+    // Counts requests from zero again and fails the `n`-th from now (1-based)
+    // with `fault`; n = 0 fails none. Requests are numbered as their
+    // connections arrive.
+    void arm(int n, Fault fault);
+    int requests() const { return m_count; }
+    // "VERB /path" of every request since arm().
+    const QList<QByteArray>& requestLines() const { return m_lines; }
+    // Listens again after a refused request, and drops hanging connections.
+    void resume();
+
+private:
+    void accept();
+    void onRequest(QTcpSocket* client, const QByteArray& request, Fault fault);
+    void forward(QTcpSocket* client, const QByteArray& request, Fault fault);
+
+    QTcpServer m_server;
+    quint16 m_port = 0;
+    quint16 m_upstreamPort = 0;
+    int m_count = 0;
+    int m_failAt = 0;
+    Fault m_fault = Fault::none;
+    QList<QByteArray> m_lines;
+    QList<QPointer<QTcpSocket>> m_hanging;
+};
