@@ -1,6 +1,8 @@
 // Route and van stock operations.
 #include "domain/api/api_service.h"
 
+#include "domain/json/list_decoding.h"
+
 namespace {
 const QList<int> kCreated{201};
 const QList<int> kOk{200};
@@ -12,13 +14,14 @@ QString routePath(const QString& routeId) {
 } // namespace
 
 QCoro::Task<QList<RouteModel>> ApiService::getRoutes() {
-    co_return decodeList<RouteModel>(co_await getJson(QStringLiteral("/admin/routes")), "routes");
+    co_return decodeListReply<RouteModel>(co_await getReply(QStringLiteral("/admin/routes")), json::decodeRouteList,
+                                          "routes");
 }
 
 QCoro::Task<QList<RouteModel>> ApiService::getRoutesByWeek(int year, int weekNumber) {
     const QString path = QLatin1String("/admin/routes/by-week/") + QString::number(year) + QLatin1Char('/') +
                          QString::number(weekNumber);
-    co_return decodeList<RouteModel>(co_await getJson(path), "routes");
+    co_return decodeListReply<RouteModel>(co_await getReply(path), json::decodeRouteList, "routes");
 }
 
 QCoro::Task<RouteModel> ApiService::createRoute(RouteCreate create) {
