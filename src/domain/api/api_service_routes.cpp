@@ -1,8 +1,6 @@
 // Route and van stock operations.
 #include "domain/api/api_service.h"
 
-#include "domain/json/list_decoding.h"
-
 namespace {
 const QList<int> kCreated{201};
 const QList<int> kOk{200};
@@ -13,15 +11,18 @@ QString routePath(const QString& routeId) {
 }
 } // namespace
 
+// Routes stay on the Qt decoder: json::decodeRouteList measured only about
+// 1.5 times faster on a week of 40 routes (bench_decode_lists), most of it
+// the identifier lists' strings, which both paths copy alike; the clients and
+// machines lists gain over 3 times and take it.
 QCoro::Task<QList<RouteModel>> ApiService::getRoutes() {
-    co_return decodeListReply<RouteModel>(co_await getReply(QStringLiteral("/admin/routes")), json::decodeRouteList,
-                                          "routes");
+    co_return decodeList<RouteModel>(co_await getJson(QStringLiteral("/admin/routes")), "routes");
 }
 
 QCoro::Task<QList<RouteModel>> ApiService::getRoutesByWeek(int year, int weekNumber) {
     const QString path = QLatin1String("/admin/routes/by-week/") + QString::number(year) + QLatin1Char('/') +
                          QString::number(weekNumber);
-    co_return decodeListReply<RouteModel>(co_await getReply(path), json::decodeRouteList, "routes");
+    co_return decodeList<RouteModel>(co_await getJson(path), "routes");
 }
 
 QCoro::Task<RouteModel> ApiService::createRoute(RouteCreate create) {

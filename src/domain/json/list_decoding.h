@@ -8,8 +8,9 @@
 #include <QList>
 
 // The three large list replies decoded from their UTF-8 body with simdjson,
-// straight into the records, several times faster than QJsonDocument and
-// fromJson. A JSON array of records, or null for an empty list; for JSON
+// straight into the records: clients and machines over 3 times faster than
+// QJsonDocument and fromJson, routes about 1.5 times (so the API client keeps
+// the Qt decoder for routes; see bench_decode_lists). A JSON array of records, or null for an empty list; for JSON
 // text, the results and DecodingError texts are those of
 // ApiService::decodeList over ApiService::parseJson. Malformed text throws a
 // DecodingError "FormatException: …" in simdjson's words, and some faults in
