@@ -1,10 +1,12 @@
 // Decoding a large client list into records, beside parsing the same bytes
 // alone. Decoding into records should cost at most twice the parse.
-#include "domain/clients/client.h"
+#include "bench_ratio.h"
 #include "domain/api/api_service.h"
+#include "domain/clients/client.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -69,4 +71,11 @@ void BM_ParseAndDecodeRecords(benchmark::State& state) {
 
 BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseAndDecodeRecords)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter({{"10,000 clients decoded into records / bare JSON parse", "BM_ParseAndDecodeRecords",
+                             "BM_ParseOnly"}});
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

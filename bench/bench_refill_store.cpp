@@ -16,6 +16,8 @@
 #include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include "bench_ratio.h"
+
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <sqlite3.h>
@@ -295,7 +297,12 @@ int main(int argc, char** argv) {
     // Each fresh file logs its creation; keep the report readable.
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter({
+        {"Refill store, one week read / bare SQLite read", "BM_ReadOneWeek_Store", "BM_ReadOneWeek_Bare"},
+        {"Refill store, ten years written / bare SQLite write", "BM_WriteTenYears_Store",
+         "BM_WriteTenYears_Bare/qjsondocument"},
+    });
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     RefillsDatabase::setDirectoryForTesting({});
     return 0;

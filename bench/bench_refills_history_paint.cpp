@@ -28,6 +28,8 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QUrlQuery>
+#include "bench_ratio.h"
+
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
@@ -275,27 +277,6 @@ void BM_ReadPastWeek_Store(benchmark::State& state) {
 BENCHMARK(BM_OpenPastWeek_FirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadPastWeek_Store)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Prints the runs as usual, then how many bare reads one opening costs.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const auto paint = m_times.find("BM_OpenPastWeek_FirstPaint/real_time");
-        const auto read = m_times.find("BM_ReadPastWeek_Store/real_time");
-        if (paint != m_times.end() && read != m_times.end() && read->second > 0)
-            GetOutputStream() << "Past week to first paint / bare store read: "
-                              << paint->second / read->second << "\n";
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
 // The offscreen display says once per window what it cannot do; nothing else is hidden.
 QtMessageHandler g_standardHandler = nullptr;
 void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
@@ -313,7 +294,10 @@ int main(int argc, char** argv) {
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
     g_standardHandler = qInstallMessageHandler(quietOffscreen);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    RatioReporter reporter({
+        {"Past refill week, click to first paint / bare store read", "BM_OpenPastWeek_FirstPaint",
+         "BM_ReadPastWeek_Store"},
+    });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     fixture().page.reset();

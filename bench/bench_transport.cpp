@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include "bench_ratio.h"
+
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
@@ -94,31 +96,6 @@ BENCHMARK(BM_OneManagerReused)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NewManagerPerRequest)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OneManagerConnectionPerRequest)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Prints the runs as usual, then the ratio of the two.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const auto reused = m_times.find("BM_OneManagerReused/real_time");
-        const auto fresh = m_times.find("BM_NewManagerPerRequest/real_time");
-        const auto product = m_times.find("BM_OneManagerConnectionPerRequest/real_time");
-        if (reused != m_times.end() && fresh != m_times.end() && reused->second > 0)
-            GetOutputStream() << "New manager per request / one manager reused: "
-                              << fresh->second / reused->second << "\n";
-        if (reused != m_times.end() && product != m_times.end() && reused->second > 0)
-            GetOutputStream() << "One manager, connection per request / one manager reused: "
-                              << product->second / reused->second << "\n";
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
 } // namespace
 
 int main(int argc, char** argv) {
@@ -126,7 +103,11 @@ int main(int argc, char** argv) {
     BulkServer server;
     g_server = &server;
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    RatioReporter reporter({
+        {"New manager per request / one manager reused", "BM_NewManagerPerRequest", "BM_OneManagerReused"},
+        {"One manager, connection per request / one manager reused", "BM_OneManagerConnectionPerRequest",
+         "BM_OneManagerReused"},
+    });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -230,7 +230,10 @@ QCoro::Task<std::optional<DailySummaryResponse>> RefillsDatabase::getWeeklySumma
             fail(select.lastError());
         co_return std::nullopt;
     }
-    const QByteArray text = select.value(0).toString().toUtf8();
+    co_return decodeStoredWeek(select.value(0).toString().toUtf8());
+}
+
+DailySummaryResponse RefillsDatabase::decodeStoredWeek(const QByteArray& text) {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError)
@@ -238,7 +241,7 @@ QCoro::Task<std::optional<DailySummaryResponse>> RefillsDatabase::getWeeklySumma
                                 .arg(error.errorString()));
     if (!document.isObject())
         throw DecodingError(QStringLiteral("DailySummaryResponse: stored week is not a JSON object"));
-    co_return DailySummaryResponse::fromJson(document.object());
+    return DailySummaryResponse::fromJson(document.object());
 }
 
 QCoro::Task<std::optional<RefillWeek>> RefillsDatabase::getLatestStoredWeek() {

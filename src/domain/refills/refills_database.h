@@ -50,6 +50,9 @@ public:
     QCoro::Task<std::optional<DailySummaryResponse>> getWeeklySummary(int year, int weekNumber);
     QCoro::Task<std::optional<RefillWeek>> getLatestStoredWeek();
 
+    // A stored week's text back into its record; throws DecodingError.
+    static DailySummaryResponse decodeStoredWeek(const QByteArray& text);
+
 private:
     RefillsDatabase() = default;
     QSqlDatabase connection();

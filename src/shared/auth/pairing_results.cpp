@@ -2,6 +2,7 @@
 
 #include "shared/auth/pairing_exception.h"
 
+#include <QJsonDocument>
 #include <QRegularExpression>
 
 namespace {
@@ -48,4 +49,14 @@ PairingClaimResult PairingClaimResult::fromJson(const QJsonObject& json) {
     result.appSlug = requiredString(json, record, "app_slug");
     result.companyId = requiredString(json, record, "company_id");
     return result;
+}
+
+QJsonObject parsePairingReply(const QByteArray& body, const char* what) {
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError)
+        throw PairingFormatError(QStringLiteral("FormatException: %1").arg(error.errorString()));
+    if (!doc.isObject())
+        throw PairingFormatError(QStringLiteral("%1: expected a JSON object").arg(QLatin1String(what)));
+    return doc.object();
 }

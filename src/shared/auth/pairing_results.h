@@ -28,6 +28,10 @@ struct PairingClaimResult {
     static PairingClaimResult fromJson(const QJsonObject& json);
 };
 
+// The JSON object of a reply named `what` in the error; throws
+// PairingFormatError for text that is not one.
+QJsonObject parsePairingReply(const QByteArray& body, const char* what);
+
 // Parses an ISO 8601 date-time; a trailing "Z" or offset is honoured, a
 // text without one is local time. Throws PairingFormatError when invalid.
 QDateTime parseIsoInstant(const QString& text);

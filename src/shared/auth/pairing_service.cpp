@@ -68,16 +68,6 @@ QCoro::Task<HttpReply> sendRequest(const HttpTransport& transport, QUrl url, std
     return transport.send(std::move(request));
 }
 
-QJsonObject parseObject(const QByteArray& body, const char* what) {
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
-    if (error.error != QJsonParseError::NoError)
-        throw PairingFormatError(QStringLiteral("FormatException: %1").arg(error.errorString()));
-    if (!doc.isObject())
-        throw PairingFormatError(QStringLiteral("%1: expected a JSON object").arg(QLatin1String(what)));
-    return doc.object();
-}
-
 QString errorTextOf(const std::exception& error) {
     if (const auto* pairing = dynamic_cast<const PairingException*>(&error))
         return pairing->toString();
@@ -131,7 +121,7 @@ QCoro::Task<PairingStartResult> PairingService::startSession() {
     if (reply.status != 201)
         throw PairingException(
             QStringLiteral("Failed to start pairing session: %1 %2").arg(reply.status).arg(shownText(reply)));
-    co_return PairingStartResult::fromJson(parseObject(reply.body, "PairingStartResult"));
+    co_return PairingStartResult::fromJson(parsePairingReply(reply.body, "PairingStartResult"));
 }
 
 QCoro::Task<PairingClaimResult> PairingService::claim(PairingStartResult session) {
@@ -142,7 +132,7 @@ QCoro::Task<PairingClaimResult> PairingService::claim(PairingStartResult session
     if (reply.status != 200)
         throw PairingException(
             QStringLiteral("Failed to claim credentials: %1 %2").arg(reply.status).arg(shownText(reply)));
-    co_return PairingClaimResult::fromJson(parseObject(reply.body, "PairingClaimResult"));
+    co_return PairingClaimResult::fromJson(parsePairingReply(reply.body, "PairingClaimResult"));
 }
 
 QCoro::Task<QString> PairingService::pollUntilResolved(std::shared_ptr<Run> run) {
@@ -179,7 +169,7 @@ QCoro::Task<> PairingService::pollOnce(std::shared_ptr<Run> run, HttpTransport t
             qInfo().noquote() << QStringLiteral("[PairingService] Poll error: %1").arg(reply.status);
             co_return;
         }
-        const QJsonValue status = parseObject(reply.body, "status reply").value(QLatin1String("status"));
+        const QJsonValue status = parsePairingReply(reply.body, "status reply").value(QLatin1String("status"));
         if (!status.isString())
             throw PairingFormatError(QStringLiteral("status reply: key 'status' is not a string"));
         const QString value = status.toString();

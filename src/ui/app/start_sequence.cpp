@@ -56,6 +56,8 @@ void configureApplicationIdentity() {
     QCoreApplication::setOrganizationName(QStringLiteral("Tavo"));
     QCoreApplication::setApplicationName(QStringLiteral("tavo-plin"));
     QGuiApplication::setApplicationDisplayName(QLatin1String(TavoPlinApp::title));
+    // Lets the desktop match the window to its installed entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.tavoplin.TavoPlin"));
 }
 
 QCoro::Task<std::unique_ptr<TavoPlinApp>> startTavoPlin(StartOptions options) {

@@ -1,0 +1,68 @@
+#pragma once
+
+// The figure every benchmark here reports: how many times its floor one run
+// of the measured work costs, both measured in the same run, so that a noisy
+// shared machine slows both alike. The floor is another benchmark of the same
+// program (a bare parse, a bare SQLite read …) or one 60 Hz frame.
+//
+//     int main(int argc, char** argv) {
+//         benchmark::Initialize(&argc, argv);
+//         RatioReporter reporter({{"Keystroke in the search / one frame", "BM_Keystroke", kFrame}});
+//         benchmark::RunSpecifiedBenchmarks(&reporter);
+//     }
+//
+// Each ratio is printed as one line "ratio<TAB>label<TAB>value<TAB>floor",
+// which scripts/bench collects into its table.
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// The floor of a work that must fit in one frame: 16.7 ms.
+inline constexpr const char* kFrame = "frame";
+
+struct BenchRatio {
+    std::string label;
+    std::string measured; // benchmark name, as registered
+    std::string floor;    // benchmark name, or kFrame
+};
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    explicit RatioReporter(std::vector<BenchRatio> ratios) : m_ratios(std::move(ratios)) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            // Seconds per iteration, whatever unit the benchmark prints in.
+            const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            m_seconds[run.run_name.function_name] = seconds;
+            m_seconds[run.benchmark_name()] = seconds;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        for (const BenchRatio& ratio : m_ratios) {
+            const double floor = ratio.floor == kFrame ? 1.0 / 60.0 : seconds(ratio.floor);
+            const double measured = seconds(ratio.measured);
+            if (floor <= 0 || measured < 0)
+                continue;
+            GetOutputStream() << "ratio\t" << ratio.label << '\t' << measured / floor << '\t'
+                              << (ratio.floor == kFrame ? std::string("16.7 ms frame") : ratio.floor) << '\n';
+        }
+    }
+
+private:
+    double seconds(const std::string& name) const {
+        const auto found = m_seconds.find(name);
+        return found == m_seconds.end() ? -1 : found->second;
+    }
+
+    std::vector<BenchRatio> m_ratios;
+    std::map<std::string, double> m_seconds;
+};
