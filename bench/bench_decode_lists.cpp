@@ -1,14 +1,15 @@
 // The three large list replies decoded as the API client receives them:
 // text, QJsonDocument and fromJson, beside simdjson straight into the same
 // records. A list takes the simdjson path only if it is at least 3 times
-// faster; each speed-up is printed as "ratio<TAB>label<TAB>value<TAB>floor".
+// faster: each ratio is the Qt path's time over simdjson's, so the figure
+// printed is the speed-up.
 #include "domain/api/api_service.h"
 #include "domain/json/list_decoding.h"
+#include "bench_ratio.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <benchmark/benchmark.h>
-#include <map>
 
 namespace {
 constexpr int kClients = 10000;
@@ -145,31 +146,6 @@ void BM_RoutesSimdjson(benchmark::State& s) {
     fastPath<RouteModel>(s, routes(), json::decodeRouteList, "routes", kOperators);
 }
 
-// Prints the speed-up of each list: the Qt path's time over simdjson's,
-// both measured in the same run.
-class SpeedUpReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_seconds[run.run_name.function_name] =
-                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (const char* list : {"Clients", "Machines", "Routes"}) {
-            const std::string qt = std::string("BM_") + list + "Qt";
-            const std::string fast = std::string("BM_") + list + "Simdjson";
-            if (m_seconds.count(qt) && m_seconds.count(fast) && m_seconds[fast] > 0)
-                GetOutputStream() << "ratio\t" << list << ": QJsonDocument+records / simdjson+records\t"
-                                  << m_seconds[qt] / m_seconds[fast] << '\t' << fast << '\n';
-        }
-    }
-
-private:
-    std::map<std::string, double> m_seconds;
-};
 } // namespace
 
 BENCHMARK(BM_ClientsQt)->Unit(benchmark::kMillisecond);
@@ -181,7 +157,10 @@ BENCHMARK(BM_RoutesSimdjson)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    SpeedUpReporter reporter;
+    RatioReporter reporter(
+        {{"10,000 clients, QJsonDocument+records / simdjson+records", "BM_ClientsQt", "BM_ClientsSimdjson"},
+         {"30,000 machines, QJsonDocument+records / simdjson+records", "BM_MachinesQt", "BM_MachinesSimdjson"},
+         {"40 routes of a week, QJsonDocument+records / simdjson+records", "BM_RoutesQt", "BM_RoutesSimdjson"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
