@@ -3,9 +3,9 @@
 // records. A list takes the simdjson path only if it is at least 3 times
 // faster: each ratio is the Qt path's time over simdjson's, so the figure
 // printed is the speed-up.
+#include "bench_ratio.h"
 #include "domain/api/api_service.h"
 #include "domain/json/list_decoding.h"
-#include "bench_ratio.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -27,20 +27,21 @@ QByteArray clientsJson() {
                             {"client_id", id},
                             {"description", QString::fromLatin1(site)},
                             {"deleted_at", QJsonValue::Null}});
-        clients.append(QJsonObject{{"client_id", id},
-                                   {"name", QStringLiteral("Café n°%1").arg(i)},
-                                   {"address", QStringLiteral("%1 rue de la Paix, Paris").arg(i)},
-                                   {"zone_id", QStringLiteral("zone-%1").arg(i % 12)},
-                                   {"visit_id", QStringLiteral("visit-%1").arg(i % 5)},
-                                   {"phone", QStringLiteral("+33 1 23 45 %1").arg(i % 100, 2, 10, QLatin1Char('0'))},
-                                   {"email", QStringLiteral("contact%1@example.com").arg(i)},
-                                   {"latitude", 48.8 + i * 1e-5},
-                                   {"longitude", 2.3 + i * 1e-5},
-                                   {"locations", locations},
-                                   {"machine_count", i % 7},
-                                   {"critical_machine_count", i % 2},
-                                   {"friction_machine_count", 0},
-                                   {"deleted_at", QJsonValue::Null}});
+        clients.append(
+            QJsonObject{{"client_id", id},
+                        {"name", QStringLiteral("Café n°%1").arg(i)},
+                        {"address", QStringLiteral("%1 rue de la Paix, Paris").arg(i)},
+                        {"zone_id", QStringLiteral("zone-%1").arg(i % 12)},
+                        {"visit_id", QStringLiteral("visit-%1").arg(i % 5)},
+                        {"phone", QStringLiteral("+33 1 23 45 %1").arg(i % 100, 2, 10, QLatin1Char('0'))},
+                        {"email", QStringLiteral("contact%1@example.com").arg(i)},
+                        {"latitude", 48.8 + i * 1e-5},
+                        {"longitude", 2.3 + i * 1e-5},
+                        {"locations", locations},
+                        {"machine_count", i % 7},
+                        {"critical_machine_count", i % 2},
+                        {"friction_machine_count", 0},
+                        {"deleted_at", QJsonValue::Null}});
     }
     return QJsonDocument(clients).toJson(QJsonDocument::Compact);
 }
@@ -49,13 +50,14 @@ QByteArray machinesJson() {
     QJsonArray machines;
     for (int i = 0; i < kMachines; ++i) {
         const QString client = QStringLiteral("client-%1").arg(i % kClients);
-        machines.append(QJsonObject{{"serial_number", QStringLiteral("SN-%1").arg(i, 8, 10, QLatin1Char('0'))},
-                                    {"machine_type_id", QStringLiteral("type-%1").arg(i % 20)},
-                                    {"client_id", client},
-                                    {"location_id", QStringLiteral("site:%1:hall").arg(client)},
-                                    {"pending_serial", QJsonValue::Null},
-                                    {"pending_since", QJsonValue::Null},
-                                    {"deleted_at", QJsonValue::Null}});
+        machines.append(
+            QJsonObject{{"serial_number", QStringLiteral("SN-%1").arg(i, 8, 10, QLatin1Char('0'))},
+                        {"machine_type_id", QStringLiteral("type-%1").arg(i % 20)},
+                        {"client_id", client},
+                        {"location_id", QStringLiteral("site:%1:hall").arg(client)},
+                        {"pending_serial", QJsonValue::Null},
+                        {"pending_since", QJsonValue::Null},
+                        {"deleted_at", QJsonValue::Null}});
     }
     return QJsonDocument(machines).toJson(QJsonDocument::Compact);
 }
@@ -71,7 +73,8 @@ QByteArray routesJson() {
         for (int i = 0; i < 750; ++i)
             machineIds.append(QStringLiteral("SN-%1").arg(op * 750 + i, 8, 10, QLatin1Char('0')));
         for (int i = 0; i < 60; ++i)
-            stock.append(QJsonObject{{"item_id", QStringLiteral("item-%1").arg(i)}, {"loaded_quantity", 12 + i % 5}});
+            stock.append(
+                QJsonObject{{"item_id", QStringLiteral("item-%1").arg(i)}, {"loaded_quantity", 12 + i % 5}});
         routes.append(QJsonObject{{"company_id", "company-1"},
                                   {"route_id", QStringLiteral("route-2026-5-%1").arg(op)},
                                   {"employee_id", QStringLiteral("employee-%1").arg(op)},
@@ -90,7 +93,8 @@ HttpReply reply(const QByteArray& body) {
     return HttpReply{200, "application/json", body};
 }
 
-template <typename T> void qtPath(benchmark::State& state, const QByteArray& body, const char* what, qsizetype n) {
+template <typename T>
+void qtPath(benchmark::State& state, const QByteArray& body, const char* what, qsizetype n) {
     const HttpReply r = reply(body);
     for (auto _ : state) {
         QList<T> records = ApiService::decodeList<T>(ApiService::jsonOf(r), what);
@@ -159,8 +163,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter(
         {{"10,000 clients, QJsonDocument+records / simdjson+records", "BM_ClientsQt", "BM_ClientsSimdjson"},
-         {"30,000 machines, QJsonDocument+records / simdjson+records", "BM_MachinesQt", "BM_MachinesSimdjson"},
-         {"40 routes of a week, QJsonDocument+records / simdjson+records", "BM_RoutesQt", "BM_RoutesSimdjson"}});
+         {"30,000 machines, QJsonDocument+records / simdjson+records", "BM_MachinesQt",
+          "BM_MachinesSimdjson"},
+         {"40 routes of a week, QJsonDocument+records / simdjson+records", "BM_RoutesQt",
+          "BM_RoutesSimdjson"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -32,8 +32,10 @@ HttpReply replyOf(const QByteArray& body, const QByteArray& contentType = "appli
 template <typename T>
 void check(QList<T> (*fast)(const QByteArray&), const char* what, const QByteArray& body, bool wellFormed,
            const QString& expectedError) {
-    const Outcome<T> qt = outcomeOf([&] { return ApiService::decodeList<T>(ApiService::jsonOf(replyOf(body)), what); });
-    const Outcome<T> reply = outcomeOf([&] { return ApiService::decodeListReply<T>(replyOf(body), fast, what); });
+    const Outcome<T> qt =
+        outcomeOf([&] { return ApiService::decodeList<T>(ApiService::jsonOf(replyOf(body)), what); });
+    const Outcome<T> reply =
+        outcomeOf([&] { return ApiService::decodeListReply<T>(replyOf(body), fast, what); });
     if (!expectedError.isEmpty())
         QCOMPARE(qt.error, expectedError);
     else
@@ -172,8 +174,8 @@ void TestFastDecoding::bothDecodersAgree_data() {
     // Malformed text: the reply decoder names the fault as the Qt parser does.
     row("truncated after a bad record", "clients", R"([{"client_id":"c","name":1},)",
         "FormatException: object is missing after a comma", false);
-    row("trailing text", "machines", R"([{"serial_number":"S"}] [])", "FormatException: missing value separator",
-        false);
+    row("trailing text", "machines", R"([{"serial_number":"S"}] [])",
+        "FormatException: missing value separator", false);
     row("bad literal in a read member", "clients", "[" + kClient + R"(,"zone_id":nul}])",
         "FormatException: illegal value", false);
     row("invalid UTF-8", "machines", "[{\"serial_number\":\"S\xff\"}]", "", false);
@@ -229,10 +231,14 @@ void TestFastDecoding::replyCharsetChoosesTheDecoder() {
     QFETCH(bool, utf8);
     QCOMPARE(ApiService::isUtf8Text(contentType), utf8);
     // "Café" in the charset the reply names.
-    const QByteArray body = utf8 ? QByteArray(R"([{"serial_number":"Caf)" "\xc3\xa9" R"("}])")
-                                 : QByteArray(R"([{"serial_number":"Caf)" "\xe9" R"("}])");
-    const QList<Machine> machines = ApiService::decodeListReply<Machine>(
-        HttpReply{200, contentType, body}, json::decodeMachineList, "machines");
+    const QByteArray body = utf8 ? QByteArray(R"([{"serial_number":"Caf)"
+                                              "\xc3\xa9"
+                                              R"("}])")
+                                 : QByteArray(R"([{"serial_number":"Caf)"
+                                              "\xe9"
+                                              R"("}])");
+    const QList<Machine> machines = ApiService::decodeListReply<Machine>(HttpReply{200, contentType, body},
+                                                                         json::decodeMachineList, "machines");
     QCOMPARE(machines.value(0).serialNumber, QStringLiteral("Café"));
 }
 
