@@ -9,6 +9,7 @@
 #include "domain/configuration/visit_definition.h"
 #include "domain/configuration/zone.h"
 #include "domain/json/decoding_error.h"
+#include "domain/json/list_decoding.h"
 #include "domain/machines/machine.h"
 #include "domain/operators/operator.h"
 #include "domain/refills/refill_summary.h"
@@ -33,11 +34,22 @@ template <typename... T> void decodeAll(const QJsonValue& value) {
     (decode<T>(value), ...);
 }
 
+// The simdjson decoders of the large lists, over the raw bytes.
+template <typename T> void decodeFast(QList<T> (*fast)(const QByteArray&), const QByteArray& bytes) {
+    try {
+        (void)fast(bytes);
+    } catch (const DecodingError&) {
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QJsonDocument document =
-        QJsonDocument::fromJson(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    decodeFast(json::decodeClientList, bytes);
+    decodeFast(json::decodeMachineList, bytes);
+    decodeFast(json::decodeRouteList, bytes);
+    const QJsonDocument document = QJsonDocument::fromJson(bytes);
     const QJsonValue value = document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
     decodeAll<Category, Item, MachineType, VisitDefinition, Zone, Client, ClientLocation, Machine, Operator,
               RouteModel, VanStockItem, DailySummaryResponse, DailySummaryBatchResponse, BinItem,

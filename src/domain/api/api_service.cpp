@@ -77,19 +77,38 @@ QString ApiService::encodeSegment(const QString& argument) {
     return QString::fromLatin1(QUrl::toPercentEncoding(argument));
 }
 
-QString ApiService::decodeText(const QByteArray& body, const QByteArray& contentType) {
+namespace {
+// The charset parameter of a Content-Type, unquoted; empty when none.
+QByteArray charsetOf(const QList<QByteArray>& params) {
     QByteArray charset;
-    const QList<QByteArray> params = contentType.split(';');
     for (qsizetype i = 1; i < params.size(); ++i) {
         const QByteArray param = params[i].trimmed();
         if (param.toLower().startsWith("charset="))
             charset = param.mid(8).trimmed().replace('"', "");
     }
-    if (charset.isEmpty()) {
-        const QByteArray mime = params.value(0).trimmed().toLower();
-        const bool json = mime == "application/json" || mime.endsWith("+json");
-        return json ? QString::fromUtf8(body) : QString::fromLatin1(body);
-    }
+    return charset;
+}
+
+bool isJsonMime(const QList<QByteArray>& params) {
+    const QByteArray mime = params.value(0).trimmed().toLower();
+    return mime == "application/json" || mime.endsWith("+json");
+}
+} // namespace
+
+bool ApiService::isUtf8Text(const QByteArray& contentType) {
+    const QList<QByteArray> params = contentType.split(';');
+    const QByteArray charset = charsetOf(params);
+    if (charset.isEmpty())
+        return isJsonMime(params);
+    return QStringDecoder(charset.constData()).isValid() &&
+           QStringConverter::encodingForName(charset.constData()) == QStringConverter::Utf8;
+}
+
+QString ApiService::decodeText(const QByteArray& body, const QByteArray& contentType) {
+    const QList<QByteArray> params = contentType.split(';');
+    const QByteArray charset = charsetOf(params);
+    if (charset.isEmpty())
+        return isJsonMime(params) ? QString::fromUtf8(body) : QString::fromLatin1(body);
     QStringDecoder decoder(charset.constData());
     if (!decoder.isValid())
         return QString::fromLatin1(body);
@@ -142,14 +161,22 @@ QCoro::Task<HttpReply> ApiService::request(QByteArray verb, QString path, QUrlQu
     co_return co_await m_transport.send(std::move(request));
 }
 
-QCoro::Task<QJsonValue> ApiService::getJson(QString path, QUrlQuery query) {
-    const HttpReply reply = co_await request("GET", path, query, std::nullopt);
+QJsonValue ApiService::jsonOf(const HttpReply& reply) {
     const QString text = textOf(reply);
-    if (reply.status < 200 || reply.status > 299)
-        throw ApiException(reply.status, errorTextOf(text));
     if (text.isEmpty())
-        co_return QJsonObject();
-    co_return parseJson(text);
+        return QJsonObject();
+    return parseJson(text);
+}
+
+QCoro::Task<HttpReply> ApiService::getReply(QString path, QUrlQuery query) {
+    HttpReply reply = co_await request("GET", path, query, std::nullopt);
+    if (reply.status < 200 || reply.status > 299)
+        throw ApiException(reply.status, errorTextOf(textOf(reply)));
+    co_return reply;
+}
+
+QCoro::Task<QJsonValue> ApiService::getJson(QString path, QUrlQuery query) {
+    co_return jsonOf(co_await getReply(path, query));
 }
 
 QCoro::Task<QString> ApiService::send(QByteArray verb, QString path, std::optional<QJsonObject> body,

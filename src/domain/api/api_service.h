@@ -60,12 +60,22 @@ public:
     // Decodes a list reply: an array of objects, or null for an empty list.
     template <typename T>
     static QList<T> decodeList(const QJsonValue& value, const char* what = "list");
+    // Decodes a list reply with `fast` over its body when the text is UTF-8
+    // (json::decodeClientList …). A body it refuses, and any other charset,
+    // go through decodeText, parseJson and decodeList, so that a fault is
+    // named as the Qt parser names it, whichever decoder met it first.
+    template <typename T>
+    static QList<T> decodeListReply(const HttpReply& reply, QList<T> (*fast)(const QByteArray&), const char* what);
 
     // Error text of a refused GET: the "error" string member, "Unknown
     // error" for an object without one, otherwise the whole body.
     static QString errorTextOf(const QString& body);
     // Reply text decoded by its charset (JSON without one → UTF-8, else Latin-1).
     static QString decodeText(const QByteArray& body, const QByteArray& contentType);
+    // Whether decodeText reads this reply as UTF-8.
+    static bool isUtf8Text(const QByteArray& contentType);
+    // The JSON value of a reply's text: an empty object for an empty body.
+    static QJsonValue jsonOf(const HttpReply& reply);
     // Parses any JSON value, scalars and null included; throws DecodingError.
     static QJsonValue parseJson(const QString& text);
 
@@ -135,6 +145,8 @@ private:
     // GET with the reply rules; returns the decoded JSON value (an empty
     // object for an empty 2xx body).
     QCoro::Task<QJsonValue> getJson(QString path, QUrlQuery query = {});
+    // The same GET, returning the accepted reply as received.
+    QCoro::Task<HttpReply> getReply(QString path, QUrlQuery query = {});
     // POST/PUT/DELETE that must answer exactly one of `accepted`; returns the body text.
     QCoro::Task<QString> send(QByteArray verb, QString path, std::optional<QJsonObject> body,
                               QList<int> accepted);
@@ -166,13 +178,27 @@ QList<T> ApiService::decodeList(const QJsonValue& value, const char* what) {
     if (value.isNull())
         return out;
     if (!value.isArray())
-        throw DecodingError(QStringLiteral("%1: expected a JSON array").arg(QLatin1String(what)));
+        throw DecodingError::notAnArray(what);
     const QJsonArray array = value.toArray();
     out.reserve(array.size());
     for (const QJsonValue& element : array) {
         if (!element.isObject())
-            throw DecodingError(QStringLiteral("%1: element is not a JSON object").arg(QLatin1String(what)));
+            throw DecodingError::notAnObject(what);
         out.append(T::fromJson(element.toObject()));
     }
     return out;
+}
+
+template <typename T>
+QList<T> ApiService::decodeListReply(const HttpReply& reply, QList<T> (*fast)(const QByteArray&), const char* what) {
+    // A byte order mark is left to the text decoder.
+    if (isUtf8Text(reply.contentType) && !reply.body.startsWith("\xEF\xBB\xBF")) {
+        try {
+            return fast(reply.body);
+        } catch (const DecodingError&) {
+            // Decoded again below: the Qt path reads the whole text before
+            // any record, so it names a syntax fault past a bad record.
+        }
+    }
+    return decodeList<T>(jsonOf(reply), what);
 }

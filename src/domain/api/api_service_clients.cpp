@@ -1,6 +1,8 @@
 // Client, location, machine and operator operations.
 #include "domain/api/api_service.h"
 
+#include "domain/json/list_decoding.h"
+
 namespace {
 const QList<int> kCreated{201};
 const QList<int> kOk{200};
@@ -19,7 +21,8 @@ QString machinePath(const QString& serialNumber) {
 } // namespace
 
 QCoro::Task<QList<Client>> ApiService::getClients() {
-    co_return decodeList<Client>(co_await getJson(QStringLiteral("/admin/clients")), "clients");
+    co_return decodeListReply<Client>(co_await getReply(QStringLiteral("/admin/clients")), json::decodeClientList,
+                                      "clients");
 }
 
 QCoro::Task<Client> ApiService::createClient(ClientCreate create) {
@@ -50,7 +53,8 @@ QCoro::Task<> ApiService::deleteClientLocation(QString clientId, QString locatio
 }
 
 QCoro::Task<QList<Machine>> ApiService::getMachines() {
-    co_return decodeList<Machine>(co_await getJson(QStringLiteral("/admin/machines")), "machines");
+    co_return decodeListReply<Machine>(co_await getReply(QStringLiteral("/admin/machines")),
+                                       json::decodeMachineList, "machines");
 }
 
 QCoro::Task<Machine> ApiService::createMachine(MachineCreate create) {

@@ -11,6 +11,10 @@ QString routePath(const QString& routeId) {
 }
 } // namespace
 
+// Routes stay on the Qt decoder: json::decodeRouteList measured only about
+// 1.5 times faster on a week of 40 routes (bench_decode_lists), most of it
+// the identifier lists' strings, which both paths copy alike; the clients and
+// machines lists gain over 3 times and take it.
 QCoro::Task<QList<RouteModel>> ApiService::getRoutes() {
     co_return decodeList<RouteModel>(co_await getJson(QStringLiteral("/admin/routes")), "routes");
 }

@@ -1,5 +1,6 @@
 #include "domain/clients/client.h"
 
+#include "domain/json/fast_reader.h"
 #include "domain/json/json_read.h"
 
 namespace {
@@ -55,8 +56,7 @@ json::ObjectWriter write(const ClientUpdate& c) {
 }
 } // namespace
 
-Client Client::fromJson(const QJsonObject& json) {
-    const json::Reader r(json, "Client");
+template <class R> Client Client::read(const R& r) {
     Client c;
     c.clientId = r.string("client_id");
     c.name = r.string("name");
@@ -67,12 +67,19 @@ Client Client::fromJson(const QJsonObject& json) {
     c.email = r.optString("email");
     c.latitude = r.optNumber("latitude");
     c.longitude = r.optNumber("longitude");
-    c.locations = r.objects<ClientLocation>("locations");
+    c.locations = r.template objects<ClientLocation>("locations");
     c.machineCount = r.optInteger("machine_count").value_or(0);
     c.criticalMachineCount = r.optInteger("critical_machine_count").value_or(0);
     c.frictionMachineCount = r.optInteger("friction_machine_count").value_or(0);
     c.deletedAt = r.optString("deleted_at");
     return c;
+}
+
+template Client Client::read(const json::Reader&);
+template Client Client::read(const json::FastReader&);
+
+Client Client::fromJson(const QJsonObject& json) {
+    return read(json::Reader(json, jsonRecord));
 }
 
 QJsonObject Client::toJson() const {

@@ -29,6 +29,10 @@ struct Client {
     bool isDeleted() const { return deletedAt.has_value(); }
     bool hasCoordinates() const { return latitude.has_value() && longitude.has_value(); }
 
+    // One reader per source: json::Reader over a QJsonObject, json::FastReader
+    // over simdjson for the large lists. Instantiated for both in the .cpp.
+    static constexpr const char* jsonRecord = "Client";
+    template <class R> static Client read(const R& r);
     static Client fromJson(const QJsonObject& json);
     // Optional members only when set (an empty string is written); "locations"
     // only when there are some.

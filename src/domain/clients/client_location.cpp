@@ -1,5 +1,6 @@
 #include "domain/clients/client_location.h"
 
+#include "domain/json/fast_reader.h"
 #include "domain/json/json_read.h"
 
 namespace {
@@ -29,10 +30,16 @@ json::ObjectWriter write(const ClientLocationUpdate& l) {
 }
 } // namespace
 
-ClientLocation ClientLocation::fromJson(const QJsonObject& json) {
-    const json::Reader r(json, "ClientLocation");
+template <class R> ClientLocation ClientLocation::read(const R& r) {
     return ClientLocation{r.string("location_id"), r.string("client_id"), r.string("description"),
                           r.optString("deleted_at")};
+}
+
+template ClientLocation ClientLocation::read(const json::Reader&);
+template ClientLocation ClientLocation::read(const json::FastReader&);
+
+ClientLocation ClientLocation::fromJson(const QJsonObject& json) {
+    return read(json::Reader(json, jsonRecord));
 }
 
 QJsonObject ClientLocation::toJson() const {

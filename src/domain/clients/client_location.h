@@ -14,6 +14,10 @@ struct ClientLocation {
 
     bool isDeleted() const { return deletedAt.has_value(); }
 
+    // One reader per source: json::Reader over a QJsonObject, json::FastReader
+    // over simdjson for the large lists. Instantiated for both in the .cpp.
+    static constexpr const char* jsonRecord = "ClientLocation";
+    template <class R> static ClientLocation read(const R& r);
     static ClientLocation fromJson(const QJsonObject& json);
     QJsonObject toJson() const;
     QByteArray toJsonBytes() const;

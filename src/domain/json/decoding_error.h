@@ -10,4 +10,7 @@ public:
     // "Client: missing required key 'name'" style messages.
     static DecodingError missing(const char* record, const QString& key);
     static DecodingError wrongType(const char* record, const QString& key, const char* expected);
+    // A list reply ("clients", "machines" …) that is not an array of objects.
+    static DecodingError notAnArray(const char* list);
+    static DecodingError notAnObject(const char* list);
 };

@@ -1,5 +1,6 @@
 #include "domain/machines/machine.h"
 
+#include "domain/json/fast_reader.h"
 #include "domain/json/json_read.h"
 
 namespace {
@@ -34,11 +35,17 @@ json::ObjectWriter write(const MachineUpdate& m) {
 }
 } // namespace
 
-Machine Machine::fromJson(const QJsonObject& json) {
-    const json::Reader r(json, "Machine");
+template <class R> Machine Machine::read(const R& r) {
     return Machine{r.string("serial_number"),  r.optString("machine_type_id"), r.optString("client_id"),
                    r.optString("location_id"), r.optString("pending_serial"),  r.optString("pending_since"),
                    r.optString("deleted_at")};
+}
+
+template Machine Machine::read(const json::Reader&);
+template Machine Machine::read(const json::FastReader&);
+
+Machine Machine::fromJson(const QJsonObject& json) {
+    return read(json::Reader(json, jsonRecord));
 }
 
 QJsonObject Machine::toJson() const {

@@ -18,6 +18,10 @@ struct Machine {
 
     bool isDeleted() const { return deletedAt.has_value(); }
 
+    // One reader per source: json::Reader over a QJsonObject, json::FastReader
+    // over simdjson for the large lists. Instantiated for both in the .cpp.
+    static constexpr const char* jsonRecord = "Machine";
+    template <class R> static Machine read(const R& r);
     static Machine fromJson(const QJsonObject& json);
     QJsonObject toJson() const;
     QByteArray toJsonBytes() const;

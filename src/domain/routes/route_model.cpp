@@ -1,11 +1,10 @@
 #include "domain/routes/route_model.h"
 
+#include "domain/json/fast_reader.h"
 #include "domain/json/json_read.h"
 
 namespace {
-const char* const kRecord = "RouteModel";
-
-std::optional<QDateTime> optionalDateTime(const json::Reader& r, const char* key) {
+template <class R> std::optional<QDateTime> optionalDateTime(const R& r, const char* key) {
     const std::optional<QString> text = r.optString(key);
     if (!text)
         return std::nullopt;
@@ -18,7 +17,7 @@ std::optional<QDateTime> optionalDateTime(const json::Reader& r, const char* key
         parsed = QDateTime::fromString(withT, Qt::ISODateWithMs);
     }
     if (!parsed.isValid())
-        throw DecodingError::wrongType(kRecord, QString::fromLatin1(key), "an ISO 8601 date-time");
+        throw DecodingError::wrongType(RouteModel::jsonRecord, QString::fromLatin1(key), "an ISO 8601 date-time");
     return parsed;
 }
 
@@ -43,8 +42,7 @@ json::ObjectWriter write(const RouteModel& route) {
 }
 } // namespace
 
-RouteModel RouteModel::fromJson(const QJsonObject& json) {
-    const json::Reader r(json, kRecord);
+template <class R> RouteModel RouteModel::read(const R& r) {
     RouteModel route;
     route.companyId = r.string("company_id");
     route.routeId = r.string("route_id");
@@ -55,8 +53,15 @@ RouteModel RouteModel::fromJson(const QJsonObject& json) {
     route.updatedAt = optionalDateTime(r, "updated_at");
     route.clientIds = r.strings("client_ids");
     route.machineIds = r.strings("machine_ids");
-    route.vanStock = r.objects<VanStockItem>("van_stock");
+    route.vanStock = r.template objects<VanStockItem>("van_stock");
     return route;
+}
+
+template RouteModel RouteModel::read(const json::Reader&);
+template RouteModel RouteModel::read(const json::FastReader&);
+
+RouteModel RouteModel::fromJson(const QJsonObject& json) {
+    return read(json::Reader(json, jsonRecord));
 }
 
 QJsonObject RouteModel::toJson() const {

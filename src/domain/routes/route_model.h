@@ -23,6 +23,10 @@ struct RouteModel {
     QStringList machineIds; // machine serial numbers, server order
     QList<VanStockItem> vanStock;
 
+    // One reader per source: json::Reader over a QJsonObject, json::FastReader
+    // over simdjson for the large lists. Instantiated for both in the .cpp.
+    static constexpr const char* jsonRecord = "RouteModel";
+    template <class R> static RouteModel read(const R& r);
     static RouteModel fromJson(const QJsonObject& json);
     QJsonObject toJson() const;
     QByteArray toJsonBytes() const;

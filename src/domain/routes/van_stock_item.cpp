@@ -1,5 +1,6 @@
 #include "domain/routes/van_stock_item.h"
 
+#include "domain/json/fast_reader.h"
 #include "domain/json/json_read.h"
 
 namespace {
@@ -10,9 +11,15 @@ json::ObjectWriter write(const VanStockItem& v) {
 }
 } // namespace
 
-VanStockItem VanStockItem::fromJson(const QJsonObject& json) {
-    const json::Reader r(json, "VanStockItem");
+template <class R> VanStockItem VanStockItem::read(const R& r) {
     return VanStockItem{r.string("item_id"), r.number("loaded_quantity")};
+}
+
+template VanStockItem VanStockItem::read(const json::Reader&);
+template VanStockItem VanStockItem::read(const json::FastReader&);
+
+VanStockItem VanStockItem::fromJson(const QJsonObject& json) {
+    return read(json::Reader(json, jsonRecord));
 }
 
 QJsonObject VanStockItem::toJson() const {
