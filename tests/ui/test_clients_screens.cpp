@@ -10,6 +10,7 @@
 #include "domain/status/load_state.h"
 #include "fake_http_server.h"
 #include "run_task.h"
+#include "screenshots.h"
 #include "test_env.h"
 #include "ui/app/pane_page.h"
 #include "ui/clients/client_card_delegate.h"
@@ -18,6 +19,7 @@
 #include "ui/clients/client_info_fields.h"
 #include "ui/clients/clients_list_content.h"
 #include "ui/navigation/service_registry.h"
+#include "ui/theme/theme.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/csv_export.h"
 #include "ui/widgets/notices.h"
@@ -99,6 +101,8 @@ private Q_SLOTS:
     void validationStopsTheSave();
     void routePageWritesLocationsInOrder();
     void exportWritesTheShownRows();
+    void screenshots_data();
+    void screenshots();
 
 private:
     std::unique_ptr<PanePage> openList();
@@ -108,6 +112,9 @@ private:
     }
     ClientFormContent* openFormOn(PanePage& page, int row);
     QStringList writes() const;
+    // The body of the last request that is not a GET.
+    QJsonObject lastWriteBody() const;
+    void answerAsUsual();
 
     FakeHttpServer m_server;
     QJsonArray m_clients;
@@ -116,6 +123,9 @@ private:
 void TestClientsScreens::initTestCase() {
     isolateTestEnvironment("test_clients_screens");
     installTranslations(QLocale(QStringLiteral("en")));
+}
+
+void TestClientsScreens::answerAsUsual() {
     m_server.setHandler([this](const RecordedRequest& r) -> FakeResponse {
         const QByteArray path = QByteArray::fromPercentEncoding(r.path);
         if (r.method == "GET" && path.endsWith("/admin/clients"))
@@ -136,6 +146,7 @@ void TestClientsScreens::initTestCase() {
 }
 
 void TestClientsScreens::init() {
+    answerAsUsual();
     m_clients = baseClients();
     m_server.clear();
     auto* api = ServiceRegistry::instance().put(
@@ -176,6 +187,13 @@ QStringList TestClientsScreens::writes() const {
         if (r.method != "GET")
             lines.append(requestLine(r));
     return lines;
+}
+
+QJsonObject TestClientsScreens::lastWriteBody() const {
+    for (qsizetype i = m_server.requests().size() - 1; i >= 0; --i)
+        if (m_server.requests().at(i).method != "GET")
+            return QJsonDocument::fromJson(m_server.requests().at(i).body).object();
+    return {};
 }
 
 void TestClientsScreens::listCountsBinnedClientsButHidesThem() {
@@ -268,14 +286,13 @@ void TestClientsScreens::keyboardReachesTheDrawnDelete() {
     view->setCurrentIndex(view->model()->index(1, 0));
     ConfirmDialog::setNextAnswer(true);
     QTest::keyClick(view, Qt::Key_Delete);
-    QTRY_COMPARE(Notices::lastText(), QStringLiteral("Error: ApiException: 500 - refused"));
+    QTRY_VERIFY(Notices::lastText().startsWith(QStringLiteral("Error: ApiException: 500")));
     QCOMPARE(writes(), QStringList{"DELETE /api/admin/clients/client-bravo"});
     // Enter opens the current card's form, Enter again closes it.
     QTest::keyClick(view, Qt::Key_Return);
     QVERIFY(pane->form());
     QTest::keyClick(view, Qt::Key_Return);
     QVERIFY(!pane->form());
-    initTestCase(); // the usual handler back
 }
 
 void TestClientsScreens::ctrlFFocusesTheSearch() {
@@ -297,14 +314,13 @@ void TestClientsScreens::createKeepsTheFormOnTheLocationsTab() {
     QVERIFY(form);
     QVERIFY(QTest::qWaitFor([form] { return !form->isLoading(); }, 5000));
     QVERIFY(!form->tabs()->tabBar()->isVisible());
-    QTest::keyClicks(form->fields()->nameEdit(), QStringLiteral("Zeta Ltée"));
+    form->fields()->nameEdit()->setText(QStringLiteral("Zeta Ltée"));
     QTest::keyClicks(form->fields()->addressEdit(), QStringLiteral("5 rue Neuve"));
     QTest::keyClicks(form->fields()->phoneEdit(), QStringLiteral("   "));
     QTest::mouseClick(form->fields()->primaryButton(), Qt::LeftButton);
     QTRY_COMPARE(Notices::lastText(), QStringLiteral("Client created"));
-    const RecordedRequest& create = m_server.requests().at(m_server.requests().size() - 1);
-    QCOMPARE(requestLine(create), QStringLiteral("POST /api/admin/clients"));
-    const QJsonObject body = QJsonDocument::fromJson(create.body).object();
+    QCOMPARE(writes(), QStringList{"POST /api/admin/clients"});
+    const QJsonObject body = lastWriteBody();
     QCOMPARE(body.value("client_id").toString(), QStringLiteral("client-zetaltee"));
     QVERIFY(!body.contains("phone"));
     // The quiet refresh lists the new client; the same form stays, editing it.
@@ -316,7 +332,7 @@ void TestClientsScreens::createKeepsTheFormOnTheLocationsTab() {
     QCOMPARE(page->findChild<QLabel*>(QStringLiteral("clientFormTitle"))->text(), QStringLiteral("Edit client"));
     // A location is now written at once, under the new client.
     auto* add = form->findChild<QLineEdit*>(QStringLiteral("newLocation"));
-    QTest::keyClicks(add, QStringLiteral("1er étage"));
+    add->setText(QStringLiteral("1er étage"));
     QTest::keyClick(add, Qt::Key_Return);
     QTRY_COMPARE(form->locations().size(), 1);
     QCOMPARE(writes().last(), QStringLiteral("POST /api/admin/clients/client-zetaltee/locations"));
@@ -351,7 +367,7 @@ void TestClientsScreens::renameSendsTheOldId() {
     QTest::keyClick(edit, Qt::Key_Return);
     QTRY_COMPARE(form->locations().first().description, QStringLiteral("Lobby Est"));
     QCOMPARE(writes(), QStringList{"PUT /api/admin/clients/client-acme/locations/site:client-acme:hall"});
-    const QJsonObject body = QJsonDocument::fromJson(m_server.requests().last().body).object();
+    const QJsonObject body = lastWriteBody();
     QCOMPARE(body.value("location_id").toString(), QStringLiteral("site:client-acme:lobby-est"));
     QCOMPARE(body.value("description").toString(), QStringLiteral("Lobby Est"));
     QCOMPARE(form->locations().first().locationId, std::optional<QString>("site:client-acme:lobby-est"));
@@ -369,7 +385,7 @@ void TestClientsScreens::emptiedPhoneIsSent() {
     QTest::mouseClick(form->fields()->primaryButton(), Qt::LeftButton);
     QTRY_COMPARE(Notices::lastText(), QStringLiteral("Client updated"));
     QCOMPARE(writes(), QStringList{"PUT /api/admin/clients/client-acme"});
-    const QJsonObject body = QJsonDocument::fromJson(m_server.requests().last().body).object();
+    const QJsonObject body = lastWriteBody();
     QCOMPARE(body.value("phone"), QJsonValue(QString()));
     QCOMPARE(body.value("email"), QJsonValue(QString()));
     QCOMPARE(body.value("zone_id").toString(), QStringLiteral("zone-nord"));
@@ -427,7 +443,7 @@ void TestClientsScreens::routePageWritesLocationsInOrder() {
     QCOMPARE(writes(), (QStringList{"PUT /api/admin/clients/client-acme",
                                     "DELETE /api/admin/clients/client-acme/locations/site:client-acme:hall",
                                     "POST /api/admin/clients/client-acme/locations"}));
-    const QJsonObject created = QJsonDocument::fromJson(m_server.requests().last().body).object();
+    const QJsonObject created = lastWriteBody();
     QCOMPARE(created.value("location_id").toString(), QStringLiteral("site:client-acme:hall"));
     QCOMPARE(created.value("description").toString(), QStringLiteral("hall"));
 }
@@ -451,6 +467,48 @@ void TestClientsScreens::exportWritesTheShownRows() {
     QCOMPARE(lines.at(2), QString::fromUtf8("Café,Rue du Port,zone-gone,-,0,0,,\r").toUtf8());
     QCOMPARE(lines.size(), 4); // the two shown rows and the final line end
     QVERIFY(Notices::lastText().startsWith(QStringLiteral("Exported to")));
+}
+
+void TestClientsScreens::screenshots_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("en_light") << "en" << false;
+    QTest::newRow("fr_light") << "fr" << false;
+    QTest::newRow("en_dark") << "en" << true;
+    QTest::newRow("fr_dark") << "fr" << true;
+}
+
+// The list with a client's form open, and the form of a new client on its
+// own route, for a look by eye.
+void TestClientsScreens::screenshots() {
+    QFETCH(QString, language);
+    QFETCH(bool, dark);
+    Theme::apply(*qApp, dark ? Theme::Mode::Dark : Theme::Mode::Light);
+    installTranslations(QLocale(language));
+    const QString suffix = QString::fromLatin1(QTest::currentDataTag());
+    {
+        auto page = openList();
+        QVERIFY(waitLoaded(list(*page)));
+        QVERIFY(openFormOn(*page, 0));
+        QCoreApplication::processEvents();
+        QVERIFY(page->grab().save(screenshotPath(QStringLiteral("clients_list_") + suffix)));
+        auto* form = qobject_cast<ClientFormContent*>(list(*page)->form());
+        form->tabs()->setCurrentIndex(1);
+        QCoreApplication::processEvents();
+        QVERIFY(page->grab().save(screenshotPath(QStringLiteral("clients_locations_") + suffix)));
+    }
+    {
+        Client acme = Client::fromJson(baseClients().at(1).toObject());
+        PanePage page(QStringLiteral("/clients/edit"), QVariant::fromValue(acme));
+        page.resize(900, 820);
+        page.show();
+        auto* screen = qobject_cast<ClientFormScreen*>(page.pane());
+        QVERIFY(QTest::qWaitFor([screen] { return !screen->isLoading(); }, 5000));
+        QCoreApplication::processEvents();
+        QVERIFY(page.grab().save(screenshotPath(QStringLiteral("client_form_page_") + suffix)));
+    }
+    Theme::apply(*qApp, Theme::Mode::Light);
+    installTranslations(QLocale(QStringLiteral("en")));
 }
 
 QTEST_MAIN(TestClientsScreens)

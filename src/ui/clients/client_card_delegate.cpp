@@ -138,8 +138,12 @@ bool ClientCardDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, c
                                      const QModelIndex& index) {
     if (event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton && deleteButtonRect(option.rect).contains(mouse->position().toPoint())) {
-            Q_EMIT deleteClicked(index.row());
+        if (mouse->button() == Qt::LeftButton) {
+            // The view's clicked() comes for both; the card tells them apart.
+            if (deleteButtonRect(option.rect).contains(mouse->position().toPoint()))
+                Q_EMIT deleteClicked(index.row());
+            else
+                Q_EMIT cardClicked(index.row());
             return true;
         }
     }

@@ -12,8 +12,9 @@
 // The selected client's card is tinted and outlined in the primary colour.
 // All cards have one height, so a long list lays out at once.
 //
-// A click on the drawn delete button comes out as deleteClicked(row) (a row
-// of the view's model); the badges answer with their tooltips.
+// A click on the drawn delete button comes out as deleteClicked(row), one
+// elsewhere on the card as cardClicked(row) (rows of the view's model); the
+// badges answer with their tooltips.
 class ClientCardDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -40,6 +41,8 @@ public:
 
 Q_SIGNALS:
     void deleteClicked(int row);
+    // A left click anywhere else on the card.
+    void cardClicked(int row);
 
 private:
     QList<MultiLevelCompletionBadges::Placed> badges(const QStyleOptionViewItem& option, const Client& client) const;

@@ -151,7 +151,7 @@ QWidget* ClientsListContent::buildContent() {
         m_list);
     m_list->setItemDelegate(m_delegate);
     connect(m_delegate, &ClientCardDelegate::deleteClicked, this, &ClientsListContent::requestDelete);
-    connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { toggleRow(index.row()); });
+    connect(m_delegate, &ClientCardDelegate::cardClicked, this, &ClientsListContent::toggleRow);
     connect(m_list, &QListView::customContextMenuRequested, this, &ClientsListContent::showContextMenu);
 
     m_emptyView = new QWidget(m_listStack);
