@@ -68,11 +68,18 @@ public:
         row->addWidget(pin);
         row->addWidget(m_edit, 1);
         row->addWidget(remove);
-        QObject::connect(m_edit, &QLineEdit::returnPressed, form,
-                         [form, index, this] { form->renameLocation(index, m_edit->text()); });
-        QObject::connect(m_edit, &QLineEdit::editingFinished, form, [form, index, this] {
-            if (!m_edit->hasFocus() && m_edit->text().trimmed() != m_description)
-                form->renameLocation(index, m_edit->text());
+        // Return also ends the editing: each text is sent once.
+        const auto submit = [form, index, this] {
+            const QString text = m_edit->text().trimmed();
+            if (text.isEmpty() || text == m_description)
+                return;
+            m_description = text;
+            form->renameLocation(index, text);
+        };
+        QObject::connect(m_edit, &QLineEdit::returnPressed, form, submit);
+        QObject::connect(m_edit, &QLineEdit::editingFinished, form, [submit, this] {
+            if (!m_edit->hasFocus())
+                submit();
         });
         QObject::connect(remove, &QToolButton::clicked, form, [form, index] { form->removeLocation(index); });
     }
