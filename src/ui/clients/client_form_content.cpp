@@ -223,6 +223,7 @@ QWidget* ClientFormContent::buildLocationsTab() {
 void ClientFormContent::redraw() {
     const bool editing = isEditing();
     m_title->setText(editing ? ClientsTexts::editClient() : ClientsTexts::newClient());
+    m_tabs->setAccessibleName(m_title->text());
     m_fields->setEditing(editing);
     m_fields->setSaving(m_saving);
     m_locationsCancel->setEnabled(!m_saving);

@@ -149,6 +149,17 @@ void ClientFormScreen::redrawRows() {
         connect(remove, &QToolButton::clicked, this, [this, i] { removeRow(i); });
         m_rowLayout->addWidget(row);
     }
+    // Tab follows the page: coordinates, Add location, the rows, then the buttons.
+    QWidget* previous = m_fields->findChild<QPushButton*>(QStringLiteral("addLocationButton"));
+    setTabOrder(m_fields->longitudeEdit(), previous);
+    for (int i = 0; i < m_rowLayout->count(); ++i) {
+        for (QToolButton* button : m_rowLayout->itemAt(i)->widget()->findChildren<QToolButton*>()) {
+            setTabOrder(previous, button);
+            previous = button;
+        }
+    }
+    setTabOrder(previous, m_fields->cancelButton());
+    setTabOrder(m_fields->cancelButton(), m_fields->primaryButton());
 }
 
 void ClientFormScreen::removeRow(int index) {
