@@ -264,6 +264,11 @@ void ClientFormContent::notifyFailure(std::exception_ptr failure) {
 QCoro::Task<> ClientFormContent::loadFormData() {
     m_loading = true;
     redraw();
+    if (m_api == nullptr) { // built without a server (some tests)
+        m_loading = false;
+        redraw();
+        co_return;
+    }
     try {
         QList<Zone> zones = co_await m_tasks.guard(m_api->getZones());
         QList<VisitDefinition> visits = co_await m_tasks.guard(m_api->getVisitDefinitions());
@@ -289,6 +294,8 @@ void ClientFormContent::save() {
 }
 
 QCoro::Task<> ClientFormContent::saveTask() {
+    if (m_api == nullptr) // built without a server (some tests)
+        co_return;
     m_saving = true;
     redraw();
     const ClientFormFields fields = m_fields->fields();
@@ -357,6 +364,8 @@ void ClientFormContent::addLocationFromField() {
 }
 
 QCoro::Task<> ClientFormContent::addLocationTask(QString description) {
+    if (m_api == nullptr) // built without a server (some tests)
+        co_return;
     const QString id = clientId();
     if (id.isEmpty()) {
         m_locations.append({std::nullopt, description});
@@ -388,6 +397,8 @@ void ClientFormContent::renameLocation(int index, const QString& text) {
 }
 
 QCoro::Task<> ClientFormContent::renameLocationTask(int index, QString text) {
+    if (m_api == nullptr) // built without a server (some tests)
+        co_return;
     const LocationItem old = m_locations.at(index);
     const QString id = clientId();
     if (id.isEmpty() || !old.locationId) {
@@ -422,6 +433,8 @@ void ClientFormContent::removeLocation(int index) {
 }
 
 QCoro::Task<> ClientFormContent::removeLocationTask(int index) {
+    if (m_api == nullptr) // built without a server (some tests)
+        co_return;
     const LocationItem item = m_locations.at(index);
     const QString id = clientId();
     if (!id.isEmpty() && item.locationId) {

@@ -232,6 +232,11 @@ void ClientFormScreen::acceptDialog(QDialog* dialog, int editingIndex) {
 QCoro::Task<> ClientFormScreen::loadFormData() {
     m_loading = true;
     redraw();
+    if (m_api == nullptr) { // built without a server (some tests)
+        m_loading = false;
+        redraw();
+        co_return;
+    }
     try {
         QList<Zone> zones = co_await m_tasks.guard(m_api->getZones());
         QList<VisitDefinition> visits = co_await m_tasks.guard(m_api->getVisitDefinitions());
@@ -253,6 +258,8 @@ void ClientFormScreen::save() {
 }
 
 QCoro::Task<> ClientFormScreen::saveTask() {
+    if (m_api == nullptr) // built without a server (some tests)
+        co_return;
     m_saving = true;
     redraw();
     const ClientFormFields fields = m_fields->fields();

@@ -224,6 +224,8 @@ void ClientsListContent::reload() {
 }
 
 QCoro::Task<> ClientsListContent::loadData() {
+    if (m_api == nullptr) // built without a server (some tests)
+        co_return;
     LoadState::Load load = m_loadState.startLoad();
     // One after the other, as the list needs all three.
     std::optional<QList<Client>> clients = co_await load.run(m_tasks, m_api->getClients());
@@ -244,6 +246,8 @@ QCoro::Task<> ClientsListContent::loadData() {
 }
 
 QCoro::Task<> ClientsListContent::refreshClientsList() {
+    if (m_api == nullptr) // built without a server (some tests)
+        co_return;
     std::optional<QList<Client>> clients;
     try {
         clients.emplace(co_await m_tasks.guard(m_api->getClients()));
@@ -350,6 +354,8 @@ void ClientsListContent::requestDelete(int row) {
 }
 
 QCoro::Task<> ClientsListContent::deleteClient(Client client) {
+    if (m_api == nullptr) // built without a server (some tests)
+        co_return;
     ConfirmRequest request{AppLocalizations::confirmDeletion(), ClientsTexts::confirmDeleteClientMessage(client.name),
                            AppLocalizations::deleteLabel(), ConfirmStyle::destructive};
     const bool yes = co_await m_tasks.guard(m_host->confirm(request));
