@@ -44,19 +44,21 @@ QByteArray clientsReply() {
         const QString id = QStringLiteral("client-%1").arg(i);
         QJsonArray locations;
         for (const char* site : {"hall", "etage-2"})
-            locations.append(QJsonObject{{"location_id", QStringLiteral("site:%1:%2").arg(id, QLatin1String(site))},
-                                         {"client_id", id},
-                                         {"description", QString::fromLatin1(site)}});
-        QJsonObject client{{"client_id", id},
-                           {"name", QStringLiteral("Client %1 Ltée").arg(i)},
-                           {"address", QStringLiteral("%1 %2, Port-Louis").arg(i % 200).arg(streets.at(i % 4))},
-                           {"zone_id", QStringLiteral("zone-%1").arg(i % 12)},
-                           {"visit_id", QStringLiteral("visit-%1").arg(i % 5)},
-                           {"phone", QStringLiteral("+230 5%1").arg(i, 7, 10, QLatin1Char('0'))},
-                           {"locations", locations},
-                           {"machine_count", i % 7},
-                           {"critical_machine_count", i % 11 == 0 ? 1 : 0},
-                           {"friction_machine_count", i % 13 == 0 ? 1 : 0}};
+            locations.append(
+                QJsonObject{{"location_id", QStringLiteral("site:%1:%2").arg(id, QLatin1String(site))},
+                            {"client_id", id},
+                            {"description", QString::fromLatin1(site)}});
+        QJsonObject client{
+            {"client_id", id},
+            {"name", QStringLiteral("Client %1 Ltée").arg(i)},
+            {"address", QStringLiteral("%1 %2, Port-Louis").arg(i % 200).arg(streets.at(i % 4))},
+            {"zone_id", QStringLiteral("zone-%1").arg(i % 12)},
+            {"visit_id", QStringLiteral("visit-%1").arg(i % 5)},
+            {"phone", QStringLiteral("+230 5%1").arg(i, 7, 10, QLatin1Char('0'))},
+            {"locations", locations},
+            {"machine_count", i % 7},
+            {"critical_machine_count", i % 11 == 0 ? 1 : 0},
+            {"friction_machine_count", i % 13 == 0 ? 1 : 0}};
         if (i % 3 != 0) {
             client.insert("latitude", -20.1 - i * 1e-5);
             client.insert("longitude", 57.5 + i * 1e-5);
@@ -69,7 +71,8 @@ QByteArray clientsReply() {
 QByteArray zonesReply() {
     QJsonArray zones;
     for (int z = 0; z < 12; ++z)
-        zones.append(QJsonObject{{"zone_id", QStringLiteral("zone-%1").arg(z)}, {"name", QStringLiteral("Zone %1").arg(z)}});
+        zones.append(QJsonObject{{"zone_id", QStringLiteral("zone-%1").arg(z)},
+                                 {"name", QStringLiteral("Zone %1").arg(z)}});
     return QJsonDocument(zones).toJson(QJsonDocument::Compact);
 }
 
@@ -174,7 +177,8 @@ struct Fixture {
 
     Fixture() {
         auto* api = ServiceRegistry::instance().put(
-            new ApiService(SecureStore(QStringLiteral("tavo_plin_bench"), std::make_shared<MemoryBackend>())), true);
+            new ApiService(SecureStore(QStringLiteral("tavo_plin_bench"), std::make_shared<MemoryBackend>())),
+            true);
         QCoro::waitFor(api->init(Environment({{QStringLiteral("TAVO_PLIN_API_URL"), server.baseUrl()}})));
         page = std::make_unique<PanePage>(QStringLiteral("/clients"));
         page->resize(1280, 800);
@@ -188,7 +192,8 @@ struct Fixture {
         paints = new PaintCounter(list->viewport());
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < 20000 && (pane->loadState()->showsProgress() || pane->allClients().isEmpty()))
+        while (timer.elapsed() < 20000 &&
+               (pane->loadState()->showsProgress() || pane->allClients().isEmpty()))
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         ready = pane->allClients().size() == kClients;
     }
@@ -280,7 +285,8 @@ public:
         const auto reload = m_ms.find("BM_Reload_ToFirstPaint/real_time");
         const auto parse = m_ms.find("BM_ClientsReply_BareParse/real_time");
         if (key != m_ms.end())
-            GetOutputStream() << "Search keystroke to paint / 16.7 ms frame: " << key->second / kFrameMs << "\n";
+            GetOutputStream() << "Search keystroke to paint / 16.7 ms frame: " << key->second / kFrameMs
+                              << "\n";
         if (reload != m_ms.end() && parse != m_ms.end() && parse->second > 0)
             GetOutputStream() << "Reload to first paint / bare parse of the clients reply: "
                               << reload->second / parse->second << "\n";

@@ -89,13 +89,15 @@ void TestClientsScreensE2e::createWithTwoLocationsThenExport() {
     // The server has both locations, under the identifiers the form gave them.
     ApiService* api = ServiceRegistry::instance().find<ApiService>();
     const QList<Client> clients = runTask(api->getClients());
-    const auto stored = std::find_if(clients.cbegin(), clients.cend(), [&](const Client& c) { return c.clientId == id; });
+    const auto stored =
+        std::find_if(clients.cbegin(), clients.cend(), [&](const Client& c) { return c.clientId == id; });
     QVERIFY(stored != clients.cend());
     QStringList ids;
     for (const ClientLocation& location : stored->locations)
         ids.append(location.locationId);
     ids.sort();
-    QCOMPARE(ids, (QStringList{"site:client-zzexporttest:1er-etage", "site:client-zzexporttest:rez-de-chaussee"}));
+    QCOMPARE(ids,
+             (QStringList{"site:client-zzexporttest:1er-etage", "site:client-zzexporttest:rez-de-chaussee"}));
 
     // Refresh so the list counts the locations, search, export, read back.
     QTest::mouseClick(page.findChild<QToolButton*>(QStringLiteral("refreshButton")), Qt::LeftButton);
@@ -113,8 +115,9 @@ void TestClientsScreensE2e::createWithTwoLocationsThenExport() {
     const QList<QByteArray> lines = data.mid(3).split('\n');
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines.at(0), QByteArray("Name,Address,Zone,Visit frequency,Locations,Machines,Phone,Email\r"));
-    QCOMPARE(QString::fromUtf8(lines.at(1)),
-             QStringLiteral("\"Zz Export, \"\"Test\"\"\",7 rue du Quai,No zone assigned,-,2,0,+230 5999 0000,\r"));
+    QCOMPARE(
+        QString::fromUtf8(lines.at(1)),
+        QStringLiteral("\"Zz Export, \"\"Test\"\"\",7 rue du Quai,No zone assigned,-,2,0,+230 5999 0000,\r"));
 }
 
 QTEST_MAIN(TestClientsScreensE2e)

@@ -43,7 +43,8 @@
 
 namespace {
 
-QJsonObject clientJson(const QString& id, const QString& name, const QString& address, const QString& zone = {}) {
+QJsonObject clientJson(const QString& id, const QString& name, const QString& address,
+                       const QString& zone = {}) {
     QJsonObject c{{"client_id", id}, {"name", name}, {"address", address}};
     if (!zone.isEmpty())
         c.insert("zone_id", zone);
@@ -174,10 +175,11 @@ std::unique_ptr<PanePage> TestClientsScreens::openList() {
 ClientFormContent* TestClientsScreens::openFormOn(PanePage& page, int row) {
     ClientsListContent* pane = list(page);
     QListView* view = pane->listView();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row, 0)).center());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(view->model()->index(row, 0)).center());
     auto* form = qobject_cast<ClientFormContent*>(pane->form());
     if (form)
-        QTest::qWaitFor([form] { return !form->isLoading(); }, 5000);
+        return QTest::qWaitFor([form] { return !form->isLoading(); }, 5000) ? form : nullptr;
     return form;
 }
 
@@ -202,7 +204,8 @@ void TestClientsScreens::listCountsBinnedClientsButHidesThem() {
     QVERIFY(waitLoaded(pane));
     QCOMPARE(pane->statusPane()->body(), StatusPane::Body::content);
     QCOMPARE(page->findChild<QLabel*>(QStringLiteral("clientsCountBadge"))->text(), QStringLiteral("4"));
-    QAbstractItemModelTester tester(pane->listView()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester tester(pane->listView()->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
     QStringList shown;
     for (const Client& c : pane->shownClients())
         shown.append(c.name);
@@ -211,7 +214,8 @@ void TestClientsScreens::listCountsBinnedClientsButHidesThem() {
     // zone, the frequency, the counts, the completion tooltips.
     const QString acme = pane->listView()->model()->index(0, 0).data().toString();
     QVERIFY2(acme.contains(QStringLiteral("Nord • 5 j/sem")), qPrintable(acme));
-    QVERIFY2(acme.contains(QStringLiteral("1 location")) && acme.contains(QStringLiteral("4 machines")), qPrintable(acme));
+    QVERIFY2(acme.contains(QStringLiteral("1 location")) && acme.contains(QStringLiteral("4 machines")),
+             qPrintable(acme));
     QVERIFY2(acme.contains(QStringLiteral("GPS")), qPrintable(acme));
     const QString cafe = pane->listView()->model()->index(2, 0).data().toString();
     QVERIFY2(cafe.contains(QStringLiteral("zone-gone • -")), qPrintable(cafe));
@@ -225,7 +229,8 @@ void TestClientsScreens::searchAndZoneFilterCombine() {
     auto page = openList();
     ClientsListContent* pane = list(*page);
     QVERIFY(waitLoaded(pane));
-    QAbstractItemModelTester tester(pane->listView()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester tester(pane->listView()->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
     auto* search = page->findChild<QLineEdit*>(QStringLiteral("clientSearch"));
     QTest::keyClicks(search, QStringLiteral("rue"));
     QCOMPARE(pane->shownClients().size(), 2); // bravo by its address, Café by its address
@@ -329,7 +334,8 @@ void TestClientsScreens::createKeepsTheFormOnTheLocationsTab() {
     QTRY_COMPARE(form->tabs()->currentIndex(), 1);
     QVERIFY(form->isEditing());
     QCOMPARE(form->fields()->primaryButton()->text(), QStringLiteral("Update"));
-    QCOMPARE(page->findChild<QLabel*>(QStringLiteral("clientFormTitle"))->text(), QStringLiteral("Edit client"));
+    QCOMPARE(page->findChild<QLabel*>(QStringLiteral("clientFormTitle"))->text(),
+             QStringLiteral("Edit client"));
     // A location is now written at once, under the new client.
     auto* add = form->findChild<QLineEdit*>(QStringLiteral("newLocation"));
     add->setText(QStringLiteral("1er étage"));

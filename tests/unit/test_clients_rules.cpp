@@ -60,11 +60,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("zone");
         QTest::addColumn<QStringList>("shown");
         // "zoe" in the bin is never listed; names sort case-insensitively.
-        QTest::newRow("everything") << "" << "" << QStringList{"alpha", "Bravo", "Café Rue", "delta"};
-        QTest::newRow("address matches without the name") << "rue" << "" << QStringList{"Bravo", "Café Rue"};
-        QTest::newRow("zone alone") << "" << "zone-nord" << QStringList{"alpha", "Bravo"};
-        QTest::newRow("search and zone must both hold") << "rue" << "zone-nord" << QStringList{"Bravo"};
-        QTest::newRow("deleted never shown, even when it matches") << "zoe" << "" << QStringList{};
+        QTest::newRow("everything") << ""
+                                    << "" << QStringList{"alpha", "Bravo", "Café Rue", "delta"};
+        QTest::newRow("address matches without the name") << "rue"
+                                                          << "" << QStringList{"Bravo", "Café Rue"};
+        QTest::newRow("zone alone") << ""
+                                    << "zone-nord" << QStringList{"alpha", "Bravo"};
+        QTest::newRow("search and zone must both hold") << "rue"
+                                                        << "zone-nord" << QStringList{"Bravo"};
+        QTest::newRow("deleted never shown, even when it matches") << "zoe"
+                                                                   << "" << QStringList{};
     }
     void filterClients() {
         QFETCH(QString, search);
@@ -90,12 +95,18 @@ private Q_SLOTS:
     void frequencyText_data() {
         QTest::addColumn<QString>("visitId");
         QTest::addColumn<QString>("text");
-        QTest::newRow("none") << "" << "-";
-        QTest::newRow("not loaded") << "v-unknown" << "-";
-        QTest::newRow("no day") << "v0" << "-";
-        QTest::newRow("five days") << "v5" << "5 j/sem";
-        QTest::newRow("every day") << "v7" << "7j/7";
-        QTest::newRow("twice a day") << "v2" << "2x/jour";
+        QTest::newRow("none") << ""
+                              << "-";
+        QTest::newRow("not loaded") << "v-unknown"
+                                    << "-";
+        QTest::newRow("no day") << "v0"
+                                << "-";
+        QTest::newRow("five days") << "v5"
+                                   << "5 j/sem";
+        QTest::newRow("every day") << "v7"
+                                   << "7j/7";
+        QTest::newRow("twice a day") << "v2"
+                                     << "2x/jour";
     }
     void frequencyText() {
         QFETCH(QString, visitId);
@@ -114,9 +125,11 @@ private Q_SLOTS:
         c.machineCount = 3;
         c.locations = {location("site:c1:a", "A"), location("site:c1:b", "B")};
         c.phone = QStringLiteral("+230 5");
-        const QList<QStringList> rows = clientsCsvRows({c}, {}, {visit("v5", "timesPerWeek", {0, 1, 2, 3, 4})});
+        const QList<QStringList> rows =
+            clientsCsvRows({c}, {}, {visit("v5", "timesPerWeek", {0, 1, 2, 3, 4})});
         QCOMPARE(rows.size(), 1);
-        QCOMPARE(rows.first(), (QStringList{"Acme, \"Nord\"", "1 rue A", "zone-x", "5 j/sem", "2", "3", "+230 5", ""}));
+        QCOMPARE(rows.first(),
+                 (QStringList{"Acme, \"Nord\"", "1 rue A", "zone-x", "5 j/sem", "2", "3", "+230 5", ""}));
         QCOMPARE(clientsCsvHeader().size(), rows.first().size());
     }
 
@@ -131,8 +144,14 @@ private Q_SLOTS:
     }
 
     void createLeavesBlanksOut() {
-        ClientFormFields fields{QStringLiteral("  Hôtel Œrsted & Fils "), QStringLiteral(" 1 rue A "), std::nullopt,
-                                std::nullopt, QStringLiteral("   "), QString(), QStringLiteral(" -20.5 "), QString()};
+        ClientFormFields fields{QStringLiteral("  Hôtel Œrsted & Fils "),
+                                QStringLiteral(" 1 rue A "),
+                                std::nullopt,
+                                std::nullopt,
+                                QStringLiteral("   "),
+                                QString(),
+                                QStringLiteral(" -20.5 "),
+                                QString()};
         const QJsonObject json = clientCreateFromFields(fields).toJson();
         QCOMPARE(json.value("client_id").toString(), QStringLiteral("client-hoteloerstedfils"));
         QCOMPARE(json.value("name").toString(), QStringLiteral("Hôtel Œrsted & Fils"));
@@ -152,9 +171,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typedPhone");
         QTest::addColumn<bool>("sent");
         QTest::addColumn<QString>("value");
-        QTest::newRow("emptied is cleared") << "+230 5" << "  " << true << "";
-        QTest::newRow("changed is sent trimmed") << "+230 5" << " +230 6 " << true << "+230 6";
-        QTest::newRow("never set stays out") << "" << "" << false << "";
+        QTest::newRow("emptied is cleared") << "+230 5"
+                                            << "  " << true << "";
+        QTest::newRow("changed is sent trimmed") << "+230 5"
+                                                 << " +230 6 " << true << "+230 6";
+        QTest::newRow("never set stays out") << ""
+                                             << "" << false << "";
     }
     void updateClearsAnEmptiedPhoneOrEmail() {
         QFETCH(QString, storedPhone);
@@ -180,7 +202,8 @@ private Q_SLOTS:
     }
 
     void locationsSortAndCompareWithoutCase() {
-        QList<LocationItem> items{{std::nullopt, "hall"}, {QStringLiteral("x"), "Annexe"}, {std::nullopt, "bureau"}};
+        QList<LocationItem> items{
+            {std::nullopt, "hall"}, {QStringLiteral("x"), "Annexe"}, {std::nullopt, "bureau"}};
         sortLocations(items);
         QCOMPARE(items.at(0).description, QStringLiteral("Annexe"));
         QCOMPARE(items.at(2).description, QStringLiteral("hall"));

@@ -140,13 +140,14 @@ QList<LocationWrite> locationWrites(const QList<ClientLocation>& opened, const Q
                            description});
             continue;
         }
-        const auto original = std::find_if(opened.cbegin(), opened.cend(), [&](const ClientLocation& location) {
-            return location.locationId == *row.locationId;
-        });
+        const auto original =
+            std::find_if(opened.cbegin(), opened.cend(), [&](const ClientLocation& location) {
+                return location.locationId == *row.locationId;
+            });
         if (original == opened.cend() || original->description == description)
             continue;
-        writes.append({LocationWrite::Kind::update, *row.locationId, generateLocationId(description, clientId),
-                       description});
+        writes.append({LocationWrite::Kind::update, *row.locationId,
+                       generateLocationId(description, clientId), description});
     }
     return writes;
 }

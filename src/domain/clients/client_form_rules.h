@@ -62,7 +62,8 @@ ClientUpdate clientUpdateFromFields(const ClientFormFields& fields, const std::o
 void sortLocations(QList<LocationItem>& items);
 // Whether another entry than `exceptIndex` has this description, compared
 // case-insensitively after trimming.
-bool hasLocationDescription(const QList<LocationItem>& items, const QString& description, int exceptIndex = -1);
+bool hasLocationDescription(const QList<LocationItem>& items, const QString& description,
+                            int exceptIndex = -1);
 QList<LocationItem> locationItems(const QList<ClientLocation>& locations);
 
 // The frequency text of a visit definition: "2×/day" for twice a day,

@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-bool clientMatchesFilter(const Client& client, const QString& lowerSearch, const std::optional<QString>& zoneId) {
+bool clientMatchesFilter(const Client& client, const QString& lowerSearch,
+                         const std::optional<QString>& zoneId) {
     if (client.isDeleted())
         return false;
     if (zoneId && client.zoneId != zoneId)

@@ -20,7 +20,8 @@ struct ClientFilter {
 // Whether the list shows `client`: never a client in the bin; the lower-cased
 // search text inside the lower-cased name or address; the chosen zone.
 // `lowerSearch` is the search text already lower-cased (done once per keystroke).
-bool clientMatchesFilter(const Client& client, const QString& lowerSearch, const std::optional<QString>& zoneId);
+bool clientMatchesFilter(const Client& client, const QString& lowerSearch,
+                         const std::optional<QString>& zoneId);
 
 // The shown clients: those matching the filter, by name compared
 // case-insensitively (both lower-cased, then compared as plain text).

@@ -43,7 +43,7 @@ QSize ClientCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
 }
 
 QList<MultiLevelCompletionBadges::Placed> ClientCardDelegate::badges(const QStyleOptionViewItem& option,
-                                                                    const Client& client) const {
+                                                                     const Client& client) const {
     const QRect del = deleteButtonRect(option.rect);
     return MultiLevelCompletionBadges::layout(clientCompletionBadges(client), option.font, del.left() - 8,
                                               del.center().y());
@@ -134,8 +134,8 @@ void ClientCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->restore();
 }
 
-bool ClientCardDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                                     const QModelIndex& index) {
+bool ClientCardDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
+                                     const QStyleOptionViewItem& option, const QModelIndex& index) {
     if (event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton) {
@@ -156,8 +156,8 @@ bool ClientCardDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, c
     return QStyledItemDelegate::editorEvent(event, model, option, index);
 }
 
-bool ClientCardDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                                   const QModelIndex& index) {
+bool ClientCardDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                   const QStyleOptionViewItem& option, const QModelIndex& index) {
     if (event->type() != QEvent::ToolTip || !index.isValid())
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     QString text;

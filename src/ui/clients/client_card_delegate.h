@@ -28,7 +28,8 @@ public:
 
     explicit ClientCardDelegate(Context context, QObject* parent = nullptr);
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;
@@ -45,7 +46,8 @@ Q_SIGNALS:
     void cardClicked(int row);
 
 private:
-    QList<MultiLevelCompletionBadges::Placed> badges(const QStyleOptionViewItem& option, const Client& client) const;
+    QList<MultiLevelCompletionBadges::Placed> badges(const QStyleOptionViewItem& option,
+                                                     const Client& client) const;
 
     Context m_context;
 };

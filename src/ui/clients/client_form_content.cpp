@@ -36,8 +36,8 @@ std::optional<Client> clientArgument(const QVariant& argument) {
     return std::nullopt;
 }
 
-QToolButton* iconButton(const QString& icon, const QColor& colour, const QString& tooltip, const QString& name,
-                        QWidget* parent) {
+QToolButton* iconButton(const QString& icon, const QColor& colour, const QString& tooltip,
+                        const QString& name, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setAutoRaise(true);
@@ -110,13 +110,14 @@ ClientFormContent::ClientFormContent(ApiService* api, PaneHost* host, std::optio
     m_title->setProperty("textStyle", QStringLiteral("title"));
     if (m_callbacks.saved) {
         headerRow->addWidget(m_title, 1);
-        QToolButton* close = iconButton(QStringLiteral("close"), Theme::onSurfaceVariant(), AppLocalizations::close(),
-                                        QStringLiteral("clientFormClose"), header);
+        QToolButton* close = iconButton(QStringLiteral("close"), Theme::onSurfaceVariant(),
+                                        AppLocalizations::close(), QStringLiteral("clientFormClose"), header);
         connect(close, &QToolButton::clicked, this, &ClientFormContent::goBack);
         headerRow->addWidget(close);
     } else {
-        QToolButton* back = iconButton(QStringLiteral("arrow_back"), Theme::onSurfaceVariant(),
-                                       AppSharedLocalizations::cancel(), QStringLiteral("clientFormBack"), header);
+        QToolButton* back =
+            iconButton(QStringLiteral("arrow_back"), Theme::onSurfaceVariant(),
+                       AppSharedLocalizations::cancel(), QStringLiteral("clientFormBack"), header);
         connect(back, &QToolButton::clicked, this, &ClientFormContent::goBack);
         headerRow->addWidget(back);
         headerRow->addWidget(m_title, 1);
@@ -245,7 +246,8 @@ void ClientFormContent::redrawLocations() {
         m_locationRows->addWidget(new LocationRow(m_locations.at(i), i, this, m_noLocation->parentWidget()));
     m_noLocation->setVisible(m_locations.isEmpty());
     // Tab goes from the add field through the rows to the buttons.
-    QWidget* previous = m_newLocation->parentWidget()->findChild<QPushButton*>(QStringLiteral("addLocationButton"));
+    QWidget* previous =
+        m_newLocation->parentWidget()->findChild<QPushButton*>(QStringLiteral("addLocationButton"));
     for (int i = 0; i < m_locationRows->count(); ++i) {
         QWidget* row = m_locationRows->itemAt(i)->widget();
         for (QWidget* child : {static_cast<QWidget*>(row->findChild<QLineEdit*>()),

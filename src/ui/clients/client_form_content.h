@@ -36,8 +36,8 @@ struct ClientFormCallbacks {
 class ClientFormContent : public QWidget {
     Q_OBJECT
 public:
-    ClientFormContent(ApiService* api, PaneHost* host, std::optional<Client> client, ClientFormCallbacks callbacks,
-                      QWidget* parent = nullptr);
+    ClientFormContent(ApiService* api, PaneHost* host, std::optional<Client> client,
+                      ClientFormCallbacks callbacks, QWidget* parent = nullptr);
     // A pane of its own: the client to edit is the pane's argument.
     ClientFormContent(const PaneServices& services, QWidget* parent = nullptr);
 

@@ -75,8 +75,8 @@ ClientFormScreen::ClientFormScreen(const PaneServices& services, QWidget* parent
     auto* heading = new QHBoxLayout;
     auto* headingText = new QLabel(ClientsTexts::locationsTab(), m_fields);
     headingText->setProperty("textStyle", QStringLiteral("title"));
-    auto* add = new QPushButton(materialIcon(QStringLiteral("add"), Theme::primary(), 18), ClientsTexts::addLocation(),
-                                m_fields);
+    auto* add = new QPushButton(materialIcon(QStringLiteral("add"), Theme::primary(), 18),
+                                ClientsTexts::addLocation(), m_fields);
     add->setObjectName(QStringLiteral("addLocationButton"));
     heading->addWidget(headingText, 1);
     heading->addWidget(add);
@@ -138,14 +138,15 @@ void ClientFormScreen::redrawRows() {
         } else {
             text->setText(m_rows.at(i).description);
         }
-        auto* edit = rowButton(QStringLiteral("edit"), Theme::onSurfaceVariant(), ClientsTexts::editLocation(),
-                               QStringLiteral("locationEditButton"), row);
+        auto* edit = rowButton(QStringLiteral("edit"), Theme::onSurfaceVariant(),
+                               ClientsTexts::editLocation(), QStringLiteral("locationEditButton"), row);
         auto* remove = rowButton(QStringLiteral("delete_outline"), MaterialColors::red(600),
                                  AppLocalizations::deleteLabel(), QStringLiteral("locationDelete"), row);
         line->addWidget(text, 1);
         line->addWidget(edit);
         line->addWidget(remove);
-        connect(edit, &QToolButton::clicked, this, [this, i] { showLocationDialog(m_rows.at(i).description, i); });
+        connect(edit, &QToolButton::clicked, this,
+                [this, i] { showLocationDialog(m_rows.at(i).description, i); });
         connect(remove, &QToolButton::clicked, this, [this, i] { removeRow(i); });
         m_rowLayout->addWidget(row);
     }
@@ -199,7 +200,8 @@ void ClientFormScreen::showLocationDialog(const QString& initialDescription, int
     column->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     // Accepting goes through validation first.
-    connect(buttons, &QDialogButtonBox::accepted, this, [this, dialog, editingIndex] { acceptDialog(dialog, editingIndex); });
+    connect(buttons, &QDialogButtonBox::accepted, this,
+            [this, dialog, editingIndex] { acceptDialog(dialog, editingIndex); });
     dialog->resize(420, dialog->sizeHint().height());
     m_dialog = dialog;
     dialog->open();
@@ -301,7 +303,8 @@ QCoro::Task<> ClientFormScreen::saveTask() {
         redraw();
         // Leaving destroys this page: not from inside its own coroutine.
         PaneHost* host = m_host;
-        QMetaObject::invokeMethod(this, [host] { host->goBack(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [host] { host->goBack(); }, Qt::QueuedConnection);
         co_return;
     } catch (const TaskCancelled&) {
         throw;

@@ -32,7 +32,8 @@ QString visitText(const VisitDefinition& visit) {
     QString strip;
     if (visit.type == QLatin1String("twiceDaily"))
         strip += QStringLiteral("2× ");
-    const QList<VisitStripDay> days = visitStripDays(visit.selectedDays, AppSharedLocalizations::dayLetters());
+    const QList<VisitStripDay> days =
+        visitStripDays(visit.selectedDays, AppSharedLocalizations::dayLetters());
     if (days.isEmpty())
         strip += QStringLiteral("-");
     for (const VisitStripDay& day : days)
@@ -104,7 +105,8 @@ ClientInfoFields::ClientInfoFields(QWidget* parent) : QWidget(parent) {
     m_latitude = new QLineEdit(inner);
     m_longitude = new QLineEdit(inner);
     const QList<std::tuple<QLineEdit*, QString, QString, QString>> coords{
-        {m_latitude, QStringLiteral("clientLatitude"), ClientsTexts::latitudeLabel(), ClientsTexts::latitudeHint()},
+        {m_latitude, QStringLiteral("clientLatitude"), ClientsTexts::latitudeLabel(),
+         ClientsTexts::latitudeHint()},
         {m_longitude, QStringLiteral("clientLongitude"), ClientsTexts::longitudeLabel(),
          ClientsTexts::longitudeHint()}};
     for (const auto& [edit, name, label, hint] : coords) {
@@ -190,7 +192,8 @@ void ClientInfoFields::setChoices(const QList<Zone>& zones, const QList<VisitDef
     m_zones = zones;
     m_visits = visits;
     if (clearUnknown) {
-        if (m_zoneId && std::none_of(zones.cbegin(), zones.cend(), [&](const Zone& z) { return z.zoneId == *m_zoneId; }))
+        if (m_zoneId &&
+            std::none_of(zones.cbegin(), zones.cend(), [&](const Zone& z) { return z.zoneId == *m_zoneId; }))
             m_zoneId.reset();
         if (m_visitId && std::none_of(visits.cbegin(), visits.cend(),
                                       [&](const VisitDefinition& v) { return v.visitId == *m_visitId; }))

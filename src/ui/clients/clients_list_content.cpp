@@ -44,16 +44,17 @@ ClientsListContent::ClientsListContent(const PaneServices& services, QWidget* pa
     m_exportButton->setObjectName(QStringLiteral("exportCsvButton"));
     connect(m_exportButton, &QPushButton::clicked, this, &ClientsListContent::exportCsv);
     header->addTrailing(m_exportButton);
-    QToolButton* add =
-        header->addIconButton(QStringLiteral("add"), ClientsTexts::newClient(), QStringLiteral("newClientButton"));
+    QToolButton* add = header->addIconButton(QStringLiteral("add"), ClientsTexts::newClient(),
+                                             QStringLiteral("newClientButton"));
     connect(add, &QToolButton::clicked, this, [this] { openForm(std::nullopt); });
-    QToolButton* refresh =
-        header->addIconButton(QStringLiteral("refresh"), AppLocalizations::refresh(), QStringLiteral("refreshButton"));
+    QToolButton* refresh = header->addIconButton(QStringLiteral("refresh"), AppLocalizations::refresh(),
+                                                 QStringLiteral("refreshButton"));
     connect(refresh, &QToolButton::clicked, this, &ClientsListContent::reload);
 
     // Built in reading order: Tab and screen readers follow creation order.
     QWidget* filters = buildFilters();
-    m_status = new StatusPane(&m_loadState, buildContent(), [this] { reload(); }, this);
+    m_status = new StatusPane(
+        &m_loadState, buildContent(), [this] { reload(); }, this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -147,7 +148,9 @@ QWidget* ClientsListContent::buildContent() {
     m_delegate = new ClientCardDelegate(
         {[this](const QModelIndex& index) -> const Client& { return m_proxy->record(index.row()); },
          [this](const Client& client) { return detailLine(client); },
-         [this](const Client& client) { return m_selected && m_selected->clientId == client.clientId; }},
+         [this](const Client& client) {
+             return m_selected && m_selected->clientId == client.clientId;
+         }},
         m_list);
     m_list->setItemDelegate(m_delegate);
     connect(m_delegate, &ClientCardDelegate::deleteClicked, this, &ClientsListContent::requestDelete);
@@ -157,7 +160,8 @@ QWidget* ClientsListContent::buildContent() {
     m_emptyView = new QWidget(m_listStack);
     m_emptyView->setObjectName(QStringLiteral("clientsEmptyView"));
     m_emptyIcon = new QLabel(m_emptyView);
-    m_emptyIcon->setPixmap(materialIcon(QStringLiteral("business"), MaterialColors::grey(400), 64).pixmap(64, 64));
+    m_emptyIcon->setPixmap(
+        materialIcon(QStringLiteral("business"), MaterialColors::grey(400), 64).pixmap(64, 64));
     m_emptyText = new QLabel(m_emptyView);
     m_emptyText->setObjectName(QStringLiteral("clientsEmptyText"));
     m_emptyText->setProperty("textStyle", QStringLiteral("muted"));
@@ -195,7 +199,8 @@ QWidget* ClientsListContent::buildContent() {
 }
 
 QString ClientsListContent::detailLine(const Client& client) const {
-    return getZoneName(client.zoneId, m_zones) + QStringLiteral(" • ") + visitFrequencyText(client.visitId, m_visits);
+    return getZoneName(client.zoneId, m_zones) + QStringLiteral(" • ") +
+           visitFrequencyText(client.visitId, m_visits);
 }
 
 // What a screen reader says for a card: everything drawn on it.
@@ -323,7 +328,8 @@ void ClientsListContent::closeForm() {
 // The form is made afresh whenever the selection changes, so it never shows
 // the state of another client.
 void ClientsListContent::rebuildForm() {
-    const QString identity = m_selected ? m_selected->clientId : (m_creating ? QStringLiteral("new") : QString());
+    const QString identity =
+        m_selected ? m_selected->clientId : (m_creating ? QStringLiteral("new") : QString());
     if (identity == m_formIdentity && (identity.isEmpty() || m_form))
         return;
     m_formIdentity = identity;
@@ -339,8 +345,12 @@ void ClientsListContent::rebuildForm() {
         closeForm();
         reload();
     };
-    callbacks.close = [this] { closeForm(); };
-    callbacks.created = [this](const QString&) { m_tasks.start(refreshClientsList()); };
+    callbacks.close = [this] {
+        closeForm();
+    };
+    callbacks.created = [this](const QString&) {
+        m_tasks.start(refreshClientsList());
+    };
     auto* form = new ClientFormContent(m_api, m_host, m_selected, std::move(callbacks), m_formColumn);
     m_formColumn->layout()->addWidget(form);
     m_form = form;
@@ -356,7 +366,8 @@ void ClientsListContent::requestDelete(int row) {
 QCoro::Task<> ClientsListContent::deleteClient(Client client) {
     if (m_api == nullptr) // built without a server (some tests)
         co_return;
-    ConfirmRequest request{AppLocalizations::confirmDeletion(), ClientsTexts::confirmDeleteClientMessage(client.name),
+    ConfirmRequest request{AppLocalizations::confirmDeletion(),
+                           ClientsTexts::confirmDeleteClientMessage(client.name),
                            AppLocalizations::deleteLabel(), ConfirmStyle::destructive};
     const bool yes = co_await m_tasks.guard(m_host->confirm(request));
     if (!yes)
@@ -382,7 +393,8 @@ void ClientsListContent::exportCsv() {
 }
 
 bool ClientsListContent::exportCsvTo(const QString& path) {
-    const QByteArray document = csvDocument(clientsCsvHeader(), clientsCsvRows(shownClients(), m_zones, m_visits));
+    const QByteArray document =
+        csvDocument(clientsCsvHeader(), clientsCsvRows(shownClients(), m_zones, m_visits));
     const QString error = writeCsvFile(path, document);
     if (!error.isEmpty()) {
         m_host->showNotice(AppLocalizations::errorGeneric(error), NoticeStyle::error);
@@ -403,7 +415,8 @@ bool ClientsListContent::eventFilter(QObject* watched, QEvent* event) {
             requestDelete(row);
             return true;
         }
-        if (row >= 0 && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space)) {
+        if (row >= 0 &&
+            (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space)) {
             toggleRow(row);
             return true;
         }

@@ -18,9 +18,9 @@ QFont MultiLevelCompletionBadges::badgeFont(const QFont& base) {
     return font;
 }
 
-QList<MultiLevelCompletionBadges::Placed> MultiLevelCompletionBadges::layout(const CompletionRow<LevelBadge>& row,
-                                                                           const QFont& font, int right,
-                                                                           int centerY) {
+QList<MultiLevelCompletionBadges::Placed>
+MultiLevelCompletionBadges::layout(const CompletionRow<LevelBadge>& row, const QFont& font, int right,
+                                   int centerY) {
     QList<Placed> placed;
     if (row.isEmpty())
         return placed;
@@ -33,7 +33,8 @@ QList<MultiLevelCompletionBadges::Placed> MultiLevelCompletionBadges::layout(con
             continue;
         if (!placed.isEmpty())
             x -= kGap;
-        const int width = std::max(kHeight, metrics.horizontalAdvance(QString::number(badge->count)) + 2 * kPadX);
+        const int width =
+            std::max(kHeight, metrics.horizontalAdvance(QString::number(badge->count)) + 2 * kPadX);
         x -= width;
         placed.prepend({QRect(x, centerY - kHeight / 2, width, kHeight), *badge});
     }

@@ -21,7 +21,8 @@ public:
 
     // The badges right-aligned so that the last ends at `right`, vertically
     // centred on `centerY`; the empty row gives an empty list.
-    static QList<Placed> layout(const CompletionRow<LevelBadge>& row, const QFont& font, int right, int centerY);
+    static QList<Placed> layout(const CompletionRow<LevelBadge>& row, const QFont& font, int right,
+                                int centerY);
     static void paint(QPainter* painter, const QList<Placed>& placed, const QFont& font);
     static QFont badgeFont(const QFont& base);
     // The tooltip of the badge under `pos`, empty for none.
