@@ -6,6 +6,8 @@
 #include "domain/l10n/app_localizations.h"
 #include "domain/refills/refills_history_texts.h"
 #include "ui/bin/bin_pane.h"
+#include "ui/clients/client_form_screen.h"
+#include "ui/clients/clients_list_content.h"
 #include "ui/configuration/categories_content.h"
 #include "ui/configuration/items_content.h"
 #include "ui/configuration/machine_types_content.h"
@@ -61,13 +63,13 @@ QList<PaneRow> makeTable() {
          .section = main,
          .sidebarOrder = 20,
          .flags = list,
-         .build = build<PlaceholderPane>},
+         .build = build<ClientsListContent>},
         {.index = Pane::clientForm,
          .routes = {QStringLiteral("/clients/new"), QStringLiteral("/clients/edit")},
          .title = &AppLocalizations::newClient,
          .icon = QStringLiteral("person_add"),
          .flags = form,
-         .build = build<PlaceholderPane>},
+         .build = &buildClientFormPane},
         {.index = Pane::machines,
          .routes = {QStringLiteral("/machines")},
          .title = [] { return sidebarText("Machines"); },

@@ -1,0 +1,319 @@
+// The clients pane on a list as big as the large data set (10,000 clients):
+//  - one keystroke in the search field, from the changed text through the
+//    filter proxy to the list's relayout and first paint, against the 16.7 ms
+//    of a frame at 60 Hz;
+//  - a reload, from the click on Refresh to the first paint of the rows
+//    (three loopback replies, decoding, the model and the view), beside the
+//    bare JSON parse of the same clients reply.
+// The pane is the application's own, painting into an offscreen window.
+#include "domain/api/api_service.h"
+#include "domain/app/environment.h"
+#include "domain/status/load_state.h"
+#include "shared/utils/secure_store.h"
+#include "ui/app/pane_page.h"
+#include "ui/clients/clients_list_content.h"
+#include "ui/navigation/service_registry.h"
+
+#include <QApplication>
+#include <QCoroTask>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QListView>
+#include <QLoggingCategory>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QToolButton>
+#include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
+
+namespace {
+constexpr int kClients = 10000;
+constexpr double kFrameMs = 1000.0 / 60.0;
+
+QByteArray clientsReply() {
+    const QStringList streets{QStringLiteral("rue de la Paix"), QStringLiteral("avenue des Flamboyants"),
+                              QStringLiteral("route Royale"), QStringLiteral("chemin des Lataniers")};
+    QJsonArray clients;
+    for (int i = 0; i < kClients; ++i) {
+        const QString id = QStringLiteral("client-%1").arg(i);
+        QJsonArray locations;
+        for (const char* site : {"hall", "etage-2"})
+            locations.append(
+                QJsonObject{{"location_id", QStringLiteral("site:%1:%2").arg(id, QLatin1String(site))},
+                            {"client_id", id},
+                            {"description", QString::fromLatin1(site)}});
+        QJsonObject client{
+            {"client_id", id},
+            {"name", QStringLiteral("Client %1 Ltée").arg(i)},
+            {"address", QStringLiteral("%1 %2, Port-Louis").arg(i % 200).arg(streets.at(i % 4))},
+            {"zone_id", QStringLiteral("zone-%1").arg(i % 12)},
+            {"visit_id", QStringLiteral("visit-%1").arg(i % 5)},
+            {"phone", QStringLiteral("+230 5%1").arg(i, 7, 10, QLatin1Char('0'))},
+            {"locations", locations},
+            {"machine_count", i % 7},
+            {"critical_machine_count", i % 11 == 0 ? 1 : 0},
+            {"friction_machine_count", i % 13 == 0 ? 1 : 0}};
+        if (i % 3 != 0) {
+            client.insert("latitude", -20.1 - i * 1e-5);
+            client.insert("longitude", 57.5 + i * 1e-5);
+        }
+        clients.append(client);
+    }
+    return QJsonDocument(clients).toJson(QJsonDocument::Compact);
+}
+
+QByteArray zonesReply() {
+    QJsonArray zones;
+    for (int z = 0; z < 12; ++z)
+        zones.append(QJsonObject{{"zone_id", QStringLiteral("zone-%1").arg(z)},
+                                 {"name", QStringLiteral("Zone %1").arg(z)}});
+    return QJsonDocument(zones).toJson(QJsonDocument::Compact);
+}
+
+QByteArray visitsReply() {
+    QJsonArray visits;
+    for (int v = 0; v < 5; ++v) {
+        QJsonArray days;
+        for (int d = 0; d <= v; ++d)
+            days.append(d);
+        visits.append(QJsonObject{{"visit_id", QStringLiteral("visit-%1").arg(v)},
+                                  {"type", "timesPerWeek"},
+                                  {"times_per_week", v + 1},
+                                  {"selected_days", days}});
+    }
+    return QJsonDocument(visits).toJson(QJsonDocument::Compact);
+}
+
+const QByteArray& clientsBytes() {
+    static const QByteArray bytes = clientsReply();
+    return bytes;
+}
+
+class MemoryBackend : public SecureStoreBackend {
+public:
+    QCoro::Task<std::optional<QString>> read(QString service, QString key) override {
+        const auto found = m_entries.constFind(service + QLatin1Char('/') + key);
+        co_return found == m_entries.cend() ? std::nullopt : std::optional<QString>(*found);
+    }
+    QCoro::Task<> write(QString service, QString key, QString value) override {
+        m_entries.insert(service + QLatin1Char('/') + key, value);
+        co_return;
+    }
+    QCoro::Task<> remove(QString service, QString key) override {
+        m_entries.remove(service + QLatin1Char('/') + key);
+        co_return;
+    }
+
+private:
+    QHash<QString, QString> m_entries;
+};
+
+// A keep-alive HTTP/1.1 server answering the pane's three lists.
+class ListServer : public QTcpServer {
+public:
+    ListServer() {
+        listen(QHostAddress::LocalHost, 0);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = nextPendingConnection()) {
+                auto buffer = std::make_shared<QByteArray>();
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                connect(socket, &QTcpSocket::readyRead, socket, [socket, buffer] {
+                    *buffer += socket->readAll();
+                    while (buffer->contains("\r\n\r\n")) {
+                        const QByteArray head = buffer->left(buffer->indexOf("\r\n\r\n"));
+                        buffer->remove(0, head.size() + 4);
+                        socket->write(answer(head.left(head.indexOf("\r\n")).split(' ').value(1)));
+                    }
+                });
+            }
+        });
+    }
+    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/api").arg(serverPort()); }
+
+private:
+    static QByteArray answer(const QByteArray& path) {
+        static const QByteArray zones = zonesReply();
+        static const QByteArray visits = visitsReply();
+        QByteArray body = "[]";
+        if (path.endsWith("/admin/clients"))
+            body = clientsBytes();
+        else if (path.endsWith("/admin/zones"))
+            body = zones;
+        else if (path.endsWith("/admin/visits"))
+            body = visits;
+        return "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+               QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    }
+};
+
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+struct Fixture {
+    ListServer server;
+    std::unique_ptr<PanePage> page;
+    ClientsListContent* pane = nullptr;
+    QListView* list = nullptr;
+    QLineEdit* search = nullptr;
+    QToolButton* refresh = nullptr;
+    PaintCounter* paints = nullptr;
+    bool ready = false;
+
+    Fixture() {
+        auto* api = ServiceRegistry::instance().put(
+            new ApiService(SecureStore(QStringLiteral("tavo_plin_bench"), std::make_shared<MemoryBackend>())),
+            true);
+        QCoro::waitFor(api->init(Environment({{QStringLiteral("TAVO_PLIN_API_URL"), server.baseUrl()}})));
+        page = std::make_unique<PanePage>(QStringLiteral("/clients"));
+        page->resize(1280, 800);
+        page->show();
+        pane = qobject_cast<ClientsListContent*>(page->pane());
+        if (pane == nullptr)
+            return;
+        list = pane->listView();
+        search = page->findChild<QLineEdit*>(QStringLiteral("clientSearch"));
+        refresh = page->findChild<QToolButton*>(QStringLiteral("refreshButton"));
+        paints = new PaintCounter(list->viewport());
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 20000 &&
+               (pane->loadState()->showsProgress() || pane->allClients().isEmpty()))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        ready = pane->allClients().size() == kClients;
+    }
+
+    // Processes events until the list has painted again; false on time-out.
+    bool untilPainted(int before) const {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 20000) {
+            if (paints->paints > before)
+                return true;
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        }
+        return false;
+    }
+};
+
+Fixture& fixture() {
+    static Fixture instance;
+    return instance;
+}
+
+// Typing one more letter, then taking it back: every step filters all
+// 10,000 clients, lays the list out again and paints it.
+void BM_SearchKeystroke_ToPaint(benchmark::State& state) {
+    Fixture& f = fixture();
+    if (!f.ready) {
+        state.SkipWithError("the pane never loaded its clients");
+        return;
+    }
+    const QStringList texts{QStringLiteral("rue"), QStringLiteral("rue "), QStringLiteral("rue d"),
+                            QStringLiteral("rue "), QStringLiteral("ru")};
+    int step = 0;
+    for (auto _ : state) {
+        const int before = f.paints->paints;
+        f.search->setText(texts.at(step++ % texts.size()));
+        if (!f.untilPainted(before)) {
+            state.SkipWithError("the list never painted");
+            break;
+        }
+    }
+    f.search->clear();
+}
+
+// From Refresh to the first paint of the reloaded rows.
+void BM_Reload_ToFirstPaint(benchmark::State& state) {
+    Fixture& f = fixture();
+    if (!f.ready) {
+        state.SkipWithError("the pane never loaded its clients");
+        return;
+    }
+    for (auto _ : state) {
+        f.refresh->click();
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 20000 && f.pane->loadState()->showsProgress())
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        const int before = f.paints->paints;
+        if (f.pane->loadState()->showsProgress() || !f.untilPainted(before)) {
+            state.SkipWithError("the reload never painted");
+            break;
+        }
+    }
+}
+
+void BM_ClientsReply_BareParse(benchmark::State& state) {
+    const QByteArray& bytes = clientsBytes();
+    for (auto _ : state) {
+        QJsonDocument doc = QJsonDocument::fromJson(bytes);
+        benchmark::DoNotOptimize(doc);
+    }
+}
+
+BENCHMARK(BM_SearchKeystroke_ToPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Reload_ToFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ClientsReply_BareParse)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                m_ms[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const auto key = m_ms.find("BM_SearchKeystroke_ToPaint/real_time");
+        const auto reload = m_ms.find("BM_Reload_ToFirstPaint/real_time");
+        const auto parse = m_ms.find("BM_ClientsReply_BareParse/real_time");
+        if (key != m_ms.end())
+            GetOutputStream() << "Search keystroke to paint / 16.7 ms frame: " << key->second / kFrameMs
+                              << "\n";
+        if (reload != m_ms.end() && parse != m_ms.end() && parse->second > 0)
+            GetOutputStream() << "Reload to first paint / bare parse of the clients reply: "
+                              << reload->second / parse->second << "\n";
+    }
+
+private:
+    std::map<std::string, double> m_ms;
+};
+
+QtMessageHandler g_standardHandler = nullptr;
+void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (!message.contains(QLatin1String("does not support propagateSizeHints")))
+        g_standardHandler(type, context, message);
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+    g_standardHandler = qInstallMessageHandler(quietOffscreen);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    fixture().page.reset();
+    ServiceRegistry::instance().clear();
+    return 0;
+}

@@ -1,0 +1,92 @@
+#include "domain/clients/clients_list_rules.h"
+
+#include "domain/clients/clients_texts.h"
+
+#include <algorithm>
+
+bool clientMatchesFilter(const Client& client, const QString& lowerSearch,
+                         const std::optional<QString>& zoneId) {
+    if (client.isDeleted())
+        return false;
+    if (zoneId && client.zoneId != zoneId)
+        return false;
+    if (lowerSearch.isEmpty())
+        return true;
+    return client.name.toLower().contains(lowerSearch) || client.address.toLower().contains(lowerSearch);
+}
+
+QString clientSortKey(const Client& client) {
+    return client.name.toLower();
+}
+
+QList<Client> filterClients(const QList<Client>& clients, const ClientFilter& filter) {
+    const QString lowerSearch = filter.search.toLower();
+    QList<std::pair<QString, const Client*>> kept;
+    for (const Client& client : clients) {
+        if (clientMatchesFilter(client, lowerSearch, filter.zoneId))
+            kept.append({clientSortKey(client), &client});
+    }
+    std::stable_sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) {
+        return QString::compare(a.first, b.first, Qt::CaseSensitive) < 0;
+    });
+    QList<Client> shown;
+    shown.reserve(kept.size());
+    for (const auto& entry : kept)
+        shown.append(*entry.second);
+    return shown;
+}
+
+QString getZoneName(const std::optional<QString>& zoneId, const QList<Zone>& zones) {
+    if (!zoneId)
+        return ClientsTexts::noZoneAssigned();
+    for (const Zone& zone : zones) {
+        if (zone.zoneId == *zoneId)
+            return zone.name;
+    }
+    return *zoneId;
+}
+
+std::optional<VisitDefinition> getVisitDefinition(const std::optional<QString>& visitId,
+                                                  const QList<VisitDefinition>& visits) {
+    if (!visitId)
+        return std::nullopt;
+    for (const VisitDefinition& visit : visits) {
+        if (visit.visitId == *visitId)
+            return visit;
+    }
+    return std::nullopt;
+}
+
+QString visitFrequencyText(const std::optional<QString>& visitId, const QList<VisitDefinition>& visits) {
+    const std::optional<VisitDefinition> visit = getVisitDefinition(visitId, visits);
+    if (!visit)
+        return QStringLiteral("-");
+    if (visit->type == QLatin1String("twiceDaily"))
+        return QStringLiteral("2x/jour");
+    const qsizetype days = visit->selectedDays.size();
+    if (days == 7)
+        return QStringLiteral("7j/7");
+    if (days >= 1)
+        return QStringLiteral("%1 j/sem").arg(days);
+    return QStringLiteral("-");
+}
+
+QStringList clientsCsvHeader() {
+    return {ClientsTexts::csvHeaderName(),      ClientsTexts::csvHeaderAddress(),
+            ClientsTexts::csvHeaderZone(),      ClientsTexts::csvHeaderFrequency(),
+            ClientsTexts::csvHeaderLocations(), ClientsTexts::csvHeaderMachines(),
+            ClientsTexts::csvHeaderPhone(),     ClientsTexts::csvHeaderEmail()};
+}
+
+QList<QStringList> clientsCsvRows(const QList<Client>& shown, const QList<Zone>& zones,
+                                  const QList<VisitDefinition>& visits) {
+    QList<QStringList> rows;
+    rows.reserve(shown.size());
+    for (const Client& client : shown) {
+        rows.append({client.name, client.address, getZoneName(client.zoneId, zones),
+                     visitFrequencyText(client.visitId, visits), QString::number(client.locations.size()),
+                     QString::number(client.machineCount), client.phone.value_or(QString()),
+                     client.email.value_or(QString())});
+    }
+    return rows;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "domain/clients/client.h"
+#include "domain/configuration/visit_definition.h"
+#include "domain/configuration/zone.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// What the clients list is narrowed to: the search text as typed and the
+// zone chosen (none: every zone).
+struct ClientFilter {
+    QString search;
+    std::optional<QString> zoneId;
+};
+
+// Whether the list shows `client`: never a client in the bin; the lower-cased
+// search text inside the lower-cased name or address; the chosen zone.
+// `lowerSearch` is the search text already lower-cased (done once per keystroke).
+bool clientMatchesFilter(const Client& client, const QString& lowerSearch,
+                         const std::optional<QString>& zoneId);
+
+// The shown clients: those matching the filter, by name compared
+// case-insensitively (both lower-cased, then compared as plain text).
+QList<Client> filterClients(const QList<Client>& clients, const ClientFilter& filter);
+
+// The key the list sorts by.
+QString clientSortKey(const Client& client);
+
+// "No zone assigned" without a zone; the loaded zone's name; else the raw id.
+QString getZoneName(const std::optional<QString>& zoneId, const QList<Zone>& zones);
+
+// The loaded visit frequency with that id, none otherwise.
+std::optional<VisitDefinition> getVisitDefinition(const std::optional<QString>& visitId,
+                                                  const QList<VisitDefinition>& visits);
+
+// "-", "2x/jour", "7j/7" or "{n} j/sem": the same in both languages.
+QString visitFrequencyText(const std::optional<QString>& visitId, const QList<VisitDefinition>& visits);
+
+// The clients as the list shows them, as a table: name, address, zone,
+// visit frequency, locations, machines, phone, e-mail.
+QStringList clientsCsvHeader();
+QList<QStringList> clientsCsvRows(const QList<Client>& shown, const QList<Zone>& zones,
+                                  const QList<VisitDefinition>& visits);

@@ -1,0 +1,316 @@
+#include "ui/clients/client_form_screen.h"
+
+#include "domain/api/api_service.h"
+#include "domain/clients/clients_texts.h"
+#include "domain/l10n/app_localizations.h"
+#include "domain/status/connection_error.h"
+#include "shared/l10n/app_shared_localizations.h"
+#include "ui/app/pane_page.h"
+#include "ui/clients/client_form_content.h"
+#include "ui/clients/client_info_fields.h"
+#include "ui/navigation/pane_host.h"
+#include "ui/navigation/pane_services.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/material_colors.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/circular_spinner.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QToolButton* rowButton(const QString& icon, const QColor& colour, const QString& tooltip, const QString& name,
+                       QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setAutoRaise(true);
+    button->setIcon(materialIcon(icon, colour, 20));
+    button->setToolTip(tooltip);
+    button->setAccessibleName(tooltip);
+    return button;
+}
+
+} // namespace
+
+QWidget* buildClientFormPane(const PaneServices& services, QWidget* parent) {
+    if (qobject_cast<PanePage*>(parent) != nullptr)
+        return new ClientFormScreen(services, parent);
+    return new ClientFormContent(services, parent);
+}
+
+ClientFormScreen::ClientFormScreen(const PaneServices& services, QWidget* parent)
+    : QWidget(parent), m_api(services.api), m_host(services.host) {
+    setObjectName(QStringLiteral("clientFormScreen"));
+    if (services.arguments.canConvert<Client>())
+        m_client = services.arguments.value<Client>();
+
+    auto* titleBar = new QWidget(this);
+    titleBar->setObjectName(QStringLiteral("clientFormTitleBar"));
+    auto* titleRow = new QHBoxLayout(titleBar);
+    titleRow->setContentsMargins(12, 8, 12, 8);
+    m_title = new QLabel(isEditing() ? ClientsTexts::editClient() : ClientsTexts::newClient(), titleBar);
+    m_title->setObjectName(QStringLiteral("clientFormTitle"));
+    m_title->setProperty("textStyle", QStringLiteral("title"));
+    titleRow->addWidget(m_title, 1);
+
+    m_body = new QStackedWidget(this);
+    auto* progress = new QWidget(m_body);
+    auto* progressLayout = new QVBoxLayout(progress);
+    progressLayout->addStretch(1);
+    progressLayout->addWidget(new CircularSpinner(progress), 0, Qt::AlignCenter);
+    progressLayout->addStretch(1);
+    m_fields = new ClientInfoFields(m_body);
+    m_body->addWidget(progress);
+    m_body->addWidget(m_fields);
+
+    // The locations, between the coordinates and the buttons.
+    auto* heading = new QHBoxLayout;
+    auto* headingText = new QLabel(ClientsTexts::locationsTab(), m_fields);
+    headingText->setProperty("textStyle", QStringLiteral("title"));
+    auto* add = new QPushButton(materialIcon(QStringLiteral("add"), Theme::primary(), 18),
+                                ClientsTexts::addLocation(), m_fields);
+    add->setObjectName(QStringLiteral("addLocationButton"));
+    heading->addWidget(headingText, 1);
+    heading->addWidget(add);
+    m_fields->extraArea()->addLayout(heading);
+    m_rowLayout = new QVBoxLayout;
+    m_rowLayout->setSpacing(4);
+    m_fields->extraArea()->addLayout(m_rowLayout);
+    connect(add, &QPushButton::clicked, this, [this] { showLocationDialog(); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(titleBar);
+    layout->addWidget(m_body, 1);
+
+    connect(m_fields, &ClientInfoFields::primaryClicked, this, &ClientFormScreen::save);
+    PaneHost* host = m_host;
+    connect(m_fields, &ClientInfoFields::cancelClicked, this, [host] { host->goBack(); });
+
+    if (m_client) {
+        m_fields->setFields(clientFormFields(*m_client));
+        // The client's order; nothing is sorted here.
+        m_rows = locationItems(m_client->locations);
+    }
+    m_fields->setEditing(isEditing());
+    redrawRows();
+    redraw();
+    m_tasks.start(loadFormData());
+}
+
+void ClientFormScreen::redraw() {
+    m_body->setCurrentIndex(m_loading ? 0 : 1);
+    m_fields->setSaving(m_saving);
+}
+
+void ClientFormScreen::redrawRows() {
+    while (QLayoutItem* item = m_rowLayout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    for (int i = 0; i < m_rows.size(); ++i) {
+        auto* row = new QFrame(m_fields);
+        row->setObjectName(QStringLiteral("locationRow"));
+        row->setFrameShape(QFrame::StyledPanel);
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(12, 2, 4, 2);
+        const QString description = m_rows.at(i).description.trimmed();
+        auto* text = new QLabel(row);
+        text->setObjectName(QStringLiteral("locationText"));
+        text->setTextFormat(Qt::PlainText);
+        if (description.isEmpty()) {
+            text->setText(ClientsTexts::descriptionNumbered(i + 1));
+            QFont italic = text->font();
+            italic.setItalic(true);
+            text->setFont(italic);
+            text->setStyleSheet(QStringLiteral("color: %1;").arg(MaterialColors::grey(600).name()));
+        } else {
+            text->setText(m_rows.at(i).description);
+        }
+        auto* edit = rowButton(QStringLiteral("edit"), Theme::onSurfaceVariant(),
+                               ClientsTexts::editLocation(), QStringLiteral("locationEditButton"), row);
+        auto* remove = rowButton(QStringLiteral("delete_outline"), MaterialColors::red(600),
+                                 AppLocalizations::deleteLabel(), QStringLiteral("locationDelete"), row);
+        line->addWidget(text, 1);
+        line->addWidget(edit);
+        line->addWidget(remove);
+        connect(edit, &QToolButton::clicked, this,
+                [this, i] { showLocationDialog(m_rows.at(i).description, i); });
+        connect(remove, &QToolButton::clicked, this, [this, i] { removeRow(i); });
+        m_rowLayout->addWidget(row);
+    }
+    // Tab follows the page: coordinates, Add location, the rows, then the buttons.
+    QWidget* previous = m_fields->findChild<QPushButton*>(QStringLiteral("addLocationButton"));
+    setTabOrder(m_fields->longitudeEdit(), previous);
+    for (int i = 0; i < m_rowLayout->count(); ++i) {
+        for (QToolButton* button : m_rowLayout->itemAt(i)->widget()->findChildren<QToolButton*>()) {
+            setTabOrder(previous, button);
+            previous = button;
+        }
+    }
+    setTabOrder(previous, m_fields->cancelButton());
+    setTabOrder(m_fields->cancelButton(), m_fields->primaryButton());
+}
+
+void ClientFormScreen::removeRow(int index) {
+    if (index < 0 || index >= m_rows.size())
+        return;
+    m_rows.removeAt(index);
+    QMetaObject::invokeMethod(this, &ClientFormScreen::redrawRows, Qt::QueuedConnection);
+}
+
+void ClientFormScreen::showLocationDialog(const QString& initialDescription, int editingIndex) {
+    if (m_dialog)
+        return;
+    auto* dialog = new QDialog(this);
+    dialog->setObjectName(QStringLiteral("locationDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(editingIndex >= 0 ? ClientsTexts::editLocation() : ClientsTexts::addLocation());
+    auto* column = new QVBoxLayout(dialog);
+    auto* caption = new QLabel(ClientsTexts::descriptionLabel(), dialog);
+    auto* field = new QLineEdit(initialDescription, dialog);
+    field->setObjectName(QStringLiteral("locationDescription"));
+    field->setPlaceholderText(ClientsTexts::locationHint());
+    caption->setBuddy(field);
+    auto* message = new QLabel(dialog);
+    message->setObjectName(QStringLiteral("locationDialogError"));
+    message->setTextFormat(Qt::PlainText);
+    message->setStyleSheet(QStringLiteral("color: %1;").arg(MaterialColors::red(600).name()));
+    message->hide();
+    auto* buttons = new QDialogButtonBox(dialog);
+    QPushButton* cancel = buttons->addButton(AppSharedLocalizations::cancel(), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("locationDialogCancel"));
+    QPushButton* saveButton = buttons->addButton(AppLocalizations::save(), QDialogButtonBox::AcceptRole);
+    saveButton->setObjectName(QStringLiteral("locationDialogSave"));
+    saveButton->setDefault(true);
+    column->addWidget(caption);
+    column->addWidget(field);
+    column->addWidget(message);
+    column->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    // Accepting goes through validation first.
+    connect(buttons, &QDialogButtonBox::accepted, this,
+            [this, dialog, editingIndex] { acceptDialog(dialog, editingIndex); });
+    dialog->resize(420, dialog->sizeHint().height());
+    m_dialog = dialog;
+    dialog->open();
+    field->setFocus(Qt::OtherFocusReason);
+}
+
+void ClientFormScreen::acceptDialog(QDialog* dialog, int editingIndex) {
+    auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("locationDescription"));
+    auto* message = dialog->findChild<QLabel*>(QStringLiteral("locationDialogError"));
+    const QString text = field->text().trimmed();
+    QString error;
+    if (text.isEmpty())
+        error = ClientsTexts::locationHint();
+    else if (hasLocationDescription(m_rows, text, editingIndex))
+        error = ClientsTexts::duplicateLocation();
+    if (!error.isEmpty()) {
+        message->setText(error);
+        message->show();
+        field->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (editingIndex >= 0 && editingIndex < m_rows.size())
+        m_rows[editingIndex].description = text;
+    else
+        m_rows.append({std::nullopt, text});
+    dialog->accept();
+    redrawRows();
+}
+
+QCoro::Task<> ClientFormScreen::loadFormData() {
+    m_loading = true;
+    redraw();
+    if (m_api == nullptr) { // built without a server (some tests)
+        m_loading = false;
+        redraw();
+        co_return;
+    }
+    try {
+        QList<Zone> zones = co_await m_tasks.guard(m_api->getZones());
+        QList<VisitDefinition> visits = co_await m_tasks.guard(m_api->getVisitDefinitions());
+        // The page keeps an id that no loaded record has.
+        m_fields->setChoices(zones, visits, false);
+    } catch (const TaskCancelled&) {
+        throw;
+    } catch (...) {
+        m_host->showNotice(failedActionNotice(std::current_exception()), NoticeStyle::error);
+    }
+    m_loading = false;
+    redraw();
+}
+
+void ClientFormScreen::save() {
+    if (m_saving || !m_fields->validate())
+        return;
+    m_tasks.start(saveTask());
+}
+
+QCoro::Task<> ClientFormScreen::saveTask() {
+    if (m_api == nullptr) // built without a server (some tests)
+        co_return;
+    m_saving = true;
+    redraw();
+    const ClientFormFields fields = m_fields->fields();
+    try {
+        QString clientId;
+        QList<LocationWrite> writes;
+        if (!isEditing()) {
+            ClientCreate create = clientCreateFromFields(fields);
+            const Client created = co_await m_tasks.guard(m_api->createClient(create));
+            clientId = created.clientId;
+            writes = locationWrites({}, m_rows, clientId);
+        } else {
+            clientId = m_client->clientId;
+            ClientUpdate update = clientUpdateFromFields(fields, m_client);
+            co_await m_tasks.guard(m_api->updateClient(clientId, update));
+            writes = locationWrites(m_client->locations, m_rows, clientId);
+        }
+        // One after the other, in order: a removal frees the identifier that
+        // a creation with the same description takes.
+        for (const LocationWrite& write : writes) {
+            switch (write.kind) {
+            case LocationWrite::Kind::remove:
+                co_await m_tasks.guard(m_api->deleteClientLocation(clientId, write.locationId));
+                break;
+            case LocationWrite::Kind::create: {
+                ClientLocationCreate create{write.newLocationId, clientId, write.description};
+                co_await m_tasks.guard(m_api->createClientLocation(clientId, create));
+                break;
+            }
+            case LocationWrite::Kind::update: {
+                ClientLocationUpdate update{write.newLocationId, clientId, write.description};
+                co_await m_tasks.guard(m_api->updateClientLocation(clientId, write.locationId, update));
+                break;
+            }
+            }
+        }
+        m_host->showNotice(isEditing() ? ClientsTexts::clientUpdated() : ClientsTexts::clientCreated());
+        m_saving = false;
+        redraw();
+        // Leaving destroys this page: not from inside its own coroutine.
+        PaneHost* host = m_host;
+        QMetaObject::invokeMethod(
+            this, [host] { host->goBack(); }, Qt::QueuedConnection);
+        co_return;
+    } catch (const TaskCancelled&) {
+        throw;
+    } catch (...) {
+        m_host->showNotice(failedActionNotice(std::current_exception()), NoticeStyle::error);
+    }
+    m_saving = false;
+    redraw();
+}

@@ -1,0 +1,441 @@
+#include "ui/clients/clients_list_content.h"
+
+#include "domain/api/api_service.h"
+#include "domain/clients/clients_list_rules.h"
+#include "domain/clients/clients_texts.h"
+#include "domain/clients/completion_rules.h"
+#include "domain/export/csv_document.h"
+#include "domain/l10n/app_localizations.h"
+#include "domain/status/connection_error.h"
+#include "ui/clients/client_card_delegate.h"
+#include "ui/clients/client_form_content.h"
+#include "ui/dashboard/pane_header.h"
+#include "ui/navigation/pane_host.h"
+#include "ui/navigation/pane_services.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/material_colors.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/csv_export.h"
+#include "ui/widgets/status_pane.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+ClientsListContent::ClientsListContent(const PaneServices& services, QWidget* parent)
+    : QWidget(parent), m_api(services.api), m_host(services.host) {
+    setObjectName(QStringLiteral("clientsPane"));
+
+    auto* header = new PaneHeader(ClientsTexts::title(), services.sidebar, this);
+    m_countBadge = header->addCountBadge(QStringLiteral("clientsCountBadge"));
+    m_exportButton =
+        new QPushButton(materialIcon(QStringLiteral("file_download"), palette().buttonText().color(), 18),
+                        exportCsvActionText(), header);
+    m_exportButton->setObjectName(QStringLiteral("exportCsvButton"));
+    connect(m_exportButton, &QPushButton::clicked, this, &ClientsListContent::exportCsv);
+    header->addTrailing(m_exportButton);
+    QToolButton* add = header->addIconButton(QStringLiteral("add"), ClientsTexts::newClient(),
+                                             QStringLiteral("newClientButton"));
+    connect(add, &QToolButton::clicked, this, [this] { openForm(std::nullopt); });
+    QToolButton* refresh = header->addIconButton(QStringLiteral("refresh"), AppLocalizations::refresh(),
+                                                 QStringLiteral("refreshButton"));
+    connect(refresh, &QToolButton::clicked, this, &ClientsListContent::reload);
+
+    // Built in reading order: Tab and screen readers follow creation order.
+    QWidget* filters = buildFilters();
+    m_status = new StatusPane(
+        &m_loadState, buildContent(), [this] { reload(); }, this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(header);
+    layout->addWidget(filters);
+    layout->addWidget(m_status, 1);
+
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    find->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(find, &QShortcut::activated, this, [this] {
+        m_search->setFocus(Qt::ShortcutFocusReason);
+        m_search->selectAll();
+    });
+
+    connect(&m_loadState, &LoadState::changed, this, &ClientsListContent::redraw);
+    redraw();
+    reload();
+}
+
+ClientsListContent::~ClientsListContent() = default;
+
+QWidget* ClientsListContent::buildFilters() {
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("clientsFilters"));
+    m_search = new QLineEdit(bar);
+    m_search->setObjectName(QStringLiteral("clientSearch"));
+    m_search->setPlaceholderText(AppLocalizations::searchHint());
+    m_search->setAccessibleName(AppLocalizations::searchHint());
+    m_search->setClearButtonEnabled(true);
+    m_search->addAction(materialIcon(QStringLiteral("search"), Theme::onSurfaceVariant(), 18),
+                        QLineEdit::LeadingPosition);
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_lowerSearch = text.toLower();
+        filterClients();
+    });
+
+    auto* zoneLabel = new QLabel(ClientsTexts::filterByZone(), bar);
+    m_zoneChoice = new QComboBox(bar);
+    m_zoneChoice->setObjectName(QStringLiteral("zoneFilter"));
+    m_zoneChoice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_zoneChoice->setMinimumContentsLength(10);
+    zoneLabel->setBuddy(m_zoneChoice);
+    m_zoneChoice->view()->setAccessibleName(ClientsTexts::filterByZone());
+    connect(m_zoneChoice, &QComboBox::activated, this, [this](int index) {
+        const QVariant id = m_zoneChoice->itemData(index);
+        m_zoneFilter = id.isValid() ? std::optional<QString>(id.toString()) : std::nullopt;
+        filterClients();
+    });
+    redrawZoneChoices();
+
+    auto* zoneBox = new QHBoxLayout;
+    zoneBox->setSpacing(8);
+    zoneBox->addWidget(zoneLabel);
+    zoneBox->addWidget(m_zoneChoice, 1);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 4, 16, 8);
+    row->setSpacing(16);
+    row->addWidget(m_search, 2);
+    row->addLayout(zoneBox, 1);
+    return bar;
+}
+
+QWidget* ClientsListContent::buildContent() {
+    auto* content = new QWidget(this);
+    content->setObjectName(QStringLiteral("clientsContent"));
+
+    m_model = new RecordTableModel<Client>(
+        {RecordColumn<Client>(
+            ClientsTexts::title(), [this](const Client& client) { return QVariant(accessibleText(client)); },
+            nullptr, nullptr, [](const Client& client) { return QVariant(clientSortKey(client)); })},
+        this);
+    m_proxy = new RecordFilterProxy<Client>(m_model, this);
+    m_proxy->setPredicate(
+        [this](const Client& client) { return clientMatchesFilter(client, m_lowerSearch, m_zoneFilter); });
+    m_proxy->sort(0, Qt::AscendingOrder);
+
+    m_listColumn = new QWidget(content);
+    m_listStack = new QStackedWidget(m_listColumn);
+    m_list = new QListView(m_listStack);
+    m_list->setObjectName(QStringLiteral("clientList"));
+    m_list->setAccessibleName(ClientsTexts::title());
+    m_list->setModel(m_proxy);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setUniformItemSizes(true);
+    m_list->setMouseTracking(true);
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_list->installEventFilter(this);
+    m_delegate = new ClientCardDelegate(
+        {[this](const QModelIndex& index) -> const Client& { return m_proxy->record(index.row()); },
+         [this](const Client& client) { return detailLine(client); },
+         [this](const Client& client) {
+             return m_selected && m_selected->clientId == client.clientId;
+         }},
+        m_list);
+    m_list->setItemDelegate(m_delegate);
+    connect(m_delegate, &ClientCardDelegate::deleteClicked, this, &ClientsListContent::requestDelete);
+    connect(m_delegate, &ClientCardDelegate::cardClicked, this, &ClientsListContent::toggleRow);
+    connect(m_list, &QListView::customContextMenuRequested, this, &ClientsListContent::showContextMenu);
+
+    m_emptyView = new QWidget(m_listStack);
+    m_emptyView->setObjectName(QStringLiteral("clientsEmptyView"));
+    m_emptyIcon = new QLabel(m_emptyView);
+    m_emptyIcon->setPixmap(
+        materialIcon(QStringLiteral("business"), MaterialColors::grey(400), 64).pixmap(64, 64));
+    m_emptyText = new QLabel(m_emptyView);
+    m_emptyText->setObjectName(QStringLiteral("clientsEmptyText"));
+    m_emptyText->setProperty("textStyle", QStringLiteral("muted"));
+    auto* empty = new QVBoxLayout(m_emptyView);
+    empty->addStretch(1);
+    for (QLabel* label : {m_emptyIcon, m_emptyText}) {
+        label->setAlignment(Qt::AlignCenter);
+        empty->addWidget(label);
+    }
+    empty->addStretch(1);
+    m_listStack->addWidget(m_list);
+    m_listStack->addWidget(m_emptyView);
+    auto* listLayout = new QVBoxLayout(m_listColumn);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->addWidget(m_listStack);
+
+    m_divider = new QFrame(content);
+    m_divider->setFrameShape(QFrame::VLine);
+    m_divider->setFrameShadow(QFrame::Plain);
+    m_divider->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::outline().name()));
+    m_formColumn = new QWidget(content);
+    m_formColumn->setObjectName(QStringLiteral("clientFormColumn"));
+    auto* formLayout = new QVBoxLayout(m_formColumn);
+    formLayout->setContentsMargins(0, 0, 0, 0);
+
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(12, 0, 12, 8);
+    row->setSpacing(8);
+    row->addWidget(m_listColumn, 2);
+    row->addWidget(m_divider);
+    row->addWidget(m_formColumn, 3);
+    m_divider->hide();
+    m_formColumn->hide();
+    return content;
+}
+
+QString ClientsListContent::detailLine(const Client& client) const {
+    return getZoneName(client.zoneId, m_zones) + QStringLiteral(" • ") +
+           visitFrequencyText(client.visitId, m_visits);
+}
+
+// What a screen reader says for a card: everything drawn on it.
+QString ClientsListContent::accessibleText(const Client& client) const {
+    QStringList parts{client.name, client.address, detailLine(client),
+                      ClientsTexts::locationsCount(int(client.locations.size())),
+                      ClientsTexts::machinesCount(client.machineCount)};
+    const CompletionRow<LevelBadge> badges = clientCompletionBadges(client);
+    for (const LevelBadge* badge : {&badges.critical, &badges.friction, &badges.comfort}) {
+        if (badge->isShown() && !badge->tooltip.isEmpty())
+            parts.append(badge->tooltip);
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+QList<Client> ClientsListContent::shownClients() const {
+    QList<Client> shown;
+    shown.reserve(m_proxy->rowCount());
+    for (int row = 0; row < m_proxy->rowCount(); ++row)
+        shown.append(m_proxy->record(row));
+    return shown;
+}
+
+void ClientsListContent::reload() {
+    m_tasks.start(loadData());
+}
+
+QCoro::Task<> ClientsListContent::loadData() {
+    if (m_api == nullptr) // built without a server (some tests)
+        co_return;
+    LoadState::Load load = m_loadState.startLoad();
+    // One after the other, as the list needs all three.
+    std::optional<QList<Client>> clients = co_await load.run(m_tasks, m_api->getClients());
+    if (!clients)
+        co_return;
+    std::optional<QList<Zone>> zones = co_await load.run(m_tasks, m_api->getZones());
+    if (!zones)
+        co_return;
+    std::optional<QList<VisitDefinition>> visits = co_await load.run(m_tasks, m_api->getVisitDefinitions());
+    if (!visits)
+        co_return;
+    m_allClients = std::move(*clients);
+    m_zones = std::move(*zones);
+    m_visits = std::move(*visits);
+    redrawZoneChoices();
+    m_model->setRecords(m_allClients);
+    load.succeed();
+}
+
+QCoro::Task<> ClientsListContent::refreshClientsList() {
+    if (m_api == nullptr) // built without a server (some tests)
+        co_return;
+    std::optional<QList<Client>> clients;
+    try {
+        clients.emplace(co_await m_tasks.guard(m_api->getClients()));
+    } catch (const TaskCancelled&) {
+        throw;
+    } catch (...) {
+        // Quiet: the list stays as it was.
+        co_return;
+    }
+    m_allClients = std::move(*clients);
+    m_model->setRecords(m_allClients);
+    redraw();
+}
+
+void ClientsListContent::filterClients() {
+    m_proxy->refilter();
+    redraw();
+}
+
+void ClientsListContent::redrawZoneChoices() {
+    const QVariant current = m_zoneFilter ? QVariant(*m_zoneFilter) : QVariant();
+    m_zoneChoice->clear();
+    m_zoneChoice->addItem(ClientsTexts::allZones());
+    // Every zone, those in the bin too: their clients are still filterable.
+    for (const Zone& zone : m_zones)
+        m_zoneChoice->addItem(zone.name, zone.zoneId);
+    const int index = current.isValid() ? m_zoneChoice->findData(current) : 0;
+    m_zoneChoice->setCurrentIndex(std::max(0, index));
+    if (index < 0 && m_zoneFilter) {
+        m_zoneFilter.reset();
+        m_proxy->refilter();
+    }
+}
+
+void ClientsListContent::redraw() {
+    const bool loading = m_loadState.isLoading();
+    m_countBadge->setText(QString::number(m_allClients.size()));
+    m_countBadge->setVisible(!loading && !m_allClients.isEmpty());
+    const bool shownAny = m_proxy->rowCount() > 0;
+    m_emptyText->setText(m_allClients.isEmpty() ? ClientsTexts::noClients() : ClientsTexts::noResults());
+    m_listStack->setCurrentWidget(shownAny ? m_list : m_emptyView);
+    m_exportButton->setEnabled(!m_loadState.showsProgress() && !m_loadState.hasFailure() && shownAny);
+    const bool formOpen = m_selected.has_value() || m_creating;
+    m_divider->setVisible(formOpen);
+    m_formColumn->setVisible(formOpen);
+    m_list->viewport()->update();
+    rebuildForm();
+}
+
+void ClientsListContent::toggleRow(int row) {
+    if (row < 0 || row >= m_proxy->rowCount())
+        return;
+    const Client& client = m_proxy->record(row);
+    if (m_selected && m_selected->clientId == client.clientId) {
+        closeForm();
+        return;
+    }
+    openForm(client);
+}
+
+void ClientsListContent::openForm(std::optional<Client> client) {
+    m_creating = !client.has_value();
+    m_selected = std::move(client);
+    redraw();
+}
+
+void ClientsListContent::closeForm() {
+    m_selected.reset();
+    m_creating = false;
+    redraw();
+}
+
+// The form is made afresh whenever the selection changes, so it never shows
+// the state of another client.
+void ClientsListContent::rebuildForm() {
+    const QString identity =
+        m_selected ? m_selected->clientId : (m_creating ? QStringLiteral("new") : QString());
+    if (identity == m_formIdentity && (identity.isEmpty() || m_form))
+        return;
+    m_formIdentity = identity;
+    if (m_form) {
+        m_form->hide();
+        m_form->deleteLater();
+        m_form = nullptr;
+    }
+    if (identity.isEmpty())
+        return;
+    ClientFormCallbacks callbacks;
+    callbacks.saved = [this] {
+        closeForm();
+        reload();
+    };
+    callbacks.close = [this] {
+        closeForm();
+    };
+    callbacks.created = [this](const QString&) {
+        m_tasks.start(refreshClientsList());
+    };
+    auto* form = new ClientFormContent(m_api, m_host, m_selected, std::move(callbacks), m_formColumn);
+    m_formColumn->layout()->addWidget(form);
+    m_form = form;
+    form->show();
+}
+
+void ClientsListContent::requestDelete(int row) {
+    if (row < 0 || row >= m_proxy->rowCount())
+        return;
+    m_tasks.start(deleteClient(m_proxy->record(row)));
+}
+
+QCoro::Task<> ClientsListContent::deleteClient(Client client) {
+    if (m_api == nullptr) // built without a server (some tests)
+        co_return;
+    ConfirmRequest request{AppLocalizations::confirmDeletion(),
+                           ClientsTexts::confirmDeleteClientMessage(client.name),
+                           AppLocalizations::deleteLabel(), ConfirmStyle::destructive};
+    const bool yes = co_await m_tasks.guard(m_host->confirm(request));
+    if (!yes)
+        co_return;
+    try {
+        co_await m_tasks.guard(m_api->deleteClient(client.clientId));
+    } catch (const TaskCancelled&) {
+        throw;
+    } catch (...) {
+        m_host->showNotice(failedActionNotice(std::current_exception()), NoticeStyle::error);
+        co_return;
+    }
+    if (m_selected && m_selected->clientId == client.clientId)
+        closeForm();
+    reload();
+    m_host->showNotice(ClientsTexts::clientDeleted());
+}
+
+void ClientsListContent::exportCsv() {
+    const QString path = chooseCsvPath(this, QStringLiteral("clients.csv"));
+    if (!path.isEmpty())
+        exportCsvTo(path);
+}
+
+bool ClientsListContent::exportCsvTo(const QString& path) {
+    const QByteArray document =
+        csvDocument(clientsCsvHeader(), clientsCsvRows(shownClients(), m_zones, m_visits));
+    const QString error = writeCsvFile(path, document);
+    if (!error.isEmpty()) {
+        m_host->showNotice(AppLocalizations::errorGeneric(error), NoticeStyle::error);
+        return false;
+    }
+    m_host->showNotice(ClientsTexts::exportedTo(QDir::toNativeSeparators(path)));
+    return true;
+}
+
+// The drawn delete button has keyboard equivalents on the current card:
+// Delete asks to delete it, Enter or Space opens or closes its form, and the
+// menu key offers the same actions.
+bool ClientsListContent::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const int row = m_list->currentIndex().row();
+        if (row >= 0 && key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
+            requestDelete(row);
+            return true;
+        }
+        if (row >= 0 &&
+            (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space)) {
+            toggleRow(row);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ClientsListContent::showContextMenu(const QPoint& pos) {
+    QModelIndex index = m_list->indexAt(pos);
+    if (!index.isValid())
+        index = m_list->currentIndex();
+    if (!index.isValid())
+        return;
+    const int row = index.row();
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("clientContextMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(AppLocalizations::edit(), this, [this, row] { toggleRow(row); });
+    menu->addAction(AppLocalizations::deleteLabel(), this, [this, row] { requestDelete(row); });
+    const QPoint at = m_list->indexAt(pos).isValid() ? pos : m_list->visualRect(index).center();
+    menu->popup(m_list->viewport()->mapToGlobal(at));
+}

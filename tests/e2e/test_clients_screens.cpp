@@ -1,0 +1,124 @@
+// The clients list and the client form against the reference server with
+// its demo data: a client is created with two locations by typing in the
+// form beside the list, found by the search, exported, and the exported file
+// read back; the server holds the client and its locations.
+#include "domain/api/api_service.h"
+#include "domain/app/environment.h"
+#include "domain/l10n/translations.h"
+#include "domain/status/load_state.h"
+#include "run_task.h"
+#include "sandbox_process.h"
+#include "test_env.h"
+#include "ui/app/pane_page.h"
+#include "ui/clients/client_form_content.h"
+#include "ui/clients/client_info_fields.h"
+#include "ui/clients/clients_list_content.h"
+#include "ui/navigation/service_registry.h"
+#include "ui/widgets/csv_export.h"
+#include "ui/widgets/notices.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+class TestClientsScreensE2e : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void createWithTwoLocationsThenExport();
+
+private:
+    std::unique_ptr<Sandbox> m_demo;
+};
+
+void TestClientsScreensE2e::initTestCase() {
+    isolateTestEnvironment("test_clients_screens_e2e");
+    installTranslations(QLocale(QStringLiteral("en")));
+    m_demo = std::make_unique<Sandbox>(QStringList{QStringLiteral("--seed"), QStringLiteral("demo")});
+    QVERIFY(m_demo->started());
+    auto* api = ServiceRegistry::instance().put(
+        new ApiService(SecureStore(QStringLiteral("tavo_plin_test_clients_e2e"))), true);
+    runTask(api->init(Environment({{QStringLiteral("TAVO_PLIN_API_URL"), m_demo->apiUrl}})));
+    runTask(api->setApiKey(QString::fromUtf8(m_demo->key)));
+}
+
+void TestClientsScreensE2e::cleanupTestCase() {
+    ServiceRegistry::instance().clear();
+    m_demo.reset();
+}
+
+void TestClientsScreensE2e::createWithTwoLocationsThenExport() {
+    PanePage page(QStringLiteral("/clients"));
+    page.resize(1280, 800);
+    page.show();
+    auto* pane = qobject_cast<ClientsListContent*>(page.pane());
+    QVERIFY(pane);
+    QVERIFY(QTest::qWaitFor([pane] { return !pane->loadState()->showsProgress(); }, 10000));
+    const int before = int(pane->allClients().size());
+    QVERIFY(before > 0);
+
+    QTest::mouseClick(page.findChild<QToolButton*>(QStringLiteral("newClientButton")), Qt::LeftButton);
+    auto* form = qobject_cast<ClientFormContent*>(pane->form());
+    QVERIFY(form);
+    QVERIFY(QTest::qWaitFor([form] { return !form->isLoading(); }, 10000));
+    QTest::keyClicks(form->fields()->nameEdit(), QStringLiteral("Zz Export, \"Test\""));
+    QTest::keyClicks(form->fields()->addressEdit(), QStringLiteral("7 rue du Quai"));
+    QTest::keyClicks(form->fields()->phoneEdit(), QStringLiteral("+230 5999 0000"));
+    QTest::mouseClick(form->fields()->primaryButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(form->tabs()->currentIndex(), 1, 10000);
+    QCOMPARE(Notices::lastText(), QStringLiteral("Client created"));
+    const QString id = form->clientId();
+    QCOMPARE(id, QStringLiteral("client-zzexporttest"));
+    QTRY_COMPARE_WITH_TIMEOUT(int(pane->allClients().size()), before + 1, 10000);
+
+    auto* add = form->findChild<QLineEdit*>(QStringLiteral("newLocation"));
+    for (const QString& site : {QStringLiteral("Rez-de-chaussée"), QStringLiteral("1er étage")}) {
+        add->setText(site);
+        QTest::keyClick(add, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(add->text().isEmpty(), 10000);
+    }
+    QCOMPARE(form->locations().size(), 2);
+    QCOMPARE(form->locations().first().description, QStringLiteral("1er étage"));
+
+    // The server has both locations, under the identifiers the form gave them.
+    ApiService* api = ServiceRegistry::instance().find<ApiService>();
+    const QList<Client> clients = runTask(api->getClients());
+    const auto stored =
+        std::find_if(clients.cbegin(), clients.cend(), [&](const Client& c) { return c.clientId == id; });
+    QVERIFY(stored != clients.cend());
+    QStringList ids;
+    for (const ClientLocation& location : stored->locations)
+        ids.append(location.locationId);
+    ids.sort();
+    QCOMPARE(ids,
+             (QStringList{"site:client-zzexporttest:1er-etage", "site:client-zzexporttest:rez-de-chaussee"}));
+
+    // Refresh so the list counts the locations, search, export, read back.
+    QTest::mouseClick(page.findChild<QToolButton*>(QStringLiteral("refreshButton")), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([pane] { return !pane->loadState()->showsProgress(); }, 10000));
+    QTest::keyClicks(page.findChild<QLineEdit*>(QStringLiteral("clientSearch")), QStringLiteral("zz export"));
+    QCOMPARE(pane->shownClients().size(), 1);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("clients.csv"));
+    CsvExport::setNextPath(path);
+    QTest::mouseClick(page.findChild<QPushButton*>(QStringLiteral("exportCsvButton")), Qt::LeftButton);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray data = file.readAll();
+    QVERIFY(data.startsWith("\xEF\xBB\xBF"));
+    const QList<QByteArray> lines = data.mid(3).split('\n');
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.at(0), QByteArray("Name,Address,Zone,Visit frequency,Locations,Machines,Phone,Email\r"));
+    QCOMPARE(
+        QString::fromUtf8(lines.at(1)),
+        QStringLiteral("\"Zz Export, \"\"Test\"\"\",7 rue du Quai,No zone assigned,-,2,0,+230 5999 0000,\r"));
+}
+
+QTEST_MAIN(TestClientsScreensE2e)
+#include "test_clients_screens.moc"

@@ -1,0 +1,235 @@
+// The rules behind the clients list and the client form: which clients show
+// and in which order, the zone and frequency texts, the requests a save
+// builds (an emptied phone or e-mail is cleared, not left as it was), and
+// the order of the route page's location writes.
+#include "domain/clients/client_form_rules.h"
+#include "domain/clients/clients_list_rules.h"
+#include "domain/l10n/translations.h"
+#include "test_env.h"
+
+#include <QJsonObject>
+#include <QtTest>
+
+namespace {
+
+Client client(const QString& id, const QString& name, const QString& address,
+              std::optional<QString> zone = std::nullopt, bool deleted = false) {
+    Client c;
+    c.clientId = id;
+    c.name = name;
+    c.address = address;
+    c.zoneId = std::move(zone);
+    if (deleted)
+        c.deletedAt = QStringLiteral("2026-03-01T00:00:00Z");
+    return c;
+}
+
+QStringList names(const QList<Client>& clients) {
+    QStringList out;
+    for (const Client& c : clients)
+        out.append(c.name);
+    return out;
+}
+
+VisitDefinition visit(const QString& id, const QString& type, QList<int> days) {
+    VisitDefinition v;
+    v.visitId = id;
+    v.type = type;
+    v.selectedDays = std::move(days);
+    if (type == QLatin1String("timesPerWeek"))
+        v.timesPerWeek = int(v.selectedDays.size());
+    return v;
+}
+
+ClientLocation location(const QString& id, const QString& description) {
+    return {id, QStringLiteral("client-acme"), description, std::nullopt};
+}
+
+} // namespace
+
+class TestClientsRules : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() {
+        isolateTestEnvironment("test_clients_rules");
+        installTranslations(QLocale(QStringLiteral("en")));
+    }
+
+    void filterClients_data() {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<QStringList>("shown");
+        // "zoe" in the bin is never listed; names sort case-insensitively.
+        QTest::newRow("everything") << ""
+                                    << "" << QStringList{"alpha", "Bravo", "Café Rue", "delta"};
+        QTest::newRow("address matches without the name") << "rue"
+                                                          << "" << QStringList{"Bravo", "Café Rue"};
+        QTest::newRow("zone alone") << ""
+                                    << "zone-nord" << QStringList{"alpha", "Bravo"};
+        QTest::newRow("search and zone must both hold") << "rue"
+                                                        << "zone-nord" << QStringList{"Bravo"};
+        QTest::newRow("deleted never shown, even when it matches") << "zoe"
+                                                                   << "" << QStringList{};
+    }
+    void filterClients() {
+        QFETCH(QString, search);
+        QFETCH(QString, zone);
+        QFETCH(QStringList, shown);
+        const QList<Client> all{client("c1", "delta", "1 avenue Foch"),
+                                client("c2", "Bravo", "12 RUE de la Paix", QStringLiteral("zone-nord")),
+                                client("c3", "zoe", "3 rue Haute", QStringLiteral("zone-nord"), true),
+                                client("c4", "Café Rue", "Port-Louis", QStringLiteral("zone-sud")),
+                                client("c5", "alpha", "Quai 4", QStringLiteral("zone-nord"))};
+        ClientFilter filter{search, zone.isEmpty() ? std::nullopt : std::optional<QString>(zone)};
+        QCOMPARE(names(::filterClients(all, filter)), shown);
+    }
+
+    void zoneName() {
+        const QList<Zone> zones{{QStringLiteral("zone-nord"), QStringLiteral("Nord"), std::nullopt}};
+        QCOMPARE(getZoneName(std::nullopt, zones), QStringLiteral("No zone assigned"));
+        QCOMPARE(getZoneName(QStringLiteral("zone-nord"), zones), QStringLiteral("Nord"));
+        // A zone that is not loaded shows its raw id.
+        QCOMPARE(getZoneName(QStringLiteral("zone-gone"), zones), QStringLiteral("zone-gone"));
+    }
+
+    void frequencyText_data() {
+        QTest::addColumn<QString>("visitId");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none") << ""
+                              << "-";
+        QTest::newRow("not loaded") << "v-unknown"
+                                    << "-";
+        QTest::newRow("no day") << "v0"
+                                << "-";
+        QTest::newRow("five days") << "v5"
+                                   << "5 j/sem";
+        QTest::newRow("every day") << "v7"
+                                   << "7j/7";
+        QTest::newRow("twice a day") << "v2"
+                                     << "2x/jour";
+    }
+    void frequencyText() {
+        QFETCH(QString, visitId);
+        QFETCH(QString, text);
+        const QList<VisitDefinition> visits{visit("v0", "timesPerWeek", {}),
+                                            visit("v5", "timesPerWeek", {0, 1, 2, 3, 4}),
+                                            visit("v7", "timesPerWeek", {0, 1, 2, 3, 4, 5, 6}),
+                                            visit("v2", "twiceDaily", {0, 1, 2, 3, 4, 5, 6})};
+        const std::optional<QString> id = visitId.isEmpty() ? std::nullopt : std::optional<QString>(visitId);
+        QCOMPARE(visitFrequencyText(id, visits), text);
+    }
+
+    void csvRowsAreWhatTheCardsShow() {
+        Client c = client("c1", "Acme, \"Nord\"", "1 rue A", QStringLiteral("zone-x"));
+        c.visitId = QStringLiteral("v5");
+        c.machineCount = 3;
+        c.locations = {location("site:c1:a", "A"), location("site:c1:b", "B")};
+        c.phone = QStringLiteral("+230 5");
+        const QList<QStringList> rows =
+            clientsCsvRows({c}, {}, {visit("v5", "timesPerWeek", {0, 1, 2, 3, 4})});
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first(),
+                 (QStringList{"Acme, \"Nord\"", "1 rue A", "zone-x", "5 j/sem", "2", "3", "+230 5", ""}));
+        QCOMPARE(clientsCsvHeader().size(), rows.first().size());
+    }
+
+    void formFieldsOfAStoredClient() {
+        Client c = client("c1", "Acme", "1 rue A");
+        c.latitude = 57;
+        c.longitude = -20.2471;
+        const ClientFormFields fields = clientFormFields(c);
+        QCOMPARE(fields.latitude, QStringLiteral("57.0"));
+        QCOMPARE(fields.longitude, QStringLiteral("-20.2471"));
+        QCOMPARE(fields.phone, QString());
+    }
+
+    void createLeavesBlanksOut() {
+        ClientFormFields fields{QStringLiteral("  Hôtel Œrsted & Fils "),
+                                QStringLiteral(" 1 rue A "),
+                                std::nullopt,
+                                std::nullopt,
+                                QStringLiteral("   "),
+                                QString(),
+                                QStringLiteral(" -20.5 "),
+                                QString()};
+        const QJsonObject json = clientCreateFromFields(fields).toJson();
+        QCOMPARE(json.value("client_id").toString(), QStringLiteral("client-hoteloerstedfils"));
+        QCOMPARE(json.value("name").toString(), QStringLiteral("Hôtel Œrsted & Fils"));
+        QCOMPARE(json.value("address").toString(), QStringLiteral("1 rue A"));
+        QVERIFY(!json.contains("phone"));
+        QVERIFY(!json.contains("email"));
+        QCOMPARE(json.value("latitude").toDouble(), -20.5);
+        QVERIFY(!json.contains("longitude"));
+        fields.latitude = QStringLiteral("abc");
+        QVERIFY_THROWS_EXCEPTION(CoordinateError, clientCreateFromFields(fields));
+    }
+
+    // Leaving an emptied phone out would keep the old one on a server that
+    // ignores absent members, while the form says "Client updated".
+    void updateClearsAnEmptiedPhoneOrEmail_data() {
+        QTest::addColumn<QString>("storedPhone");
+        QTest::addColumn<QString>("typedPhone");
+        QTest::addColumn<bool>("sent");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("emptied is cleared") << "+230 5"
+                                            << "  " << true << "";
+        QTest::newRow("changed is sent trimmed") << "+230 5"
+                                                 << " +230 6 " << true << "+230 6";
+        QTest::newRow("never set stays out") << ""
+                                             << "" << false << "";
+    }
+    void updateClearsAnEmptiedPhoneOrEmail() {
+        QFETCH(QString, storedPhone);
+        QFETCH(QString, typedPhone);
+        QFETCH(bool, sent);
+        QFETCH(QString, value);
+        Client stored = client("c1", "Acme", "1 rue A");
+        if (!storedPhone.isEmpty()) {
+            stored.phone = storedPhone;
+            stored.email = storedPhone + QStringLiteral("@x");
+        }
+        ClientFormFields fields = clientFormFields(stored);
+        fields.phone = typedPhone;
+        fields.email = typedPhone;
+        const QJsonObject json = clientUpdateFromFields(fields, stored).toJson();
+        QCOMPARE(json.contains("phone"), sent);
+        QCOMPARE(json.contains("email"), sent);
+        if (sent) {
+            QCOMPARE(json.value("phone").toString(), value);
+            QCOMPARE(json.value("email").toString(), value);
+        }
+        QVERIFY(!json.contains("client_id"));
+    }
+
+    void locationsSortAndCompareWithoutCase() {
+        QList<LocationItem> items{
+            {std::nullopt, "hall"}, {QStringLiteral("x"), "Annexe"}, {std::nullopt, "bureau"}};
+        sortLocations(items);
+        QCOMPARE(items.at(0).description, QStringLiteral("Annexe"));
+        QCOMPARE(items.at(2).description, QStringLiteral("hall"));
+        QVERIFY(hasLocationDescription(items, QStringLiteral(" HALL ")));
+        QVERIFY(!hasLocationDescription(items, QStringLiteral("Hall"), 2));
+    }
+
+    void routePageWritesInOrder() {
+        const QList<ClientLocation> opened{location("site:client-acme:hall", "Hall"),
+                                           location("site:client-acme:bureau", "Bureau"),
+                                           location("site:client-acme:cave", "Cave")};
+        // Hall removed then added again, Bureau renamed, Cave kept, a blank row
+        // and a row carrying an id the client never had.
+        const QList<LocationItem> rows{{QStringLiteral("site:client-acme:bureau"), "Bureau 2"},
+                                       {QStringLiteral("site:client-acme:cave"), "Cave"},
+                                       {std::nullopt, "  "},
+                                       {QStringLiteral("site:other:x"), "X"},
+                                       {std::nullopt, "Hall"}};
+        using K = LocationWrite::Kind;
+        const QList<LocationWrite> expected{
+            {K::remove, "site:client-acme:hall", "", ""},
+            {K::update, "site:client-acme:bureau", "site:client-acme:bureau-2", "Bureau 2"},
+            {K::create, "", "site:client-acme:hall", "Hall"}};
+        QCOMPARE(locationWrites(opened, rows, QStringLiteral("client-acme")), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestClientsRules)
+#include "test_clients_rules.moc"
