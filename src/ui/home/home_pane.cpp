@@ -150,7 +150,7 @@ QWidget* HomePane::buildContent() {
     const auto action = [&](const QString& name, const QString& icon, const QString& text) {
         auto* button = new QPushButton(materialIcon(icon, Theme::onPrimary(), 18), text, content);
         button->setObjectName(name);
-        button->setProperty("buttonStyle", QStringLiteral("primary"));
+        button->setProperty("variant", QStringLiteral("filled"));
         actions->addWidget(button);
         return button;
     };
@@ -215,7 +215,7 @@ QWidget* HomePane::buildContent() {
     m_operatorList->setMovement(QListView::Static);
     m_operatorList->setSelectionMode(QAbstractItemView::NoSelection);
     m_operatorList->setFrameShape(QFrame::NoFrame);
-    m_operatorList->viewport()->setAutoFillBackground(false);
+    m_operatorList->setStyleSheet(QStringLiteral("QListView { border: none; background: transparent; }"));
     m_operatorStack->addWidget(m_operatorList);
     m_operatorStack->addWidget(m_noOperators);
     layout->addWidget(m_operatorStack, 1);

@@ -353,7 +353,7 @@ QWidget* MachineFormContent::buildBody() {
     buttons->addWidget(m_cancel);
     m_primary = new QPushButton(m_editMode ? AppLocalizations::update() : AppLocalizations::create(), card);
     m_primary->setObjectName(QStringLiteral("formPrimary"));
-    m_primary->setProperty("buttonStyle", QStringLiteral("primary"));
+    m_primary->setProperty("variant", QStringLiteral("filled"));
     m_primary->setDefault(true);
     connect(m_primary, &QPushButton::clicked, this, &MachineFormContent::save);
     auto* spinner = new CircularSpinner(m_primary);
