@@ -17,6 +17,7 @@
 #include "ui/widgets/circular_spinner.h"
 #include "ui/widgets/dependency_combo_box.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -318,6 +319,7 @@ QWidget* MachineFormContent::buildBody() {
         auto* box = new DependencyComboBox(card);
         box->setObjectName(name);
         box->setAccessibleName(text);
+        box->view()->setAccessibleName(text);
         form->addWidget(fieldLabel(icon, text, box, card));
         form->addWidget(box);
         return box;

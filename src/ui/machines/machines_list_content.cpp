@@ -20,6 +20,7 @@
 #include "ui/widgets/csv_export.h"
 #include "ui/widgets/status_pane.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -117,6 +118,10 @@ MachinesListContent::MachinesListContent(const PaneServices& services, QWidget* 
 
 MachinesListContent::~MachinesListContent() = default;
 
+MachineFormContent* MachinesListContent::form() const {
+    return m_form;
+}
+
 QWidget* MachinesListContent::buildContent() {
     m_contentStack = new QStackedWidget(this);
     m_welcome = buildWelcome();
@@ -147,6 +152,7 @@ QWidget* MachinesListContent::buildContent() {
         auto* box = new QComboBox(m_filterRow);
         box->setObjectName(name);
         box->setAccessibleName(text);
+        box->view()->setAccessibleName(text);
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         box->setMinimumContentsLength(12);
         label->setBuddy(box);

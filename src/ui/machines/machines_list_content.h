@@ -38,7 +38,7 @@ public:
     StatusPane* statusPane() const { return m_status; }
     QListView* listView() const { return m_list; }
     MachineCardDelegate* cardDelegate() const { return m_delegate; }
-    MachineFormContent* form() const { return m_form; }
+    MachineFormContent* form() const;
     const QList<Machine>& machines() const { return m_machines; }
     // The machines shown, in the list's order.
     QList<Machine> shownMachines() const;
