@@ -45,9 +45,10 @@ public:
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(QPen(option.state & QStyle::State_HasFocus ? Theme::primary()
-                                                                    : option.palette.color(QPalette::Mid),
+                                                                    : Theme::outline(),
                              1));
-        painter->setBrush(option.palette.color(QPalette::Base));
+        // The list's own background is transparent: the chip takes the surface colour.
+        painter->setBrush(Theme::surface());
         painter->drawRoundedRect(QRectF(chip).adjusted(0.5, 0.5, -0.5, -0.5), chip.height() / 2.0,
                                  chip.height() / 2.0);
         const QRect avatar(chip.left() + 4, chip.top() + (chip.height() - 28) / 2, 28, 28);
@@ -60,7 +61,7 @@ public:
         painter->setPen(Theme::onPrimary());
         painter->drawText(avatar, Qt::AlignCenter, operatorInitial(name));
         painter->setFont(option.font);
-        painter->setPen(option.palette.color(QPalette::Text));
+        painter->setPen(Theme::onSurface());
         const QRect text(avatar.right() + 8, chip.top(), chip.right() - 12 - avatar.right() - 8, chip.height());
         painter->drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
                           option.fontMetrics.elidedText(name, Qt::ElideRight, text.width()));
