@@ -14,6 +14,9 @@
 #include "ui/configuration/visit_definitions_content.h"
 #include "ui/configuration/zones_content.h"
 #include "ui/dashboard/placeholder_pane.h"
+#include "ui/home/home_pane.h"
+#include "ui/machines/machine_form_content.h"
+#include "ui/machines/machines_list_content.h"
 #include "ui/refills/refills_history_pane.h"
 #include "ui/navigation/service_registry.h"
 #include "ui/route_planning/planning_controller_access.h"
@@ -51,11 +54,11 @@ QList<PaneRow> makeTable() {
          .section = main,
          .sidebarOrder = 10,
          .flags = list | shellCallbacks,
-         .build = build<PlaceholderPane>},
+         .build = build<HomePane>},
         {.index = Pane::homeWithoutCallbacks, // no control leads here
          .title = [] { return sidebarText("Dashboard"); },
          .icon = QStringLiteral("dashboard"),
-         .build = build<PlaceholderPane>},
+         .build = build<HomePane>},
         {.index = Pane::clients,
          .routes = {QStringLiteral("/clients")},
          .title = [] { return sidebarText("Clients"); },
@@ -77,13 +80,13 @@ QList<PaneRow> makeTable() {
          .section = main,
          .sidebarOrder = 30,
          .flags = list,
-         .build = build<PlaceholderPane>},
+         .build = build<MachinesListContent>},
         {.index = Pane::machineForm,
          .routes = {QStringLiteral("/machines/new"), QStringLiteral("/machines/edit")},
          .title = &AppLocalizations::newMachine,
          .icon = QStringLiteral("local_cafe"),
          .flags = form,
-         .build = build<PlaceholderPane>},
+         .build = build<MachineFormContent>},
         {.index = Pane::planning,
          .routes = {QStringLiteral("/planning")},
          .title = [] { return sidebarText("Routes"); },

@@ -1,0 +1,476 @@
+#include "ui/machines/machines_list_content.h"
+
+#include "domain/api/api_service.h"
+#include "domain/export/csv_document.h"
+#include "domain/l10n/app_localizations.h"
+#include "domain/machines/completion_rules.h"
+#include "domain/machines/machine_export.h"
+#include "domain/machines/machine_texts.h"
+#include "domain/status/connection_error.h"
+#include "domain/status/load_state.h"
+#include "shared/l10n/app_shared_localizations.h"
+#include "shared/utils/request_group.h"
+#include "ui/dashboard/pane_header.h"
+#include "ui/machines/machine_card_delegate.h"
+#include "ui/machines/machine_form_content.h"
+#include "ui/navigation/pane_host.h"
+#include "ui/navigation/pane_services.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/material_colors.h"
+#include "ui/widgets/csv_export.h"
+#include "ui/widgets/status_pane.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// What a screen reader reads for a card: the same facts the card draws.
+QString cardText(const Machine& machine, const MachineReferences& refs) {
+    const QStringList row = machineExportRows({machine}, refs).first();
+    QString text = QStringLiteral("%1 – %2, %3 • %4").arg(row.at(0), row.at(1), row.at(2), row.at(3));
+    if (machine.pendingSerial)
+        text += QStringLiteral(", ") + MachineTexts::newSerial(*machine.pendingSerial);
+    const CompletionRow<MachineLevelBadge> badges = machineCompletionBadges(machine);
+    for (const MachineLevelBadge& badge : {badges.critical, badges.friction, badges.comfort}) {
+        if (badge.isShown() && !badge.tooltip.isEmpty())
+            text += QStringLiteral(", ") + badge.tooltip;
+    }
+    return text;
+}
+
+QWidget* centredState(QWidget* parent, const QString& name, const QString& icon, int iconSize,
+                      const QStringList& lines) {
+    auto* view = new QWidget(parent);
+    view->setObjectName(name);
+    auto* layout = new QVBoxLayout(view);
+    layout->addStretch(1);
+    auto* iconLabel = new QLabel(view);
+    iconLabel->setPixmap(materialIcon(icon, MaterialColors::grey(), iconSize).pixmap(iconSize, iconSize));
+    layout->addWidget(iconLabel, 0, Qt::AlignCenter);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        auto* label = new QLabel(lines.at(i), view);
+        label->setAlignment(Qt::AlignCenter);
+        label->setWordWrap(true);
+        if (i == 0)
+            label->setProperty("textStyle", QStringLiteral("title"));
+        else
+            label->setProperty("textStyle", QStringLiteral("muted"));
+        layout->addWidget(label);
+    }
+    layout->addStretch(1);
+    return view;
+}
+
+} // namespace
+
+MachinesListContent::MachinesListContent(const PaneServices& services, QWidget* parent)
+    : QWidget(parent), m_api(services.api), m_host(services.host), m_loadState(new LoadState(this)) {
+    setObjectName(QStringLiteral("machinesListContent"));
+
+    auto* header = new PaneHeader(MachineTexts::title(), services.sidebar, this);
+    m_countBadge = header->addCountBadge(QStringLiteral("machinesCountBadge"));
+    m_exportButton = header->addIconButton(QStringLiteral("file_download"), exportCsvActionText(),
+                                           QStringLiteral("exportCsvButton"));
+    connect(m_exportButton, &QToolButton::clicked, this, &MachinesListContent::exportCsv);
+    QToolButton* add =
+        header->addIconButton(QStringLiteral("add"), AppLocalizations::add(), QStringLiteral("addButton"));
+    connect(add, &QToolButton::clicked, this, &MachinesListContent::navigateToForm);
+    QToolButton* refresh =
+        header->addIconButton(QStringLiteral("refresh"), AppLocalizations::refresh(), QStringLiteral("refreshButton"));
+    connect(refresh, &QToolButton::clicked, this, &MachinesListContent::reload);
+
+    m_status = new StatusPane(m_loadState, buildContent(), [this] { reload(); }, this);
+    m_status->setErrorMessage([](const QString& text) {
+        return AppSharedLocalizations::error() + QLatin1Char('\n') + text;
+    });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(header);
+    layout->addWidget(m_status, 1);
+
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    find->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(find, &QShortcut::activated, this, [this] {
+        if (m_search->isVisible()) {
+            m_search->setFocus(Qt::ShortcutFocusReason);
+            m_search->selectAll();
+        }
+    });
+
+    connect(m_loadState, &LoadState::changed, this, &MachinesListContent::redraw);
+    redraw();
+    reload();
+}
+
+MachinesListContent::~MachinesListContent() = default;
+
+MachineFormContent* MachinesListContent::form() const {
+    return m_form;
+}
+
+QWidget* MachinesListContent::buildContent() {
+    m_contentStack = new QStackedWidget(this);
+    m_welcome = buildWelcome();
+    m_contentStack->addWidget(m_welcome);
+
+    m_main = new QWidget(m_contentStack);
+    auto* mainLayout = new QVBoxLayout(m_main);
+    mainLayout->setContentsMargins(8, 0, 8, 0);
+
+    m_filterRow = new QWidget(m_main);
+    m_filterRow->setObjectName(QStringLiteral("machineFilters"));
+    auto* filters = new QHBoxLayout(m_filterRow);
+    filters->setContentsMargins(8, 0, 8, 8);
+    m_search = new QLineEdit(m_filterRow);
+    m_search->setObjectName(QStringLiteral("machineSearch"));
+    m_search->setPlaceholderText(AppLocalizations::searchHint());
+    m_search->setAccessibleName(AppLocalizations::searchHint());
+    m_search->setClearButtonEnabled(true);
+    m_search->addAction(materialIcon(QStringLiteral("search"), MaterialColors::grey(), 18),
+                        QLineEdit::LeadingPosition);
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_filters.searchText = text;
+        applyFilters();
+    });
+    filters->addWidget(m_search, 2);
+    const auto addFilter = [&](const QString& name, const QString& text) {
+        auto* label = new QLabel(text, m_filterRow);
+        auto* box = new QComboBox(m_filterRow);
+        box->setObjectName(name);
+        box->setAccessibleName(text);
+        box->view()->setAccessibleName(text);
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(12);
+        label->setBuddy(box);
+        filters->addWidget(label);
+        filters->addWidget(box, 1);
+        return box;
+    };
+    m_clientFilter = addFilter(QStringLiteral("clientFilter"), MachineTexts::clientFilter());
+    m_typeFilter = addFilter(QStringLiteral("typeFilter"), MachineTexts::typeFilter());
+    const auto filterValue = [](const QComboBox* box) {
+        const QVariant data = box->currentData();
+        return data.isValid() ? std::optional<QString>(data.toString()) : std::nullopt;
+    };
+    connect(m_clientFilter, &QComboBox::currentIndexChanged, this, [this, filterValue] {
+        if (m_fillingFilters)
+            return;
+        m_filters.clientId = filterValue(m_clientFilter);
+        applyFilters();
+    });
+    connect(m_typeFilter, &QComboBox::currentIndexChanged, this, [this, filterValue] {
+        if (m_fillingFilters)
+            return;
+        m_filters.machineTypeId = filterValue(m_typeFilter);
+        applyFilters();
+    });
+    mainLayout->addWidget(m_filterRow);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    m_listStack = new QStackedWidget(m_main);
+
+    const MachineReferences* refs = &m_refs;
+    m_model = new RecordTableModel<Machine>(
+        {RecordColumn<Machine>(QString(), [refs](const Machine& m) { return QVariant(cardText(m, *refs)); })},
+        this);
+    m_proxy = new RecordFilterProxy<Machine>(m_model, this);
+    const MachineFilters* filtersState = &m_filters;
+    m_proxy->setPredicate([filtersState](const Machine& m) { return machinePassesFilters(m, *filtersState); });
+
+    m_list = new QListView(m_listStack);
+    m_list->setObjectName(QStringLiteral("machinesList"));
+    m_list->setAccessibleName(MachineTexts::title());
+    m_list->setModel(m_proxy);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setUniformItemSizes(false);
+    m_list->setResizeMode(QListView::Adjust);
+    m_list->setLayoutMode(QListView::Batched);
+    m_list->setBatchSize(200);
+    m_list->setMouseTracking(true);
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_list->installEventFilter(this);
+    m_delegate = new MachineCardDelegate(
+        m_model,
+        {[refs]() -> const MachineReferences& { return *refs; }, [this] { return selectedSerial(); }}, m_list);
+    m_list->setItemDelegate(m_delegate);
+    connect(m_delegate, &MachineCardDelegate::deleteClicked, this, &MachinesListContent::requestDelete);
+    connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            activateRow(index.row());
+    });
+    connect(m_list, &QListView::customContextMenuRequested, this, [this](const QPoint& pos) {
+        QModelIndex index = m_list->indexAt(pos);
+        if (!index.isValid())
+            index = m_list->currentIndex();
+        if (!index.isValid())
+            return;
+        const int sourceRow = index.data(RecordRowRole).toInt();
+        auto* menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->addAction(AppLocalizations::edit(), this, [this, index] { activateRow(index.row()); });
+        menu->addAction(AppLocalizations::deleteLabel(), this, [this, sourceRow] { requestDelete(sourceRow); });
+        menu->popup(m_list->viewport()->mapToGlobal(pos));
+    });
+    m_listStack->addWidget(m_list);
+    m_emptySmall = centredState(m_listStack, QStringLiteral("machinesEmptySmall"), QStringLiteral("coffee_maker"),
+                                48, {MachineTexts::noMachines()});
+    m_listStack->addWidget(m_emptySmall);
+    m_filteredEmpty = centredState(m_listStack, QStringLiteral("machinesFilteredEmpty"),
+                                   QStringLiteral("filter_alt_off"), 64,
+                                   {MachineTexts::noResults(), MachineTexts::tryChangingFilters()});
+    m_listStack->addWidget(m_filteredEmpty);
+    row->addWidget(m_listStack, 2);
+
+    auto* divider = new QFrame(m_main);
+    divider->setFrameShape(QFrame::VLine);
+    divider->setFrameShadow(QFrame::Sunken);
+    m_divider = divider;
+    row->addWidget(m_divider);
+    m_formHost = new QWidget(m_main);
+    m_formHost->setObjectName(QStringLiteral("machineFormHost"));
+    auto* formLayout = new QVBoxLayout(m_formHost);
+    formLayout->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(m_formHost, 3);
+    mainLayout->addLayout(row, 1);
+
+    m_contentStack->addWidget(m_main);
+    fillFilterBoxes();
+    return m_contentStack;
+}
+
+QWidget* MachinesListContent::buildWelcome() {
+    auto* view = centredState(this, QStringLiteral("machinesWelcome"), QStringLiteral("coffee_maker"), 64,
+                              {MachineTexts::noMachines(), MachineTexts::addFirstMachine()});
+    auto* add = new QPushButton(materialIcon(QStringLiteral("add"), palette().color(QPalette::ButtonText), 18),
+                                AppLocalizations::add(), view);
+    add->setObjectName(QStringLiteral("welcomeAddButton"));
+    connect(add, &QPushButton::clicked, this, &MachinesListContent::navigateToForm);
+    auto* layout = static_cast<QVBoxLayout*>(view->layout());
+    layout->insertWidget(layout->count() - 1, add, 0, Qt::AlignCenter);
+    return view;
+}
+
+void MachinesListContent::reload() {
+    m_tasks.start(loadData());
+}
+
+QCoro::Task<> MachinesListContent::loadData() {
+    LoadState::Load load = m_loadState->startLoad();
+    std::optional<QList<Machine>> machines;
+    std::optional<QList<MachineType>> types;
+    std::optional<QList<Client>> clients;
+    try {
+        if (m_api == nullptr)
+            throw std::runtime_error("No API client");
+        RequestGroup group;
+        group.add(m_api->getMachines(), &machines);
+        group.add(m_api->getMachineTypes(), &types);
+        group.add(m_api->getClients(), &clients);
+        co_await m_tasks.guard(group.wait());
+    } catch (const TaskCancelled&) {
+        throw;
+    } catch (...) {
+        load.fail(std::current_exception());
+        co_return;
+    }
+    if (!load.isCurrent())
+        co_return;
+    m_machines = std::move(*machines);
+    m_refs = MachineReferences(std::move(*types), std::move(*clients));
+    fillFilterBoxes();
+    m_model->setRecords(m_machines);
+    load.succeed();
+    applyFilters();
+}
+
+void MachinesListContent::fillFilterBoxes() {
+    m_fillingFilters = true;
+    const auto fill = [](QComboBox* box, const QList<QPair<QString, QString>>& entries,
+                         const std::optional<QString>& chosen) {
+        box->clear();
+        box->addItem(AppLocalizations::all(), QVariant());
+        for (const auto& [id, name] : entries)
+            box->addItem(name, id);
+        const int index = chosen ? box->findData(*chosen) : 0;
+        box->setCurrentIndex(std::max(0, index));
+    };
+    QList<QPair<QString, QString>> clients;
+    for (const Client& client : m_refs.clients())
+        clients.append({client.clientId, client.name});
+    QList<QPair<QString, QString>> types;
+    for (const MachineType& type : m_refs.machineTypes())
+        types.append({type.machineTypeId, type.name});
+    fill(m_clientFilter, clients, m_filters.clientId);
+    fill(m_typeFilter, types, m_filters.machineTypeId);
+    m_fillingFilters = false;
+}
+
+void MachinesListContent::applyFilters() {
+    m_proxy->refilter();
+    redraw();
+}
+
+QList<Machine> MachinesListContent::shownMachines() const {
+    QList<Machine> shown;
+    shown.reserve(m_proxy->rowCount());
+    for (int row = 0; row < m_proxy->rowCount(); ++row)
+        shown.append(m_proxy->record(row));
+    return shown;
+}
+
+std::optional<QString> MachinesListContent::selectedSerial() const {
+    return m_selected ? std::optional<QString>(m_selected->serialNumber) : std::nullopt;
+}
+
+void MachinesListContent::navigateToForm() {
+    select(std::nullopt, true);
+}
+
+void MachinesListContent::activateRow(int row) {
+    if (row < 0 || row >= m_proxy->rowCount())
+        return;
+    const Machine& machine = m_proxy->record(row);
+    if (m_selected && m_selected->serialNumber == machine.serialNumber)
+        select(std::nullopt, false);
+    else
+        select(machine, false);
+}
+
+void MachinesListContent::select(std::optional<Machine> machine, bool adding) {
+    const QString before = m_adding ? QStringLiteral("new") : selectedSerial().value_or(QString());
+    m_selected = std::move(machine);
+    m_adding = adding;
+    const QString after = m_adding ? QStringLiteral("new") : selectedSerial().value_or(QString());
+    if (before != after || (m_form.isNull() && !after.isEmpty()))
+        rebuildForm();
+    redraw();
+    m_list->viewport()->update();
+}
+
+void MachinesListContent::closeForm() {
+    select(std::nullopt, false);
+}
+
+void MachinesListContent::rebuildForm() {
+    if (m_form) {
+        // Later: the form may be the one asking to close.
+        m_form->hide();
+        m_form->deleteLater();
+        m_form = nullptr;
+    }
+    if (!m_selected && !m_adding)
+        return;
+    MachineFormContent::Inputs inputs;
+    inputs.machine = m_selected;
+    for (const Machine& machine : m_machines)
+        inputs.existingSerials.append(machine.serialNumber);
+    inputs.onSaved = [this] {
+        closeForm();
+        reload();
+    };
+    inputs.onCancel = [this] { closeForm(); };
+    m_form = new MachineFormContent(m_api, m_host, std::move(inputs), MachineFormContent::Host::list, m_formHost);
+    m_formHost->layout()->addWidget(m_form);
+}
+
+void MachinesListContent::redraw() {
+    const bool loading = m_loadState->isLoading();
+    m_countBadge->setText(QString::number(m_machines.size()));
+    m_countBadge->setVisible(!loading && !m_machines.isEmpty());
+    const bool formOpen = m_selected.has_value() || m_adding;
+    m_contentStack->setCurrentWidget(m_machines.isEmpty() && !formOpen ? m_welcome : m_main);
+    m_filterRow->setVisible(!m_machines.isEmpty());
+    if (m_machines.isEmpty())
+        m_listStack->setCurrentWidget(m_emptySmall);
+    else if (m_proxy->rowCount() > 0)
+        m_listStack->setCurrentWidget(m_list);
+    else
+        m_listStack->setCurrentWidget(m_filteredEmpty);
+    m_divider->setVisible(formOpen);
+    m_formHost->setVisible(formOpen);
+    m_exportButton->setEnabled(!loading && m_proxy->rowCount() > 0);
+}
+
+void MachinesListContent::requestDelete(int sourceRow) {
+    if (sourceRow < 0 || sourceRow >= m_model->rowCount())
+        return;
+    m_tasks.start(deleteMachine(m_model->record(sourceRow)));
+}
+
+QCoro::Task<> MachinesListContent::deleteMachine(Machine machine) {
+    ConfirmRequest request{AppLocalizations::confirmDeletion(),
+                           MachineTexts::confirmDeleteMessage(machine.serialNumber), AppLocalizations::deleteLabel(),
+                           ConfirmStyle::destructiveText};
+    const bool yes = co_await m_tasks.guard(m_host->confirm(request));
+    if (!yes)
+        co_return;
+    try {
+        if (m_api == nullptr)
+            throw std::runtime_error("No API client");
+        co_await m_tasks.guard(m_api->deleteMachine(machine.serialNumber));
+    } catch (const TaskCancelled&) {
+        throw;
+    } catch (...) {
+        m_host->showNotice(AppSharedLocalizations::error() + QStringLiteral(": ") +
+                               failureText(std::current_exception()),
+                           NoticeStyle::error);
+        co_return;
+    }
+    if (m_selected && m_selected->serialNumber == machine.serialNumber)
+        closeForm();
+    m_host->showNotice(MachineTexts::itemDeleted());
+    reload();
+}
+
+QString MachinesListContent::exportShownTo(const QString& path) {
+    return writeCsvFile(path, csvDocument(machineExportHeader(), machineExportRows(shownMachines(), m_refs)));
+}
+
+void MachinesListContent::exportCsv() {
+    const QString path = chooseCsvPath(this, MachineTexts::csvFileName());
+    if (path.isEmpty())
+        return;
+    const QString error = exportShownTo(path);
+    if (!error.isEmpty()) {
+        m_host->showNotice(AppSharedLocalizations::error() + QStringLiteral(": ") + error, NoticeStyle::error);
+        return;
+    }
+    m_host->showNotice(MachineTexts::exported(m_proxy->rowCount(), path));
+}
+
+// The card's delete button is drawn: the keyboard reaches it through the
+// current card (Enter or Space opens it in the form, Delete deletes it,
+// the menu key offers both).
+bool MachinesListContent::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QModelIndex current = m_list->currentIndex();
+        if (current.isValid() &&
+            (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space)) {
+            activateRow(current.row());
+            return true;
+        }
+        if (current.isValid() && key->key() == Qt::Key_Delete) {
+            requestDelete(current.data(RecordRowRole).toInt());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "domain/machines/machine.h"
+#include "domain/machines/machine_filters.h"
+#include "domain/machines/machine_lookups.h"
+#include "shared/utils/task_scope.h"
+#include "ui/widgets/record_table_model.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QWidget>
+#include <optional>
+
+class ApiService;
+class LoadState;
+class MachineCardDelegate;
+class MachineFormContent;
+class PaneHost;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QStackedWidget;
+class QToolButton;
+class StatusPane;
+struct PaneServices;
+
+// Pane 2 of the dashboard and the page of "/machines": every machine with
+// its type, serial, client, location and pending serial, narrowed by search
+// text, client and type, with the machine form beside the list.
+class MachinesListContent : public QWidget {
+    Q_OBJECT
+public:
+    explicit MachinesListContent(const PaneServices& services, QWidget* parent = nullptr);
+    ~MachinesListContent() override;
+
+    LoadState* loadState() const { return m_loadState; }
+    StatusPane* statusPane() const { return m_status; }
+    QListView* listView() const { return m_list; }
+    MachineCardDelegate* cardDelegate() const { return m_delegate; }
+    MachineFormContent* form() const;
+    const QList<Machine>& machines() const { return m_machines; }
+    // The machines shown, in the list's order.
+    QList<Machine> shownMachines() const;
+    std::optional<QString> selectedSerial() const;
+    bool isAdding() const { return m_adding; }
+
+    void reload();
+    // The card of a shown row: select (or unselect) it, ask to delete it.
+    void activateRow(int row);
+    void requestDelete(int sourceRow);
+    // Writes the shown rows to `path`; gives an error text, empty on success.
+    QString exportShownTo(const QString& path);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* buildContent();
+    QWidget* buildWelcome();
+    QCoro::Task<> loadData();
+    QCoro::Task<> deleteMachine(Machine machine);
+    void applyFilters();
+    void fillFilterBoxes();
+    void navigateToForm();
+    void select(std::optional<Machine> machine, bool adding);
+    void rebuildForm();
+    void closeForm();
+    void redraw();
+    void exportCsv();
+
+    ApiService* m_api;
+    PaneHost* m_host;
+    LoadState* m_loadState;
+    QList<Machine> m_machines;
+    MachineReferences m_refs;
+    MachineFilters m_filters;
+    std::optional<Machine> m_selected;
+    bool m_adding = false;
+
+    QLabel* m_countBadge = nullptr;
+    QToolButton* m_exportButton = nullptr;
+    StatusPane* m_status = nullptr;
+    QStackedWidget* m_contentStack = nullptr;
+    QWidget* m_welcome = nullptr;
+    QWidget* m_main = nullptr;
+    QWidget* m_filterRow = nullptr;
+    QLineEdit* m_search = nullptr;
+    QComboBox* m_clientFilter = nullptr;
+    QComboBox* m_typeFilter = nullptr;
+    QStackedWidget* m_listStack = nullptr;
+    QListView* m_list = nullptr;
+    QWidget* m_emptySmall = nullptr;
+    QWidget* m_filteredEmpty = nullptr;
+    QWidget* m_divider = nullptr;
+    QWidget* m_formHost = nullptr;
+    QPointer<MachineFormContent> m_form;
+    RecordTableModel<Machine>* m_model = nullptr;
+    RecordFilterProxy<Machine>* m_proxy = nullptr;
+    MachineCardDelegate* m_delegate = nullptr;
+    bool m_fillingFilters = false;
+    TaskScope m_tasks; // last: cancelled first
+};
