@@ -82,7 +82,9 @@ void WeekSelector::setWeek(int year, int weekNumber) {
 }
 
 void WeekSelector::bindTo(RoutePlanningController* controller) {
-    const auto show = [this, controller] { setWeek(controller->selectedYear(), controller->selectedWeek()); };
+    const auto show = [this, controller] {
+        setWeek(controller->selectedYear(), controller->selectedWeek());
+    };
     show();
     connect(controller, &RoutePlanningController::selectedYearChanged, this, show);
     connect(controller, &RoutePlanningController::selectedWeekChanged, this, show);
