@@ -5,6 +5,7 @@
 
 #include "domain/api/api_service.h"
 #include "domain/app/environment.h"
+#include "domain/dashboard/dashboard_shell.h"
 #include "domain/l10n/translations.h"
 #include "domain/route_planning/route_planning_controller.h"
 #include "domain/route_planning/week_rules.h"
@@ -82,7 +83,7 @@ void TestAttributionE2e::assignSaveCopyReset() {
     QVERIFY(m_controller->state()->isCreationMode());
 
     PaneServices services;
-    services.index = 2;
+    services.index = DashboardPane::attribution;
     services.host = &m_host;
     services.api = m_api;
     RoutePlanningController* controller = m_controller.get();

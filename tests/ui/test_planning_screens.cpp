@@ -4,6 +4,7 @@
 
 #include "domain/api/api_service.h"
 #include "domain/app/environment.h"
+#include "domain/dashboard/dashboard_shell.h"
 #include "domain/l10n/translations.h"
 #include "domain/route_planning/route_planning_controller.h"
 #include "domain/route_planning/week_rules.h"
@@ -262,7 +263,7 @@ void TestPlanningScreens::dashboardCardsAndActions() {
     if (!withRoutes)
         m_backend.routes.clear();
     m_controller->selectWeek(week.year, week.weekNumber);
-    PlanningDashboardContent dashboard(services(1));
+    PlanningDashboardContent dashboard(services(DashboardPane::planning));
     dashboard.show();
     QVERIFY(QTest::qWaitFor([&] { return !m_controller->isLoading() && m_controller->state(); }));
     QCOMPARE(dashboard.body()->body(), PlanningBody::Body::content);
@@ -270,7 +271,7 @@ void TestPlanningScreens::dashboardCardsAndActions() {
     QCOMPARE(dashboard.findChild<PlanningStatsCard*>("machinesCard")->value(),
              withRoutes ? QStringLiteral("3/4") : QStringLiteral("0/4"));
     for (const char* name : {"viewAttributionButton", "viewVanStockButton", "attributionButton",
-                                "manageVanStockButton", "copyWeekButton", "resetWeekButton"}) {
+                             "manageVanStockButton", "copyWeekButton", "resetWeekButton"}) {
         auto* button = dashboard.findChild<QPushButton*>(name);
         QVERIFY(button);
         QCOMPARE(button->isVisible(), shown.contains(name));
@@ -280,7 +281,7 @@ void TestPlanningScreens::dashboardCardsAndActions() {
 }
 
 void TestPlanningScreens::dashboardResetAsksFirst() {
-    PlanningDashboardContent dashboard(services(1));
+    PlanningDashboardContent dashboard(services(DashboardPane::planning));
     dashboard.show();
     load();
     ConfirmDialog::setNextAnswer(false);
@@ -297,7 +298,7 @@ void TestPlanningScreens::dashboardResetAsksFirst() {
 
 void TestPlanningScreens::attributionShowsTheWeek() {
     load();
-    AttributionScreenContent screen(services(2));
+    AttributionScreenContent screen(services(DashboardPane::attribution));
     screen.show();
     AttributionTableModel* cells = model(&screen);
     QAbstractItemModelTester tester(cells, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -325,7 +326,7 @@ void TestPlanningScreens::attributionShowsTheWeek() {
 
 void TestPlanningScreens::digitKeysMakePendingChangesWithUndo() {
     load();
-    AttributionScreenContent screen(services(2));
+    AttributionScreenContent screen(services(DashboardPane::attribution));
     screen.resize(1000, 600);
     screen.show();
     screen.activateWindow();
@@ -386,7 +387,7 @@ void TestPlanningScreens::pastWeekIsReadOnly() {
     const PlanningWeek past = previousWeek(m_week);
     m_controller->selectWeek(past.year, past.weekNumber);
     QVERIFY(QTest::qWaitFor([&] { return !m_controller->isLoading(); }));
-    AttributionScreenContent screen(services(2));
+    AttributionScreenContent screen(services(DashboardPane::attribution));
     screen.resize(1000, 600);
     screen.show();
     QVERIFY(screen.findChild<QLabel*>("readOnlyBadge")->isVisible());
@@ -404,7 +405,7 @@ void TestPlanningScreens::pastWeekIsReadOnly() {
 
 void TestPlanningScreens::saveShowsVanStockButton() {
     load();
-    AttributionScreenContent screen(services(2));
+    AttributionScreenContent screen(services(DashboardPane::attribution));
     screen.resize(1000, 600);
     screen.show();
     auto* vanStock = screen.findChild<QPushButton*>("vanStockButton");
@@ -442,7 +443,7 @@ void TestPlanningScreens::leaveDialogAnswers() {
     QFETCH(QStringList, moves);
     QFETCH(int, pendingAfter);
     load();
-    AttributionScreenContent screen(services(2));
+    AttributionScreenContent screen(services(DashboardPane::attribution));
     screen.show();
     // Without pending changes nothing is asked.
     runTask(screen.goBack());
@@ -478,7 +479,7 @@ void TestPlanningScreens::screenshots() {
             m_controller = std::make_unique<RoutePlanningController>(m_api.get());
             load();
             {
-                PlanningDashboardContent dashboard(services(1));
+                PlanningDashboardContent dashboard(services(DashboardPane::planning));
                 dashboard.resize(1100, 600);
                 dashboard.show();
                 QVERIFY(QTest::qWaitForWindowExposed(&dashboard));
@@ -486,7 +487,7 @@ void TestPlanningScreens::screenshots() {
                     dashboard.grab().save(screenshotPath(QStringLiteral("planning_dashboard_") + suffix)));
             }
             m_controller->setViewMode(ViewMode::table);
-            AttributionScreenContent screen(services(2));
+            AttributionScreenContent screen(services(DashboardPane::attribution));
             screen.resize(1280, 640);
             screen.show();
             QVERIFY(QTest::qWaitForWindowExposed(&screen));

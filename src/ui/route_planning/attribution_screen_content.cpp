@@ -115,6 +115,11 @@ AttributionScreenContent::~AttributionScreenContent() {
 
 QWidget* AttributionScreenContent::buildHeader(const PaneServices& services) {
     auto* header = new PaneHeader(tr("Attribution"), services.sidebar, this);
+    m_badge = new QLabel(header);
+    m_badge->setObjectName(QStringLiteral("unsavedBadge"));
+    m_badge->setStyleSheet(pill(MaterialColors::orange(), Qt::white));
+    m_badge->hide();
+    header->addAfterTitle(m_badge);
     auto* back = new QToolButton(header);
     back->setObjectName(QStringLiteral("backButton"));
     back->setIcon(materialIcon(QStringLiteral("arrow_back"), Theme::onSurface(), 24));
@@ -123,15 +128,10 @@ QWidget* AttributionScreenContent::buildHeader(const PaneServices& services) {
     back->setToolTip(AppSharedLocalizations::cancel());
     back->setAccessibleName(back->toolTip());
     connect(back, &QToolButton::clicked, this, [this] { m_tasks.start(goBack()); });
-    // Before the title: after the "Show menu" button, which comes first.
+    // Before the title, after the "Show menu" button; made after the badge,
+    // which the header places right after the title.
     if (auto* row = qobject_cast<QHBoxLayout*>(header->layout()))
         row->insertWidget(1, back);
-
-    m_badge = new QLabel(header);
-    m_badge->setObjectName(QStringLiteral("unsavedBadge"));
-    m_badge->setStyleSheet(pill(MaterialColors::orange(), Qt::white));
-    m_badge->hide();
-    header->addAfterTitle(m_badge);
 
     m_weekSelector = new WeekSelector(header);
     m_weekSelector->bindTo(m_controller);
@@ -176,9 +176,11 @@ QWidget* AttributionScreenContent::buildHeader(const PaneServices& services) {
 QWidget* AttributionScreenContent::buildIndicators() {
     auto* row = new QWidget(this);
     row->setObjectName(QStringLiteral("indicatorsRow"));
+    const int shade = Theme::isDark() ? 200 : 800;
     m_machinesIndicator = new QLabel(row);
     m_machinesIndicator->setObjectName(QStringLiteral("machinesIndicator"));
-    m_machinesIndicator->setStyleSheet(pill(faded(MaterialColors::blue(), 0.15), MaterialColors::blue(800)));
+    m_machinesIndicator->setStyleSheet(
+        pill(faded(MaterialColors::blue(), 0.15), MaterialColors::blue(shade)));
     m_averageIndicator = new QLabel(row);
     m_averageIndicator->setObjectName(QStringLiteral("averageIndicator"));
     m_averageIndicator->setStyleSheet(pill(faded(MaterialColors::grey(), 0.2), Theme::onSurface()));
@@ -219,6 +221,9 @@ QWidget* AttributionScreenContent::buildToolbar() {
             new QPushButton(materialIcon(part.icon, palette().buttonText().color(), 16), part.text, bar);
         button->setObjectName(part.name);
         button->setCheckable(true);
+        button->setStyleSheet(QStringLiteral("QPushButton:checked { background: %1; color: %2; }")
+                                  .arg(QColor::fromRgba(Theme::colors().primaryContainer).name(),
+                                       QColor::fromRgba(Theme::colors().onPrimaryContainer).name()));
         m_viewModes->addButton(button, int(part.mode));
         segments->addWidget(button);
     }
@@ -366,14 +371,15 @@ void AttributionScreenContent::redrawPending() {
     m_machinesIndicator->setText(QStringLiteral("%1 machines").arg(indicatorMachineTotal(*state)));
     m_averageIndicator->setText(averagePerOperatorText(*state));
     const int unassigned = getEffectiveUnassignedCount(*state, pending);
+    const int shade = Theme::isDark() ? 200 : 800;
     m_unassignedIcon->setPixmap(
         materialIcon(unassigned == 0 ? QStringLiteral("check_circle") : QStringLiteral("warning"),
                      unassigned == 0 ? MaterialColors::green() : MaterialColors::red(), 18)
             .pixmap(18, 18));
     m_unassignedIndicator->setText(unassignedText(unassigned));
     m_unassignedIndicator->setStyleSheet(
-        unassigned == 0 ? pill(faded(MaterialColors::green(), 0.15), MaterialColors::green(800))
-                        : pill(faded(MaterialColors::red(), 0.15), MaterialColors::red(800)));
+        unassigned == 0 ? pill(faded(MaterialColors::green(), 0.15), MaterialColors::green(shade))
+                        : pill(faded(MaterialColors::red(), 0.15), MaterialColors::red(shade)));
 }
 
 void AttributionScreenContent::redrawViewMode() {

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QPainter>
 #include <QPixmap>
+#include <QSet>
 
 namespace {
 QIcon dot(const QColor& color) {
@@ -26,7 +27,12 @@ void AttributionTableModel::setState(const std::optional<PlanningState>& state,
                                      const PendingChanges& pending) {
     beginResetModel();
     m_state = state;
+    m_pending = pending;
     m_rows = state ? attributionRows(*state, pending) : QList<AttributionRow>{};
+    m_rowOfSerial.clear();
+    for (int row = 0; row < m_rows.size(); ++row)
+        for (const QString& serial : state->machineSerialsOfClient(m_rows.at(row).client.clientId))
+            m_rowOfSerial.insert(serial, row);
     m_colors.clear();
     m_dots.clear();
     if (state) {
@@ -39,11 +45,24 @@ void AttributionTableModel::setState(const std::optional<PlanningState>& state,
 }
 
 void AttributionTableModel::setPendingChanges(const PendingChanges& pending) {
-    if (!m_state)
+    if (!m_state) {
+        m_pending = pending;
         return;
-    m_rows = attributionRows(*m_state, pending);
-    if (!m_rows.isEmpty())
-        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    }
+    QSet<int> touched;
+    const auto compare = [&](const QList<QString>& serials) {
+        for (const QString& serial : serials)
+            if (m_pending.value(serial) != pending.value(serial))
+                if (const int row = m_rowOfSerial.value(serial, -1); row >= 0)
+                    touched.insert(row);
+    };
+    compare(m_pending.serialNumbers());
+    compare(pending.serialNumbers());
+    m_pending = pending;
+    for (const int row : touched) {
+        m_rows[row] = attributionRow(*m_state, m_pending, m_rows.at(row).client);
+        Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+    }
 }
 
 void AttributionTableModel::setSelectedClientId(const QString& clientId) {

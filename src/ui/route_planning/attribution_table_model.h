@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QHash>
 #include <QIcon>
 #include <optional>
 
@@ -34,7 +35,8 @@ public:
 
     // A new snapshot: the rows and columns are laid out again.
     void setState(const std::optional<PlanningState>& state, const PendingChanges& pending);
-    // The same snapshot seen through other pending changes: cells repaint.
+    // The same snapshot seen through other pending changes: the rows of the
+    // machines whose pending operator changed are computed again and repaint.
     void setPendingChanges(const PendingChanges& pending);
     void setSelectedClientId(const QString& clientId);
 
@@ -56,7 +58,10 @@ private:
     QVariant operatorData(const AttributionRow& row, int operatorIndex, int role) const;
 
     std::optional<PlanningState> m_state;
+    PendingChanges m_pending;
     QList<AttributionRow> m_rows;
+    // The row each machine is counted in, so a change redraws only its rows.
+    QHash<QString, int> m_rowOfSerial;
     QList<QColor> m_colors;
     QList<QIcon> m_dots;
     QString m_selectedClientId;
