@@ -55,6 +55,7 @@ QWidget* PlanningDashboardContent::buildContent() {
     scroll->setObjectName(QStringLiteral("planningDashboardContent"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setAccessibleName(AppLocalizations::routeManagement());
     auto* page = new QWidget(scroll);
 
     m_operators = new PlanningStatsCard(QStringLiteral("person"), tr("Operators"), tr("assigned"),
