@@ -18,6 +18,7 @@
 #include "ui/route_planning/attribution_screen_content.h"
 #include "ui/route_planning/attribution_table.h"
 #include "ui/route_planning/attribution_table_model.h"
+#include "ui/route_planning/operator_summary_bar.h"
 #include "ui/route_planning/planning_body.h"
 #include "ui/route_planning/planning_dashboard_content.h"
 #include "ui/route_planning/planning_stats_card.h"
@@ -350,6 +351,9 @@ void TestPlanningScreens::digitKeysMakePendingChangesWithUndo() {
     QCOMPARE(badge->text(), QStringLiteral("1 unsaved changes"));
     QCOMPARE(screen.findChild<QLabel*>("unassignedIndicator")->text(), QStringLiteral("tout assigné"));
     QVERIFY(screen.findChild<QPushButton*>("saveButton")->isVisible());
+    // The workload bar follows: Ana now has A, C and D, one of them pending.
+    QCOMPARE(screen.summaryBar()->chips().at(0).workload.machineCount, 3);
+    QVERIFY(screen.summaryBar()->chips().at(0).workload.hasPending);
 
     // 0 on Café Lune: both its machines to nobody.
     QTest::keyClick(view, Qt::Key_Up);

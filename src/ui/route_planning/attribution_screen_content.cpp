@@ -10,6 +10,9 @@
 #include "ui/navigation/pane_host.h"
 #include "ui/navigation/pane_services.h"
 #include "ui/route_planning/attribution_table.h"
+#include "ui/route_planning/clients_without_coords_panel.h"
+#include "ui/route_planning/machine_assignment_dialog.h"
+#include "ui/route_planning/operator_summary_bar.h"
 #include "ui/route_planning/planning_body.h"
 #include "ui/route_planning/planning_confirmations.h"
 #include "ui/route_planning/unsaved_changes_dialog.h"
@@ -313,10 +316,18 @@ QWidget* AttributionScreenContent::buildContent() {
                 redrawPending();
             });
 
+    m_coordsPanel = new ClientsWithoutCoordsPanel(content);
+    connect(m_coordsPanel, &ClientsWithoutCoordsPanel::clientActivated, this,
+            [this](const QString& clientId) { m_tasks.start(showMachineAssignment(clientId)); });
+    m_summaryBar = new OperatorSummaryBar(content);
+    m_summaryBar->setObjectName(QStringLiteral("operatorSummaryBar"));
+
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addLayout(main, 1);
+    layout->addWidget(m_coordsPanel);
+    layout->addWidget(m_summaryBar);
     return content;
 }
 
@@ -343,6 +354,8 @@ void AttributionScreenContent::showEvent(QShowEvent* event) {
 void AttributionScreenContent::redrawState() {
     const std::optional<PlanningState>& state = m_controller->state();
     m_table->setState(state, m_history.current());
+    if (state)
+        m_coordsPanel->setState(*state);
     m_indicators->setVisible(state.has_value());
     const bool past = state && state->isPastWeek();
     m_readOnly->setVisible(state && past);
@@ -368,6 +381,7 @@ void AttributionScreenContent::redrawPending() {
     const std::optional<PlanningState>& state = m_controller->state();
     if (!state)
         return;
+    m_summaryBar->setData(*state, pending);
     m_machinesIndicator->setText(QStringLiteral("%1 machines").arg(indicatorMachineTotal(*state)));
     m_averageIndicator->setText(averagePerOperatorText(*state));
     const int unassigned = getEffectiveUnassignedCount(*state, pending);
@@ -419,7 +433,6 @@ void AttributionScreenContent::redo() {
 }
 
 QCoro::Task<> AttributionScreenContent::showMachineAssignment(QString clientId, QString operatorId) {
-    Q_UNUSED(operatorId);
     const std::optional<PlanningState> state = m_controller->state();
     if (!state)
         co_return;
@@ -431,8 +444,15 @@ QCoro::Task<> AttributionScreenContent::showMachineAssignment(QString clientId, 
         m_host->showNotice(tr("Cannot modify a past week"), NoticeStyle::standard, 2000);
         co_return;
     }
-    // The machine assignment dialog opens here; what it reports arrives
-    // through assignMachines() while it is open.
+    // Every assignment made in the dialog is drawn at once behind it.
+    QPointer<AttributionScreenContent> self(this);
+    co_await m_tasks.guard(MachineAssignmentDialog::show(
+        *client, this,
+        [self](const QStringList& serialNumbers, const QString& op) {
+            if (self)
+                self->assignMachines(serialNumbers, op);
+        },
+        *state, operatorId));
     if (!m_history.current().isEmpty())
         co_await saveChanges();
 }

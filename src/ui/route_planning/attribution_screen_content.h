@@ -7,6 +7,8 @@
 #include <QWidget>
 
 class AttributionTable;
+class ClientsWithoutCoordsPanel;
+class OperatorSummaryBar;
 class PaneHost;
 class PlanningBody;
 class QAbstractButton;
@@ -33,6 +35,7 @@ public:
     const PendingChanges& pendingChanges() const { return m_history.current(); }
     bool savedOnce() const { return m_savedOnce; }
     AttributionTable* table() const { return m_table; }
+    OperatorSummaryBar* summaryBar() const { return m_summaryBar; }
     PlanningBody* body() const { return m_body; }
 
     // Pending changes, as the assignment dialog reports them: one entry per
@@ -96,6 +99,8 @@ private:
     QWidget* m_map = nullptr;
     QWidget* m_divider = nullptr;
     AttributionTable* m_table = nullptr;
+    ClientsWithoutCoordsPanel* m_coordsPanel = nullptr;
+    OperatorSummaryBar* m_summaryBar = nullptr;
     PlanningBody* m_body = nullptr;
     QPointer<QWidget> m_watchedWindow;
     TaskScope m_tasks;
