@@ -1,0 +1,39 @@
+#include "domain/route_planning/operator_workload.h"
+
+#include <QHash>
+#include <QSet>
+
+QList<OperatorWorkload> computeEffectiveWorkloads(const PlanningState& state, const PendingChanges& pending) {
+    const QList<Operator>& operators = state.operators();
+    QList<OperatorWorkload> workloads;
+    workloads.reserve(operators.size());
+    QHash<QString, qsizetype> positionOf;
+    for (qsizetype i = 0; i < operators.size(); ++i) {
+        workloads.append({operators[i].employeeId});
+        // The first of two operators sharing an id wins, as with the colours.
+        positionOf.insert(operators[i].employeeId, positionOf.value(operators[i].employeeId, i));
+    }
+    QList<QSet<QString>> clientsOf(operators.size());
+
+    const bool creationMode = state.isCreationMode();
+    for (const Machine& machine : state.machines()) {
+        if (creationMode && machine.isDeleted())
+            continue;
+        const std::optional<QString> pendingOperator = pending.value(machine.serialNumber);
+        const std::optional<QString> op = pendingOperator ? pendingOperator : state.routeOperatorOf(machine.serialNumber);
+        if (!op || op->isEmpty())
+            continue;
+        const auto it = positionOf.constFind(*op);
+        if (it == positionOf.constEnd())
+            continue;
+        OperatorWorkload& workload = workloads[*it];
+        ++workload.machineCount;
+        if (machine.clientId)
+            clientsOf[*it].insert(*machine.clientId);
+        if (pendingOperator)
+            workload.hasPending = true;
+    }
+    for (qsizetype i = 0; i < workloads.size(); ++i)
+        workloads[i].clientCount = int(clientsOf[i].size());
+    return workloads;
+}

@@ -1,0 +1,208 @@
+#include "ui/route_planning/operator_summary_bar.h"
+
+#include "domain/route_planning/operator_colors.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/material_colors.h"
+#include "ui/theme/theme.h"
+
+#include <QEvent>
+#include <algorithm>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QResizeEvent>
+
+namespace {
+
+constexpr int kMargin = 8;
+constexpr int kSpacing = 8;
+constexpr int kPadX = 10;
+constexpr int kPadY = 6;
+constexpr int kDot = 10;
+constexpr int kGap = 6;
+constexpr int kPencil = 14;
+
+QColor withAlpha(QColor color, double alpha) {
+    color.setAlphaF(float(alpha));
+    return color;
+}
+
+QFont boldFont(QFont font) {
+    font.setBold(true);
+    return font;
+}
+
+} // namespace
+
+OperatorSummaryBar::OperatorSummaryBar(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("operatorSummaryBar"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setAccessibleName(tr("Operator workload"));
+}
+
+QString OperatorSummaryBar::machinesText(int count) {
+    return tr("%1 mach.").arg(count);
+}
+
+QString OperatorSummaryBar::clientsText(int count) {
+    return tr(" (%1 clients)").arg(count);
+}
+
+QColor OperatorSummaryBar::pendingBorderColor() {
+    return MaterialColors::orange(500);
+}
+
+void OperatorSummaryBar::setData(const PlanningState& state, const PendingChanges& pending) {
+    const QList<OperatorWorkload> workloads = computeEffectiveWorkloads(state, pending);
+    const QList<Operator>& operators = state.operators();
+    QList<Chip> chips;
+    chips.reserve(workloads.size());
+    for (qsizetype i = 0; i < workloads.size(); ++i) {
+        chips.append({operators[i].name, operatorColors()[i % operatorColors().size()], workloads[i],
+                      QString(), QString(), 0});
+    }
+    const bool sameNames = chips.size() == m_chips.size() &&
+                           std::equal(chips.begin(), chips.end(), m_chips.begin(), [](const Chip& a, const Chip& b) {
+                               return a.name == b.name && a.workload == b.workload;
+                           });
+    if (sameNames)
+        return;
+    m_chips = std::move(chips);
+    measure();
+}
+
+void OperatorSummaryBar::measure() {
+    const QFontMetrics plain(font());
+    const QFontMetrics bold(boldFont(font()));
+    m_chipHeight = qMax(plain.height(), kPencil) + 2 * kPadY;
+    for (Chip& chip : m_chips) {
+        chip.machinesText = machinesText(chip.workload.machineCount);
+        chip.clientsText = clientsText(chip.workload.clientCount);
+        chip.width = kPadX + kDot + kGap + bold.horizontalAdvance(chip.name) + kGap +
+                     plain.horizontalAdvance(chip.machinesText + chip.clientsText) +
+                     (chip.workload.hasPending ? kGap + kPencil : 0) + kPadX;
+    }
+    updateDescription();
+    m_rectsWidth = -1;
+    updateGeometry();
+    update();
+}
+
+void OperatorSummaryBar::updateDescription() {
+    // The chips are painted, so a screen reader reads them from here.
+    QStringList parts;
+    for (const Chip& chip : std::as_const(m_chips)) {
+        QString part = chip.name + QLatin1Char(' ') + chip.machinesText + chip.clientsText;
+        if (chip.workload.hasPending)
+            part += QLatin1Char(' ') + tr("(unsaved changes)");
+        parts.append(part);
+    }
+    setAccessibleDescription(parts.join(QStringLiteral(", ")));
+}
+
+int OperatorSummaryBar::arrange(int width, QList<QRect>* rects) const {
+    if (rects)
+        rects->clear();
+    const int right = width - kMargin;
+    int x = kMargin;
+    int y = kMargin;
+    for (const Chip& chip : m_chips) {
+        const int w = qMin(chip.width, qMax(0, width - 2 * kMargin));
+        if (x > kMargin && x + w > right) {
+            x = kMargin;
+            y += m_chipHeight + kSpacing;
+        }
+        if (rects)
+            rects->append(QRect(x, y, w, m_chipHeight));
+        x += w + kSpacing;
+    }
+    return y + m_chipHeight + kMargin;
+}
+
+const QList<QRect>& OperatorSummaryBar::rects() const {
+    if (m_rectsWidth != width()) {
+        arrange(width(), &m_rects);
+        m_rectsWidth = width();
+    }
+    return m_rects;
+}
+
+QRect OperatorSummaryBar::chipRect(int index) const {
+    return rects().value(index);
+}
+
+int OperatorSummaryBar::heightForWidth(int width) const {
+    return arrange(width, nullptr);
+}
+
+QSize OperatorSummaryBar::sizeHint() const {
+    int total = kMargin;
+    for (const Chip& chip : m_chips)
+        total += chip.width + kSpacing;
+    return {qMax(total, 2 * kMargin), heightForWidth(qMax(width(), 200))};
+}
+
+QSize OperatorSummaryBar::minimumSizeHint() const {
+    return {2 * kMargin, m_chipHeight + 2 * kMargin};
+}
+
+void OperatorSummaryBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (heightForWidth(width()) != height())
+        updateGeometry();
+}
+
+void OperatorSummaryBar::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        setAccessibleName(tr("Operator workload"));
+        measure();
+    } else if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        measure();
+    }
+}
+
+void OperatorSummaryBar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Theme::isDark() ? MaterialColors::grey(850) : MaterialColors::grey(100));
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QFont plainFont = font();
+    const QFont nameFont = boldFont(font());
+    const QColor textColor = Theme::onSurface();
+    const QList<QRect>& chipRects = rects();
+    for (qsizetype i = 0; i < m_chips.size() && i < chipRects.size(); ++i) {
+        const Chip& chip = m_chips[i];
+        const QRectF box = QRectF(chipRects[i]).adjusted(1, 1, -1, -1);
+        const bool pending = chip.workload.hasPending;
+        painter.setPen(pending ? QPen(pendingBorderColor(), 2) : QPen(withAlpha(chip.color, 0.3), 1));
+        painter.setBrush(withAlpha(chip.color, 0.1));
+        painter.drawRoundedRect(box, 8, 8);
+
+        painter.save();
+        painter.setClipRect(chipRects[i].adjusted(kPadX / 2, 0, -kPadX / 2, 0));
+        int x = chipRects[i].left() + kPadX;
+        const int midY = chipRects[i].center().y();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(chip.color);
+        painter.drawEllipse(QRect(x, midY - kDot / 2, kDot, kDot));
+        x += kDot + kGap;
+
+        const QRect textRow(x, chipRects[i].top(), chipRects[i].right() - x, chipRects[i].height());
+        painter.setFont(nameFont);
+        painter.setPen(chip.color);
+        QRect used;
+        painter.drawText(textRow, Qt::AlignLeft | Qt::AlignVCenter, chip.name, &used);
+        x = used.right() + 1 + kGap;
+
+        painter.setFont(plainFont);
+        painter.setPen(textColor);
+        painter.drawText(QRect(x, textRow.top(), chipRects[i].right() - x, textRow.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, chip.machinesText + chip.clientsText, &used);
+        if (pending) {
+            x = used.right() + 1 + kGap;
+            materialIcon(QStringLiteral("edit"), pendingBorderColor(), kPencil)
+                .paint(&painter, QRect(x, midY - kPencil / 2, kPencil, kPencil));
+        }
+        painter.restore();
+    }
+}
