@@ -16,6 +16,7 @@
 #include "ui/navigation/service_registry.h"
 #include "ui/route_planning/planning_controller_access.h"
 #include "ui/settings/about_pane.h"
+#include "ui/van_stock/van_stock_screen.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -103,7 +104,7 @@ QList<PaneRow> makeTable() {
          .icon = QStringLiteral("inventory"),
          .sidebarEntry = Pane::planning,
          .flags = list | planning,
-         .build = build<PlaceholderPane>},
+         .build = build<VanStockScreen>},
         {.index = Pane::refills,
          .routes = {QStringLiteral("/refills")},
          .title = [] { return sidebarText("History"); },
