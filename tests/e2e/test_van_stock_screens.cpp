@@ -279,6 +279,8 @@ void TestVanStockScreens::dialogTicksSavesAndClears() {
     const QList<Operator> operators = withRoutes(*planning->state());
     // A's previous week has no stock (emptied above); B's has some.
     const QString a = operators[1].employeeId;
+    QCOMPARE(m_demo->api("PUT", QStringLiteral("/admin/routes/%1/van-stock").arg(previousRouteId(a)), "[]").status,
+             200);
     QString b;
     QList<VanStockItem> bPrevious;
     for (const Operator& op : operators) {

@@ -301,6 +301,8 @@ void VanStockScreen::redrawTabIcons() {
         auto* label = qobject_cast<QLabel*>(bar->tabButton(i, QTabBar::RightSide));
         if (!label) {
             label = new QLabel(bar);
+            label->setFixedSize(20, 20);
+            label->setAlignment(Qt::AlignCenter);
             bar->setTabButton(i, QTabBar::RightSide, label);
         }
         label->setObjectName(QStringLiteral("statusIcon_") + id);
