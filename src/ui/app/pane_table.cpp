@@ -14,7 +14,9 @@
 #include "ui/dashboard/placeholder_pane.h"
 #include "ui/refills/refills_history_pane.h"
 #include "ui/navigation/service_registry.h"
+#include "ui/route_planning/attribution_screen_content.h"
 #include "ui/route_planning/planning_controller_access.h"
+#include "ui/route_planning/planning_dashboard_content.h"
 #include "ui/settings/about_pane.h"
 #include "ui/van_stock/van_stock_screen.h"
 
@@ -90,14 +92,14 @@ QList<PaneRow> makeTable() {
          .section = main,
          .sidebarOrder = 40,
          .flags = list | planning,
-         .build = build<PlaceholderPane>},
+         .build = build<PlanningDashboardContent>},
         {.index = Pane::attribution,
          .routes = {QStringLiteral("/planning/attribution")},
          .title = [] { return QCoreApplication::translate("DashboardPanes", "Attribution"); },
          .icon = QStringLiteral("assignment"),
          .sidebarEntry = Pane::planning,
          .flags = list | planning,
-         .build = build<PlaceholderPane>},
+         .build = build<AttributionScreenContent>},
         {.index = Pane::vanStock,
          .routes = {QStringLiteral("/planning/van-stock")},
          .title = [] { return QCoreApplication::translate("DashboardPanes", "Van Stock"); },

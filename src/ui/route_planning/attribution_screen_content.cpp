@@ -1,0 +1,517 @@
+#include "ui/route_planning/attribution_screen_content.h"
+
+#include "domain/l10n/app_localizations.h"
+#include "domain/route_planning/attribution_rows.h"
+#include "domain/route_planning/effective_assignment.h"
+#include "domain/route_planning/route_planning_controller.h"
+#include "domain/status/connection_error.h"
+#include "shared/l10n/app_shared_localizations.h"
+#include "ui/dashboard/pane_header.h"
+#include "ui/navigation/pane_host.h"
+#include "ui/navigation/pane_services.h"
+#include "ui/route_planning/attribution_table.h"
+#include "ui/route_planning/planning_body.h"
+#include "ui/route_planning/planning_confirmations.h"
+#include "ui/route_planning/unsaved_changes_dialog.h"
+#include "ui/route_planning/week_selector.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/material_colors.h"
+#include "ui/theme/theme.h"
+
+#include <QAbstractItemView>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+QString pill(const QColor& background, const QColor& foreground) {
+    return QStringLiteral("QLabel { background: %1; color: %2; border-radius: 12px; padding: 3px 10px;"
+                          " font-weight: bold; }")
+        .arg(background.name(QColor::HexArgb), foreground.name());
+}
+
+QColor faded(QColor color, double alpha) {
+    color.setAlphaF(alpha);
+    return color;
+}
+
+// Where the client map goes once it exists: a quiet stand-in until then.
+QWidget* buildClientMap(QWidget* parent) {
+    auto* map = new QLabel(QCoreApplication::translate("AttributionScreenContent", "Map"), parent);
+    map->setObjectName(QStringLiteral("clientMapPlaceholder"));
+    map->setAlignment(Qt::AlignCenter);
+    map->setProperty("textStyle", QStringLiteral("muted"));
+    map->setMinimumWidth(200);
+    return map;
+}
+
+QString withShortcut(const QString& text, const QKeySequence& keys) {
+    return text + QStringLiteral(" (") + keys.toString(QKeySequence::NativeText) + QLatin1Char(')');
+}
+} // namespace
+
+AttributionScreenContent::AttributionScreenContent(const PaneServices& services, QWidget* parent)
+    : QWidget(parent), m_host(services.host), m_controller(services.planning()),
+      m_insideDashboard(services.sidebar != nullptr) {
+    setObjectName(QStringLiteral("attributionScreen"));
+
+    QWidget* header = buildHeader(services);
+    m_indicators = buildIndicators();
+    QWidget* toolbar = buildToolbar();
+    m_body = new PlanningBody(m_controller, buildContent(), false, this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(header);
+    layout->addWidget(m_indicators);
+    layout->addWidget(toolbar);
+    layout->addWidget(m_body, 1);
+
+    auto* undoKey = new QShortcut(QKeySequence::Undo, this, this, &AttributionScreenContent::undo);
+    undoKey->setContext(Qt::WidgetWithChildrenShortcut);
+    auto* redoKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this, this,
+                                  &AttributionScreenContent::redo);
+    redoKey->setContext(Qt::WidgetWithChildrenShortcut);
+    auto* saveKey = new QShortcut(QKeySequence::Save, this, this, [this] { m_tasks.start(saveChanges()); });
+    saveKey->setContext(Qt::WidgetWithChildrenShortcut);
+    auto* backKey = new QShortcut(QKeySequence::Back, this, this, [this] { m_tasks.start(goBack()); });
+    backKey->setContext(Qt::WidgetWithChildrenShortcut);
+
+    RoutePlanningController* controller = m_controller;
+    connect(controller, &RoutePlanningController::stateChanged, this, &AttributionScreenContent::redrawState);
+    connect(controller, &RoutePlanningController::viewModeChanged, this,
+            &AttributionScreenContent::redrawViewMode);
+    connect(controller, &RoutePlanningController::selectedOperatorIdChanged, this,
+            &AttributionScreenContent::redrawOperatorFilter);
+    connect(controller, &RoutePlanningController::selectedClientIdChanged, m_table,
+            &AttributionTable::setSelectedClientId);
+    // Undo steps belong to the week they were made on; the changes themselves stay.
+    connect(controller, &RoutePlanningController::selectedWeekChanged, this, [this] {
+        m_history.forgetSteps();
+        redrawPending();
+    });
+    connect(controller, &RoutePlanningController::selectedYearChanged, this, [this] {
+        m_history.forgetSteps();
+        redrawPending();
+    });
+    redrawState();
+    redrawViewMode();
+    m_table->setSelectedClientId(controller->selectedClientId());
+}
+
+AttributionScreenContent::~AttributionScreenContent() {
+    if (m_watchedWindow)
+        m_watchedWindow->removeEventFilter(this);
+}
+
+QWidget* AttributionScreenContent::buildHeader(const PaneServices& services) {
+    auto* header = new PaneHeader(tr("Attribution"), services.sidebar, this);
+    auto* back = new QToolButton(header);
+    back->setObjectName(QStringLiteral("backButton"));
+    back->setIcon(materialIcon(QStringLiteral("arrow_back"), Theme::onSurface(), 24));
+    back->setIconSize(QSize(24, 24));
+    back->setAutoRaise(true);
+    back->setToolTip(AppSharedLocalizations::cancel());
+    back->setAccessibleName(back->toolTip());
+    connect(back, &QToolButton::clicked, this, [this] { m_tasks.start(goBack()); });
+    // Before the title: after the "Show menu" button, which comes first.
+    if (auto* row = qobject_cast<QHBoxLayout*>(header->layout()))
+        row->insertWidget(1, back);
+
+    m_badge = new QLabel(header);
+    m_badge->setObjectName(QStringLiteral("unsavedBadge"));
+    m_badge->setStyleSheet(pill(MaterialColors::orange(), Qt::white));
+    m_badge->hide();
+    header->addAfterTitle(m_badge);
+
+    m_weekSelector = new WeekSelector(header);
+    m_weekSelector->bindTo(m_controller);
+    header->addTrailing(m_weekSelector);
+
+    m_undo = header->addIconButton(QStringLiteral("undo"), withShortcut(tr("Undo"), QKeySequence::Undo),
+                                   QStringLiteral("undoButton"));
+    m_redo = header->addIconButton(QStringLiteral("redo"),
+                                   withShortcut(tr("Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)),
+                                   QStringLiteral("redoButton"));
+    connect(m_undo, &QToolButton::clicked, this, &AttributionScreenContent::undo);
+    connect(m_redo, &QToolButton::clicked, this, &AttributionScreenContent::redo);
+
+    m_save = new QPushButton(materialIcon(QStringLiteral("save"), Qt::white, 18), AppLocalizations::save(),
+                             header);
+    m_save->setObjectName(QStringLiteral("saveButton"));
+    m_save->setToolTip(withShortcut(AppLocalizations::save(), QKeySequence::Save));
+    m_save->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
+                                         " border-radius: 8px; padding: 6px 14px; }")
+                              .arg(MaterialColors::green(700).name()));
+    m_save->hide();
+    connect(m_save, &QPushButton::clicked, this, [this] { m_tasks.start(saveChanges()); });
+    header->addTrailing(m_save);
+
+    m_vanStock =
+        new QPushButton(materialIcon(QStringLiteral("inventory"), Qt::white, 18), tr("Van Stock"), header);
+    m_vanStock->setObjectName(QStringLiteral("vanStockButton"));
+    m_vanStock->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
+                                             " border-radius: 8px; padding: 6px 14px; }")
+                                  .arg(MaterialColors::blue(700).name()));
+    m_vanStock->hide();
+    connect(m_vanStock, &QPushButton::clicked, this, &AttributionScreenContent::openVanStock);
+    header->addTrailing(m_vanStock);
+
+    QToolButton* refresh = header->addIconButton(QStringLiteral("refresh"), AppLocalizations::refresh(),
+                                                 QStringLiteral("refreshButton"));
+    connect(refresh, &QToolButton::clicked, this,
+            [this] { m_controller->selectWeek(m_controller->selectedYear(), m_controller->selectedWeek()); });
+    return header;
+}
+
+QWidget* AttributionScreenContent::buildIndicators() {
+    auto* row = new QWidget(this);
+    row->setObjectName(QStringLiteral("indicatorsRow"));
+    m_machinesIndicator = new QLabel(row);
+    m_machinesIndicator->setObjectName(QStringLiteral("machinesIndicator"));
+    m_machinesIndicator->setStyleSheet(pill(faded(MaterialColors::blue(), 0.15), MaterialColors::blue(800)));
+    m_averageIndicator = new QLabel(row);
+    m_averageIndicator->setObjectName(QStringLiteral("averageIndicator"));
+    m_averageIndicator->setStyleSheet(pill(faded(MaterialColors::grey(), 0.2), Theme::onSurface()));
+    m_unassignedIcon = new QLabel(row);
+    m_unassignedIcon->setObjectName(QStringLiteral("unassignedIcon"));
+    m_unassignedIndicator = new QLabel(row);
+    m_unassignedIndicator->setObjectName(QStringLiteral("unassignedIndicator"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(16, 0, 16, 4);
+    layout->setSpacing(8);
+    layout->addWidget(m_machinesIndicator);
+    layout->addWidget(m_averageIndicator);
+    layout->addWidget(m_unassignedIcon);
+    layout->addWidget(m_unassignedIndicator);
+    layout->addStretch(1);
+    return row;
+}
+
+QWidget* AttributionScreenContent::buildToolbar() {
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("attributionToolbar"));
+    auto* viewLabel = new QLabel(tr("View:"), bar);
+    m_viewModes = new QButtonGroup(bar);
+    m_viewModes->setExclusive(true);
+    auto* segments = new QHBoxLayout;
+    segments->setSpacing(0);
+    const struct {
+        ViewMode mode;
+        QString text;
+        QString icon;
+        QString name;
+    } parts[] = {
+        {ViewMode::map, tr("Map"), QStringLiteral("map"), QStringLiteral("viewMap")},
+        {ViewMode::split, tr("Split"), QStringLiteral("vertical_split"), QStringLiteral("viewSplit")},
+        {ViewMode::table, tr("Table"), QStringLiteral("table_chart"), QStringLiteral("viewTable")}};
+    for (const auto& part : parts) {
+        auto* button =
+            new QPushButton(materialIcon(part.icon, palette().buttonText().color(), 16), part.text, bar);
+        button->setObjectName(part.name);
+        button->setCheckable(true);
+        m_viewModes->addButton(button, int(part.mode));
+        segments->addWidget(button);
+    }
+    viewLabel->setBuddy(m_viewModes->buttons().first());
+    connect(m_viewModes, &QButtonGroup::idClicked, this,
+            [this](int id) { m_controller->setViewMode(ViewMode(id)); });
+
+    auto* operatorLabel = new QLabel(tr("Operator:"), bar);
+    m_operatorFilter = new QComboBox(bar);
+    m_operatorFilter->setObjectName(QStringLiteral("operatorFilter"));
+    m_operatorFilter->setMinimumContentsLength(16);
+    m_operatorFilter->setAccessibleName(tr("Operator filter"));
+    operatorLabel->setBuddy(m_operatorFilter);
+    connect(m_operatorFilter, &QComboBox::activated, this, [this](int index) {
+        const QString id = m_operatorFilter->itemData(index).toString();
+        m_controller->selectOperator(id.isEmpty() ? std::nullopt : std::optional<QString>(id));
+    });
+
+    m_readOnly = new QLabel(bar);
+    m_readOnly->setObjectName(QStringLiteral("readOnlyBadge"));
+    m_readOnly->setText(tr("Read only"));
+    m_readOnly->setStyleSheet(pill(faded(MaterialColors::grey(), 0.25), Theme::onSurface()));
+    auto* lock = new QLabel(bar);
+    lock->setPixmap(materialIcon(QStringLiteral("lock"), MaterialColors::grey(600), 16).pixmap(16, 16));
+    lock->setObjectName(QStringLiteral("readOnlyLock"));
+    m_readOnlyLock = lock;
+
+    m_copy = new QPushButton(materialIcon(QStringLiteral("content_copy"), palette().buttonText().color(), 18),
+                             tr("Copy W-1"), bar);
+    m_copy->setObjectName(QStringLiteral("copyWeekButton"));
+    connect(m_copy, &QPushButton::clicked, this, [this] { m_tasks.start(confirmCopy()); });
+    m_reset = new QPushButton(materialIcon(QStringLiteral("delete_sweep"), Qt::white, 18),
+                              PlanningConfirmations::tr("Reset"), bar);
+    m_reset->setObjectName(QStringLiteral("resetWeekButton"));
+    m_reset->setProperty("variant", QStringLiteral("danger"));
+    connect(m_reset, &QPushButton::clicked, this, [this] { m_tasks.start(confirmReset()); });
+
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(16, 4, 16, 8);
+    layout->setSpacing(8);
+    layout->addWidget(viewLabel);
+    layout->addLayout(segments);
+    layout->addSpacing(16);
+    layout->addWidget(operatorLabel);
+    layout->addWidget(m_operatorFilter);
+    layout->addStretch(1);
+    layout->addWidget(lock);
+    layout->addWidget(m_readOnly);
+    layout->addWidget(m_copy);
+    layout->addWidget(m_reset);
+    return bar;
+}
+
+QWidget* AttributionScreenContent::buildContent() {
+    auto* content = new QWidget(this);
+    content->setObjectName(QStringLiteral("attributionContent"));
+    auto* main = new QHBoxLayout;
+    main->setSpacing(0);
+    m_map = buildClientMap(content);
+    auto* line = new QFrame(content);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Plain);
+    m_divider = line;
+    m_table = new AttributionTable(content);
+    main->addWidget(m_map, 1);
+    main->addWidget(m_divider);
+    main->addWidget(m_table, 1);
+
+    connect(m_table, &AttributionTable::clientTapped, this, [this](const QString& clientId) {
+        if (m_controller->viewMode() == ViewMode::split)
+            m_controller->selectClient(clientId);
+        m_tasks.start(showMachineAssignment(clientId));
+    });
+    connect(m_table, &AttributionTable::cellTapped, this, [this](const QString& clientId, const QString& op) {
+        m_tasks.start(showMachineAssignment(clientId, op));
+    });
+    connect(m_table, &AttributionTable::assignAllRequested, this,
+            [this](const QString& clientId, const QString& op) {
+                const std::optional<PlanningState>& state = m_controller->state();
+                if (!state)
+                    return;
+                if (state->isPastWeek()) {
+                    m_host->showNotice(tr("Cannot modify a past week"), NoticeStyle::standard, 2000);
+                    return;
+                }
+                m_history.record(withClientAssigned(*state, m_history.current(), clientId, op));
+                redrawPending();
+            });
+
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(main, 1);
+    return content;
+}
+
+bool AttributionScreenContent::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_watchedWindow && event->type() == QEvent::Close && !m_closeAllowed &&
+        !m_history.current().isEmpty() && isVisible()) {
+        event->ignore();
+        m_tasks.start(closeWindowAfterAsking());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void AttributionScreenContent::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (window() != m_watchedWindow) {
+        if (m_watchedWindow)
+            m_watchedWindow->removeEventFilter(this);
+        m_watchedWindow = window();
+        m_watchedWindow->installEventFilter(this);
+    }
+}
+
+void AttributionScreenContent::redrawState() {
+    const std::optional<PlanningState>& state = m_controller->state();
+    m_table->setState(state, m_history.current());
+    m_indicators->setVisible(state.has_value());
+    const bool past = state && state->isPastWeek();
+    m_readOnly->setVisible(state && past);
+    m_readOnlyLock->setVisible(state && past);
+    m_copy->setVisible(state && !past && state->isCreationMode());
+    m_reset->setVisible(state && !past);
+    m_operatorFilter->setVisible(state.has_value());
+    redrawOperatorFilter();
+    redrawPending();
+}
+
+void AttributionScreenContent::redrawPending() {
+    const PendingChanges& pending = m_history.current();
+    const qsizetype n = pending.size();
+    m_badge->setVisible(n > 0);
+    m_badge->setText(tr("%1 unsaved changes").arg(n));
+    m_save->setVisible(n > 0);
+    m_vanStock->setVisible(m_savedOnce);
+    m_undo->setEnabled(m_history.canUndo());
+    m_redo->setEnabled(m_history.canRedo());
+    m_table->setPendingChanges(pending);
+
+    const std::optional<PlanningState>& state = m_controller->state();
+    if (!state)
+        return;
+    m_machinesIndicator->setText(QStringLiteral("%1 machines").arg(indicatorMachineTotal(*state)));
+    m_averageIndicator->setText(averagePerOperatorText(*state));
+    const int unassigned = getEffectiveUnassignedCount(*state, pending);
+    m_unassignedIcon->setPixmap(
+        materialIcon(unassigned == 0 ? QStringLiteral("check_circle") : QStringLiteral("warning"),
+                     unassigned == 0 ? MaterialColors::green() : MaterialColors::red(), 18)
+            .pixmap(18, 18));
+    m_unassignedIndicator->setText(unassignedText(unassigned));
+    m_unassignedIndicator->setStyleSheet(
+        unassigned == 0 ? pill(faded(MaterialColors::green(), 0.15), MaterialColors::green(800))
+                        : pill(faded(MaterialColors::red(), 0.15), MaterialColors::red(800)));
+}
+
+void AttributionScreenContent::redrawViewMode() {
+    const ViewMode mode = m_controller->viewMode();
+    if (QAbstractButton* button = m_viewModes->button(int(mode)))
+        button->setChecked(true);
+    m_map->setVisible(mode != ViewMode::table);
+    m_divider->setVisible(mode == ViewMode::split);
+    m_table->setVisible(mode != ViewMode::map);
+}
+
+void AttributionScreenContent::redrawOperatorFilter() {
+    const std::optional<PlanningState>& state = m_controller->state();
+    m_operatorFilter->clear();
+    m_operatorFilter->addItem(tr("All operators"), QString());
+    if (state)
+        for (const Operator& op : state->operators())
+            m_operatorFilter->addItem(op.name, op.employeeId);
+    const int index = m_operatorFilter->findData(m_controller->selectedOperatorId());
+    m_operatorFilter->setCurrentIndex(index < 0 ? 0 : index);
+}
+
+void AttributionScreenContent::assignMachines(const QList<QString>& serialNumbers,
+                                              const QString& operatorId) {
+    m_history.assign(serialNumbers, operatorId);
+    redrawPending();
+}
+
+void AttributionScreenContent::undo() {
+    m_history.undo();
+    redrawPending();
+}
+
+void AttributionScreenContent::redo() {
+    m_history.redo();
+    redrawPending();
+}
+
+QCoro::Task<> AttributionScreenContent::showMachineAssignment(QString clientId, QString operatorId) {
+    Q_UNUSED(operatorId);
+    const std::optional<PlanningState> state = m_controller->state();
+    if (!state)
+        co_return;
+    const auto client = std::find_if(state->clients().cbegin(), state->clients().cend(),
+                                     [&clientId](const Client& c) { return c.clientId == clientId; });
+    if (client == state->clients().cend() || (state->isCreationMode() && client->isDeleted()))
+        co_return;
+    if (state->isPastWeek()) {
+        m_host->showNotice(tr("Cannot modify a past week"), NoticeStyle::standard, 2000);
+        co_return;
+    }
+    // The machine assignment dialog opens here; what it reports arrives
+    // through assignMachines() while it is open.
+    if (!m_history.current().isEmpty())
+        co_await saveChanges();
+}
+
+QCoro::Task<> AttributionScreenContent::saveChanges() {
+    if (m_history.current().isEmpty())
+        co_return;
+    const PendingChanges sent = m_history.current();
+    std::exception_ptr failure;
+    try {
+        co_await m_tasks.guard(m_controller->saveAttributions(sent));
+    } catch (const TaskCancelled&) {
+        throw;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        m_host->showNotice(AppSharedLocalizations::error() + QStringLiteral(": ") + failureText(failure),
+                           NoticeStyle::error);
+        co_return;
+    }
+    m_history.clear();
+    m_savedOnce = true;
+    redrawPending();
+    m_host->showNotice(tr("Saved successfully"), NoticeStyle::success);
+}
+
+QCoro::Task<bool> AttributionScreenContent::onWillPop() {
+    if (m_history.current().isEmpty())
+        co_return true;
+    if (m_askingToLeave)
+        co_return false;
+    m_askingToLeave = true;
+    const UnsavedChangesDialog::Answer answer = co_await m_tasks.guard(UnsavedChangesDialog::ask(this));
+    m_askingToLeave = false;
+    switch (answer) {
+    case UnsavedChangesDialog::Answer::discard:
+        co_return true;
+    case UnsavedChangesDialog::Answer::save:
+        m_tasks.start(saveChanges());
+        co_return false;
+    case UnsavedChangesDialog::Answer::cancel:
+        break;
+    }
+    co_return false;
+}
+
+QCoro::Task<> AttributionScreenContent::goBack() {
+    if (!m_history.current().isEmpty()) {
+        const bool leave = co_await onWillPop();
+        if (!leave)
+            co_return;
+        // Discarded: nothing more to ask on the way out.
+        m_history.clear();
+    }
+    if (m_insideDashboard)
+        m_host->openPlanning(QStringLiteral("dashboard"));
+    else
+        m_host->goBack();
+}
+
+QCoro::Task<> AttributionScreenContent::closeWindowAfterAsking() {
+    const bool leave = co_await onWillPop();
+    if (!leave || !m_watchedWindow)
+        co_return;
+    m_closeAllowed = true;
+    m_watchedWindow->close();
+}
+
+QCoro::Task<> AttributionScreenContent::confirmReset() {
+    const bool yes = co_await m_tasks.guard(m_host->confirm(PlanningConfirmations::resetWeek()));
+    if (!yes)
+        co_return;
+    m_history.forgetSteps();
+    redrawPending();
+    m_tasks.start(m_controller->resetWeek());
+}
+
+QCoro::Task<> AttributionScreenContent::confirmCopy() {
+    const bool yes = co_await m_tasks.guard(m_host->confirm(PlanningConfirmations::copyPreviousWeek()));
+    if (yes)
+        m_tasks.start(m_controller->copyFromPreviousWeek());
+}
+
+// Where the van stock dialog opens once it exists: the van stock pane until then.
+void AttributionScreenContent::openVanStock() {
+    m_host->openPlanning(QStringLiteral("van-stock"));
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "domain/route_planning/pending_changes_history.h"
+#include "shared/utils/task_scope.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class AttributionTable;
+class PaneHost;
+class PlanningBody;
+class QAbstractButton;
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QToolButton;
+class RoutePlanningController;
+class WeekSelector;
+struct PaneServices;
+
+// Who serves which client's machines this week (pane "attribution" and the
+// page of "/planning/attribution"). Assignments first become pending
+// changes, drawn at once over the saved week, and are then saved through
+// the planning controller. Pending changes outlive a refresh and a week
+// change; leaving with some asks first.
+class AttributionScreenContent : public QWidget {
+    Q_OBJECT
+public:
+    explicit AttributionScreenContent(const PaneServices& services, QWidget* parent = nullptr);
+    ~AttributionScreenContent() override;
+
+    const PendingChanges& pendingChanges() const { return m_history.current(); }
+    bool savedOnce() const { return m_savedOnce; }
+    AttributionTable* table() const { return m_table; }
+    PlanningBody* body() const { return m_body; }
+
+    // Pending changes, as the assignment dialog reports them: one entry per
+    // machine, drawn at once.
+    void assignMachines(const QList<QString>& serialNumbers, const QString& operatorId);
+    void undo();
+    void redo();
+    // Opens the client's machine assignment (none for a past week, which
+    // only tells so), then saves what it left pending.
+    QCoro::Task<> showMachineAssignment(QString clientId, QString operatorId = {});
+    QCoro::Task<> saveChanges();
+    // Whether the screen may be left: at once without pending changes,
+    // otherwise the user's answer to Cancel / Discard / Save.
+    QCoro::Task<bool> onWillPop();
+    // The back button and the platform's back action.
+    QCoro::Task<> goBack();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* buildHeader(const PaneServices& services);
+    QWidget* buildIndicators();
+    QWidget* buildToolbar();
+    QWidget* buildContent();
+    void redrawState();
+    void redrawPending();
+    void redrawViewMode();
+    void redrawOperatorFilter();
+    QCoro::Task<> confirmReset();
+    QCoro::Task<> confirmCopy();
+    QCoro::Task<> closeWindowAfterAsking();
+    void openVanStock();
+
+    PaneHost* m_host;
+    RoutePlanningController* m_controller;
+    bool m_insideDashboard;
+    PendingChangesHistory m_history;
+    bool m_savedOnce = false;
+    bool m_closeAllowed = false;
+    bool m_askingToLeave = false;
+
+    QLabel* m_badge = nullptr;
+    WeekSelector* m_weekSelector = nullptr;
+    QToolButton* m_undo = nullptr;
+    QToolButton* m_redo = nullptr;
+    QPushButton* m_save = nullptr;
+    QPushButton* m_vanStock = nullptr;
+    QWidget* m_indicators = nullptr;
+    QLabel* m_machinesIndicator = nullptr;
+    QLabel* m_averageIndicator = nullptr;
+    QLabel* m_unassignedIcon = nullptr;
+    QLabel* m_unassignedIndicator = nullptr;
+    QButtonGroup* m_viewModes = nullptr;
+    QComboBox* m_operatorFilter = nullptr;
+    QLabel* m_readOnly = nullptr;
+    QLabel* m_readOnlyLock = nullptr;
+    QPushButton* m_copy = nullptr;
+    QPushButton* m_reset = nullptr;
+    QWidget* m_map = nullptr;
+    QWidget* m_divider = nullptr;
+    AttributionTable* m_table = nullptr;
+    PlanningBody* m_body = nullptr;
+    QPointer<QWidget> m_watchedWindow;
+    TaskScope m_tasks;
+};
