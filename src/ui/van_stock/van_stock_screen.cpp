@@ -11,6 +11,7 @@
 #include "ui/dashboard/pane_header.h"
 #include "ui/navigation/pane_host.h"
 #include "ui/navigation/pane_services.h"
+#include "ui/route_planning/week_selector.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
@@ -163,11 +164,10 @@ QWidget* VanStockScreen::buildHeader(const PaneServices& services) {
     // Right after the "Show menu" button, before the title.
     static_cast<QHBoxLayout*>(header->layout())->insertWidget(1, back);
 
-    m_weekSlot = new QWidget(header);
-    m_weekSlot->setObjectName(QStringLiteral("weekSelectorSlot"));
-    auto* weekLayout = new QHBoxLayout(m_weekSlot);
-    weekLayout->setContentsMargins(0, 0, 0, 0);
-    header->addAfterTitle(m_weekSlot);
+    m_weekSelector = new WeekSelector(header);
+    m_weekSelector->setObjectName(QStringLiteral("weekSelector"));
+    m_weekSelector->bindTo(m_controller->planning());
+    header->addAfterTitle(m_weekSelector);
 
     m_printButton = new QPushButton(materialIcon(QStringLiteral("print"), Theme::onSurface(), 18),
                                     VanStockTexts::printPicklist(), header);

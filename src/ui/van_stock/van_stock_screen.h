@@ -11,6 +11,7 @@ class QStackedWidget;
 class QTabWidget;
 class VanStockController;
 class VanStockOperatorPage;
+class WeekSelector;
 struct PaneServices;
 class QWidget;
 
@@ -50,7 +51,7 @@ private:
 
     PaneHost* m_host;
     VanStockController* m_controller;
-    QWidget* m_weekSlot = nullptr;
+    WeekSelector* m_weekSelector = nullptr;
     QStackedWidget* m_stack = nullptr;
     QWidget* m_progressPage = nullptr;
     QWidget* m_errorPage = nullptr;
