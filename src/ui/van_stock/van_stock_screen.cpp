@@ -161,8 +161,6 @@ QWidget* VanStockScreen::buildHeader(const PaneServices& services) {
         else
             host->goBack();
     });
-    // Right after the "Show menu" button, before the title.
-    static_cast<QHBoxLayout*>(header->layout())->insertWidget(1, back);
 
     m_weekSelector = new WeekSelector(header);
     m_weekSelector->setObjectName(QStringLiteral("weekSelector"));
@@ -186,6 +184,9 @@ QWidget* VanStockScreen::buildHeader(const PaneServices& services) {
     QToolButton* refresh =
         header->addIconButton(QStringLiteral("refresh"), AppLocalizations::refresh(), QStringLiteral("refreshButton"));
     connect(refresh, &QToolButton::clicked, m_controller, &VanStockController::refresh);
+    // Right after the "Show menu" button, before the title; placed last so
+    // that the header's own places after the title stay where it counts them.
+    static_cast<QHBoxLayout*>(header->layout())->insertWidget(1, back);
     return header;
 }
 
