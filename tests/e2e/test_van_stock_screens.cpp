@@ -85,6 +85,15 @@ QString firstItem(VanStockScreen* screen, const QString& operatorId, int index =
     return ids.value(index);
 }
 
+// The widgets Tab reaches after `from`, in order, up to `count` of them.
+QList<QWidget*> tabChain(QWidget* from, int count) {
+    QList<QWidget*> out;
+    for (QWidget* w = from->nextInFocusChain(); w != from && out.size() < count; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(from->window()))
+            out.append(w);
+    return out;
+}
+
 QByteArray stockBody(const QList<VanStockItem>& stock) {
     return vanStockJsonBytes(stock);
 }
@@ -164,6 +173,18 @@ void TestVanStockScreens::stockIsKeptAcrossWeeks() {
     QVERIFY(operators.size() >= 2);
     QCOMPARE(screen->tabs()->count(), planning->state()->operators().size());
 
+    // Tab walks the quantity fields in reading order, group after group.
+    {
+        const QString id = operators[0].employeeId;
+        showTab(screen, id);
+        QList<QWidget*> fields;
+        for (const StockGroup& group : screen->controller()->groups(id))
+            for (const Item& item : group.items)
+                fields.append(screen->page(id)->field(item.itemId));
+        QVERIFY(fields.size() >= 3);
+        QCOMPARE(tabChain(fields[0], int(fields.size()) - 1), fields.mid(1));
+    }
+
     QHash<QString, QString> typedItem;
     for (int i = 0; i < 2; ++i) {
         const QString id = operators[i].employeeId;
@@ -202,7 +223,8 @@ void TestVanStockScreens::stockIsKeptAcrossWeeks() {
     for (int i = 0; i < 2; ++i) {
         const QString id = operators[i].employeeId;
         showTab(screen, id);
-        QCOMPARE(screen->page(id)->field(typedItem[id])->text(), QString::number(7 + i) + QStringLiteral(".0"));
+        QCOMPARE(screen->page(id)->field(typedItem[id])->text(),
+                 QString::number(7 + i) + QStringLiteral(".0"));
         QCOMPARE(screen->page(id)->field(firstItem(screen, id, 1))->text(), QString());
     }
 }
@@ -236,7 +258,8 @@ void TestVanStockScreens::copyFromAnEmptyPreviousStock() {
     const QString id = withRoutes(*planning->state())[1].employeeId;
     const QString previous = previousRouteId(id);
     QVERIFY(!previous.isEmpty());
-    QCOMPARE(m_demo->api("PUT", QStringLiteral("/admin/routes/%1/van-stock").arg(previous), "[]").status, 200);
+    QCOMPARE(m_demo->api("PUT", QStringLiteral("/admin/routes/%1/van-stock").arg(previous), "[]").status,
+             200);
     const QList<VanStockItem> before = planning->state()->getRouteForOperator(id)->vanStock;
 
     showTab(screen, id);
@@ -279,8 +302,9 @@ void TestVanStockScreens::dialogTicksSavesAndClears() {
     const QList<Operator> operators = withRoutes(*planning->state());
     // A's previous week has no stock (emptied above); B's has some.
     const QString a = operators[1].employeeId;
-    QCOMPARE(m_demo->api("PUT", QStringLiteral("/admin/routes/%1/van-stock").arg(previousRouteId(a)), "[]").status,
-             200);
+    QCOMPARE(
+        m_demo->api("PUT", QStringLiteral("/admin/routes/%1/van-stock").arg(previousRouteId(a)), "[]").status,
+        200);
     QString b;
     QList<VanStockItem> bPrevious;
     for (const Operator& op : operators) {
@@ -296,8 +320,10 @@ void TestVanStockScreens::dialogTicksSavesAndClears() {
     const QString aRoute = planning->state()->getRouteForOperator(a)->routeId;
     const QString bRoute = planning->state()->getRouteForOperator(b)->routeId;
     const QByteArray someStock = stockBody({{bPrevious[0].itemId, 3.0}});
-    QCOMPARE(m_demo->api("PUT", QStringLiteral("/admin/routes/%1/van-stock").arg(aRoute), someStock).status, 200);
-    QCOMPARE(m_demo->api("PUT", QStringLiteral("/admin/routes/%1/van-stock").arg(bRoute), someStock).status, 200);
+    QCOMPARE(m_demo->api("PUT", QStringLiteral("/admin/routes/%1/van-stock").arg(aRoute), someStock).status,
+             200);
+    QCOMPARE(m_demo->api("PUT", QStringLiteral("/admin/routes/%1/van-stock").arg(bRoute), someStock).status,
+             200);
     runTask(planning->loadWeekData());
 
     QWidget window;
@@ -388,6 +414,15 @@ void TestVanStockScreens::screenshots() {
     Theme::apply(*qApp, dark ? Theme::Mode::Dark : Theme::Mode::Light);
     installTranslations(QLocale(language));
     const QString suffix = QString::fromLatin1(QTest::currentDataTag());
+    {
+        // One operator with last week's stock, the others keeping theirs.
+        RoutePlanningController* planning = planningController();
+        QVERIFY(QTest::qWaitFor([&] { return !planning->isLoading() && planning->state(); }, 20000));
+        const Operator shown = withRoutes(*planning->state())[2];
+        const QList<VanStockItem> stock = runTask(planning->getPreviousWeekVanStock(shown.employeeId));
+        runTask(
+            planning->saveVanStock(planning->state()->getRouteForOperator(shown.employeeId)->routeId, stock));
+    }
     PanePage page(QStringLiteral("/planning/van-stock"));
     VanStockScreen* screen = openScreen(page);
     QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -403,7 +438,7 @@ void TestVanStockScreens::screenshots() {
     QVERIFY(QTest::qWaitFor([&] { return dialog->checkBox(operators[2].employeeId) != nullptr; }, 20000));
     dialog->checkBox(operators[2].employeeId)->click();
     QVERIFY(QTest::qWaitFor([&] { return dialog->controller()->isTicked(operators[2].employeeId); }, 20000));
-    QCoreApplication::processEvents();
+    QTest::qWait(400); // the form unfolds
     QVERIFY(dialog->grab().save(screenshotPath(QStringLiteral("van_stock_dialog_") + suffix)));
     QTest::mouseClick(dialog->skipButton(), Qt::LeftButton);
     QVERIFY(QTest::qWaitFor([&] { return result.has_value(); }, 5000));

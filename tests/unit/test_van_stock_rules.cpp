@@ -105,9 +105,12 @@ private Q_SLOTS:
     void formGroups() {
         const QList<Category> categories{category("c2", "Snacks"), category("c1", "Drinks"),
                                          category("c3", "Empty")};
-        const QList<Item> items{item("tea", "Tea", "c1", "g", 1),         item("cola", "Cola", "c1", "L", 1),
-                                item("old", "Old chips", "c2", "g", 1, true), item("bar", "Bar", "c2", "u", 1),
-                                item("loose", "Loose", "", "u", 1),        item("Zed", "Zed", "c1", "u", 1)};
+        const QList<Item> items{item("tea", "Tea", "c1", "g", 1),
+                                item("cola", "Cola", "c1", "L", 1),
+                                item("old", "Old chips", "c2", "g", 1, true),
+                                item("bar", "Bar", "c2", "u", 1),
+                                item("loose", "Loose", "", "u", 1),
+                                item("Zed", "Zed", "c1", "u", 1)};
         // Category order; names sorted code unit by code unit; no category, no row.
         QList<StockGroup> screen = screenStockGroups(categories, items, {});
         QCOMPARE(screen.size(), 2);
@@ -127,8 +130,8 @@ private Q_SLOTS:
         const QList<Item> catalogue{item("a", "A", "c", "g", 1), item("b", "B", "c", "g", 1),
                                     item("c", "C", "c", "g", 1), item("d", "D", "c", "g", 1)};
         // Catalogue order, not typing order; "abc", 0 and negatives are not saved.
-        const QList<VanStockItem> stock = stockFromTexts(
-            catalogue, {{"d", "4"}, {"a", "1.5"}, {"b", "abc"}, {"c", "0"}, {"x", "9"}});
+        const QList<VanStockItem> stock =
+            stockFromTexts(catalogue, {{"d", "4"}, {"a", "1.5"}, {"b", "abc"}, {"c", "0"}, {"x", "9"}});
         QCOMPARE(stock, (QList<VanStockItem>{{"a", 1.5}, {"d", 4.0}}));
     }
 
@@ -161,8 +164,8 @@ private Q_SLOTS:
                                 item("cola", "Cola", "c1", "L", 1)};
         const Operator ana{QStringLiteral("op1"), QStringLiteral("Ana")};
         const Operator ben{QStringLiteral("op2"), QStringLiteral("Ben")};
-        const PicklistDocument document =
-            buildPicklist(2027, 1, {{ana, {{"tea", 4.0}, {"cola", 2.0}, {"bar", 0.0}}}, {ben, {}}}, categories, items);
+        const PicklistDocument document = buildPicklist(
+            2027, 1, {{ana, {{"tea", 4.0}, {"cola", 2.0}, {"bar", 0.0}}}, {ben, {}}}, categories, items);
         QCOMPARE(document.pages.size(), 2);
         const PicklistPage& first = document.pages[0];
         QCOMPARE(first.operatorName, QStringLiteral("Ana"));
@@ -181,8 +184,9 @@ private Q_SLOTS:
     void picklistInFrench() {
         installTranslations(QLocale(QStringLiteral("fr")));
         const Operator ana{QStringLiteral("op1"), QStringLiteral("Ana")};
-        const PicklistDocument document = buildPicklist(
-            2027, 1, {{ana, {{"tea", 4.0}}}}, {category("c1", "Boissons")}, {item("tea", "Thé", "c1", "g", 250)});
+        const PicklistDocument document =
+            buildPicklist(2027, 1, {{ana, {{"tea", 4.0}}}}, {category("c1", "Boissons")},
+                          {item("tea", "Thé", "c1", "g", 250)});
         QCOMPARE(document.pages[0].summary, QStringLiteral("1 article à charger"));
         QCOMPARE(document.title, QStringLiteral("Liste de chargement du van"));
         installTranslations(QLocale(QStringLiteral("en")));

@@ -10,7 +10,8 @@ PicklistDocument buildPicklist(int year, int weekNumber, const QList<PicklistSto
     document.title = VanStockTexts::picklistTitle();
     document.columns = {VanStockTexts::ingredient(), VanStockTexts::quantity(), VanStockTexts::unit(),
                         VanStockTexts::total()};
-    const QString week = VanStockTexts::picklistWeek(weekLabel(year, weekNumber), weekDateRange(year, weekNumber));
+    const QString week =
+        VanStockTexts::picklistWeek(weekLabel(year, weekNumber), weekDateRange(year, weekNumber));
     for (const PicklistStock& stock : stocks) {
         QList<Item> loaded;
         for (const Item& item : items)
@@ -22,8 +23,8 @@ PicklistDocument buildPicklist(int year, int weekNumber, const QList<PicklistSto
             PicklistGroup block{group.category.categoryIcon, group.category.categoryName, {}};
             for (const Item& item : group.items) {
                 const double quantity = stock.quantities.value(item.itemId);
-                block.lines.append(
-                    PicklistLine{item.name, formatQuantity(quantity), item.unit, formatTotal(item, quantity)});
+                block.lines.append(PicklistLine{item.name, formatQuantity(quantity), item.unit,
+                                                formatTotal(item, quantity)});
             }
             count += int(block.lines.size());
             page.groups.append(block);

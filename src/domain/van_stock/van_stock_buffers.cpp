@@ -31,7 +31,8 @@ void VanStockBuffers::fill(const QString& operatorId, const QList<VanStockItem>&
     buffer.texts.clear();
     for (const VanStockItem& line : stock) {
         buffer.edits.insert(line.itemId, line.loadedQuantity);
-        buffer.texts.insert(line.itemId, line.loadedQuantity == 0 ? QString() : formatQuantity(line.loadedQuantity));
+        buffer.texts.insert(line.itemId,
+                            line.loadedQuantity == 0 ? QString() : formatQuantity(line.loadedQuantity));
     }
 }
 

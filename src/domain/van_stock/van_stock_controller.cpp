@@ -1,12 +1,12 @@
 #include "domain/van_stock/van_stock_controller.h"
 
 #include "domain/api/api_service.h"
+#include "domain/l10n/app_localizations.h"
 #include "domain/route_planning/route_planning_controller.h"
 #include "domain/status/connection_error.h"
 #include "domain/status/load_state.h"
 #include "domain/van_stock/van_stock_texts.h"
 #include "shared/l10n/app_shared_localizations.h"
-#include "domain/l10n/app_localizations.h"
 #include "shared/utils/request_group.h"
 
 VanStockController::VanStockController(ApiService* api, RoutePlanningController* planning, QObject* parent)
@@ -68,7 +68,8 @@ bool VanStockController::showsKeepPreviousNote(const QString& operatorId) const 
     return route && ::showsKeepPreviousNote(*route, m_buffers.edits(operatorId));
 }
 
-void VanStockController::setQuantityText(const QString& operatorId, const QString& itemId, const QString& text) {
+void VanStockController::setQuantityText(const QString& operatorId, const QString& itemId,
+                                         const QString& text) {
     m_buffers.setText(operatorId, itemId, text);
 }
 

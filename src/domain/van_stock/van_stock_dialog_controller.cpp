@@ -62,7 +62,8 @@ QCoro::Task<> VanStockDialogController::onOperatorChecked(QString operatorId, bo
     Q_EMIT operatorChanged(operatorId);
 }
 
-bool VanStockDialogController::setText(const QString& operatorId, const QString& itemId, const QString& text) {
+bool VanStockDialogController::setText(const QString& operatorId, const QString& itemId,
+                                       const QString& text) {
     if (!isDigitsQuantity(text) || !m_ticked.contains(operatorId))
         return false;
     m_texts[operatorId].insert(itemId, text);

@@ -57,7 +57,8 @@ private:
         m_painter.setFont(f);
         m_painter.setPen(color);
         const double h = lineHeight(f);
-        m_painter.drawText(QRectF(m_area.left(), m_y, m_area.width(), h), Qt::AlignLeft | Qt::AlignVCenter, line);
+        m_painter.drawText(QRectF(m_area.left(), m_y, m_area.width(), h), Qt::AlignLeft | Qt::AlignVCenter,
+                           line);
         m_y += h;
     }
 
@@ -101,7 +102,9 @@ private:
 
     bool paintSheet(const PicklistDocument& document, const PicklistPage& page) {
         heading(document, page, false);
-        const auto again = [&] { heading(document, page, true); };
+        const auto again = [&] {
+            heading(document, page, true);
+        };
         const QFont cell = font(10);
         const QFont bold = font(10, true);
         for (const PicklistGroup& group : page.groups) {
@@ -138,7 +141,8 @@ int PicklistRenderer::render(const PicklistDocument& document, QPagedPaintDevice
     QPainter painter(device);
     if (!painter.isActive())
         return 0;
-    Layout layout(painter, QRectF(0, 0, device->width(), device->height()), [device] { return device->newPage(); });
+    Layout layout(painter, QRectF(0, 0, device->width(), device->height()),
+                  [device] { return device->newPage(); });
     layout.paint(document);
     return layout.pages();
 }

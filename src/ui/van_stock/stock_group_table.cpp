@@ -98,8 +98,8 @@ StockGroupTable::StockGroupTable(const StockGroup& group, Options options, QWidg
         nameLabel->setBuddy(field);
         grid->addWidget(field, row, 1);
         grid->addWidget(plainLabel(item.unit, table), row, 2);
-        grid->addWidget(plainLabel(m_options.conversionPrefix + formatQuantity(item.conversionFactor), table), row,
-                        3);
+        grid->addWidget(plainLabel(m_options.conversionPrefix + formatQuantity(item.conversionFactor), table),
+                        row, 3);
         auto* total = plainLabel(QString(), table);
         total->setObjectName(QStringLiteral("total_") + item.itemId);
         QFont totalFont = total->font();

@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -242,8 +243,12 @@ void VanStockDialog::redrawOperator(const QString& operatorId) {
     if (ticked) {
         StockGroupTable::Options options;
         VanStockDialogController* controller = m_controller;
-        options.text = [controller, operatorId](const Item& item) { return controller->text(operatorId, item.itemId); };
-        options.editable = [](const Item&) { return true; };
+        options.text = [controller, operatorId](const Item& item) {
+            return controller->text(operatorId, item.itemId);
+        };
+        options.editable = [](const Item&) {
+            return true;
+        };
         options.changed = [controller, operatorId](const Item& item, const QString& text) {
             controller->setText(operatorId, item.itemId, text);
         };
@@ -258,6 +263,16 @@ void VanStockDialog::redrawOperator(const QString& operatorId) {
         m_tables.insert(operatorId, tables);
     }
     form->setVisible(ticked);
+    if (ticked) {
+        // The form unfolds under its box.
+        auto* unfold = new QPropertyAnimation(form, "maximumHeight", form);
+        unfold->setDuration(300);
+        unfold->setStartValue(0);
+        unfold->setEndValue(form->sizeHint().height());
+        connect(unfold, &QPropertyAnimation::finished, form,
+                [form] { form->setMaximumHeight(QWIDGETSIZE_MAX); });
+        unfold->start(QAbstractAnimation::DeleteWhenStopped);
+    }
     // Tab goes from the box into its form, then on to the next box.
     QWidget* previous = box;
     for (StockGroupTable* table : m_tables.value(operatorId)) {

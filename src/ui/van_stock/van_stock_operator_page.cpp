@@ -32,7 +32,8 @@ QPushButton* barButton(const QString& icon, const QString& text, const QString& 
 }
 } // namespace
 
-VanStockOperatorPage::VanStockOperatorPage(VanStockController* controller, const Operator& op, QWidget* parent)
+VanStockOperatorPage::VanStockOperatorPage(VanStockController* controller, const Operator& op,
+                                           QWidget* parent)
     : QWidget(parent), m_controller(controller), m_operator(op) {
     setObjectName(QStringLiteral("operatorPage_") + op.employeeId);
     auto* layout = new QVBoxLayout(this);
@@ -71,9 +72,10 @@ VanStockOperatorPage::VanStockOperatorPage(VanStockController* controller, const
     m_note = new QLabel(VanStockTexts::keepPreviousNote(), this);
     m_note->setObjectName(QStringLiteral("keepPreviousNote"));
     m_note->setWordWrap(true);
-    m_note->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 8px; padding: 10px; }")
-                              .arg(MaterialColors::blue(Theme::isDark() ? 900 : 50).name(),
-                                   MaterialColors::blue(Theme::isDark() ? 100 : 800).name()));
+    m_note->setStyleSheet(
+        QStringLiteral("QLabel { background: %1; color: %2; border-radius: 8px; padding: 10px; }")
+            .arg(MaterialColors::blue(Theme::isDark() ? 900 : 50).name(),
+                 MaterialColors::blue(Theme::isDark() ? 100 : 800).name()));
     layout->addWidget(m_note);
 
     auto* scroll = new QScrollArea(this);
@@ -90,7 +92,9 @@ VanStockOperatorPage::VanStockOperatorPage(VanStockController* controller, const
     options.text = [controller, operatorId](const Item& item) {
         return controller->buffers().text(operatorId, item.itemId);
     };
-    options.editable = [past](const Item& item) { return !past && !item.isDeleted(); };
+    options.editable = [past](const Item& item) {
+        return !past && !item.isDeleted();
+    };
     options.changed = [this, controller, operatorId](const Item& item, const QString& text) {
         controller->setQuantityText(operatorId, item.itemId, text);
         redrawNote();
@@ -153,8 +157,8 @@ QWidget* VanStockOperatorPage::buildRouteBar(int machines, int clients, bool pas
     QPushButton* keep = barButton(QStringLiteral("skip_next"), VanStockTexts::keepPreviousWeekStock(),
                                   QStringLiteral("keepPreviousButton"), bar);
     connect(keep, &QPushButton::clicked, this, [this, id] { Q_EMIT keepRequested(id); });
-    QPushButton* reset =
-        barButton(QStringLiteral("restart_alt"), AppLocalizations::reset(), QStringLiteral("resetStockButton"), bar);
+    QPushButton* reset = barButton(QStringLiteral("restart_alt"), AppLocalizations::reset(),
+                                   QStringLiteral("resetStockButton"), bar);
     connect(reset, &QPushButton::clicked, this, [this, id] { Q_EMIT resetRequested(id); });
     row->addWidget(copy);
     row->addWidget(keep);

@@ -133,8 +133,9 @@ VanStockScreen::VanStockScreen(const PaneServices& services, QWidget* parent)
         if (VanStockOperatorPage* shown = page(operatorId))
             shown->reloadTexts();
     });
-    connect(m_controller, &VanStockController::notice, this,
-            [this](const QString& text, VanStockNotice style) { m_host->showNotice(text, noticeStyle(style)); });
+    connect(
+        m_controller, &VanStockController::notice, this,
+        [this](const QString& text, VanStockNotice style) { m_host->showNotice(text, noticeStyle(style)); });
 
     redraw();
     // The week is the planning controller's, loaded when it was made.
@@ -181,8 +182,8 @@ QWidget* VanStockScreen::buildHeader(const PaneServices& services) {
     m_printButton->setMenu(menu);
     header->addTrailing(m_printButton);
 
-    QToolButton* refresh =
-        header->addIconButton(QStringLiteral("refresh"), AppLocalizations::refresh(), QStringLiteral("refreshButton"));
+    QToolButton* refresh = header->addIconButton(QStringLiteral("refresh"), AppLocalizations::refresh(),
+                                                 QStringLiteral("refreshButton"));
     connect(refresh, &QToolButton::clicked, m_controller, &VanStockController::refresh);
     // Right after the "Show menu" button, before the title; placed last so
     // that the header's own places after the title stay where it counts them.
@@ -206,8 +207,8 @@ QWidget* VanStockScreen::buildErrorView() {
             [this, planning] { m_controller->start(planning->loadWeekData()); });
     auto* layout = new QVBoxLayout(view);
     layout->addStretch(1);
-    for (QWidget* widget : {static_cast<QWidget*>(icon), static_cast<QWidget*>(m_errorText),
-                            static_cast<QWidget*>(retry)})
+    for (QWidget* widget :
+         {static_cast<QWidget*>(icon), static_cast<QWidget*>(m_errorText), static_cast<QWidget*>(retry)})
         layout->addWidget(widget, 0, Qt::AlignCenter);
     m_errorText->setAlignment(Qt::AlignCenter);
     layout->addStretch(1);
@@ -222,7 +223,8 @@ void VanStockScreen::redraw() {
         m_body = Body::progress;
     } else if (!planning->errorMessage().isEmpty()) {
         m_body = Body::error;
-        m_errorText->setText(AppSharedLocalizations::error() + QStringLiteral(": ") + planning->errorMessage());
+        m_errorText->setText(AppSharedLocalizations::error() + QStringLiteral(": ") +
+                             planning->errorMessage());
     } else if (catalogue->hasFailure()) {
         m_body = Body::catalogueError;
         m_catalogueError->setText(AppSharedLocalizations::error() + QStringLiteral(": ") +
@@ -264,7 +266,8 @@ void VanStockScreen::syncTabs() {
                                         state.isPastWeek() ? QStringLiteral("past") : QString(),
                                         shown.join(QLatin1Char(','))}
                                 .join(QLatin1Char('|'));
-        auto* existing = i < m_tabs->count() ? qobject_cast<VanStockOperatorPage*>(m_tabs->widget(i)) : nullptr;
+        auto* existing =
+            i < m_tabs->count() ? qobject_cast<VanStockOperatorPage*>(m_tabs->widget(i)) : nullptr;
         if (existing && existing->operatorId() == op.employeeId && m_pageKeys.value(op.employeeId) == key)
             continue;
         auto* page = new VanStockOperatorPage(m_controller, op, m_tabs);
@@ -360,7 +363,8 @@ void VanStockScreen::printPicklist(bool allOperators) {
 }
 
 void VanStockScreen::askPdfPath(bool allOperators) {
-    auto* dialog = new QFileDialog(this, VanStockTexts::printPicklist(), QString(), VanStockTexts::pdfFilter());
+    auto* dialog =
+        new QFileDialog(this, VanStockTexts::printPicklist(), QString(), VanStockTexts::pdfFilter());
     dialog->setObjectName(QStringLiteral("picklistPdfDialog"));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setDefaultSuffix(QStringLiteral("pdf"));
