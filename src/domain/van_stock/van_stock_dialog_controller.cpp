@@ -70,13 +70,16 @@ bool VanStockDialogController::setText(const QString& operatorId, const QString&
     return true;
 }
 
-QCoro::Task<> VanStockDialogController::writeAll(QList<QPair<QString, QList<VanStockItem>>> batch,
+// Runs to its end even when the dialog goes first, so it holds nothing of it.
+QCoro::Task<> VanStockDialogController::writeAll(QPointer<RoutePlanningController> planning, ApiService* api,
+                                                 QList<QPair<QString, QList<VanStockItem>>> batch,
                                                  QStringList clears) {
-    if (!batch.isEmpty())
-        co_await m_planning->saveVanStockBatch(batch);
+    if (!batch.isEmpty() && planning)
+        co_await planning->saveVanStockBatch(batch);
     for (const QString& routeId : clears)
-        co_await m_api->clearVanStock(routeId);
-    co_await m_planning->loadWeekData();
+        co_await api->clearVanStock(routeId);
+    if (planning)
+        co_await planning->loadWeekData();
 }
 
 QCoro::Task<bool> VanStockDialogController::onConfirm() {
@@ -94,7 +97,7 @@ QCoro::Task<bool> VanStockDialogController::onConfirm() {
     }
     std::exception_ptr failure;
     try {
-        co_await m_tasks.guard(writeAll(batch, clears));
+        co_await m_tasks.guard(writeAll(m_planning, m_api, batch, clears));
     } catch (const TaskCancelled&) {
         throw;
     } catch (...) {

@@ -72,7 +72,8 @@ Q_SIGNALS:
     void failed(const QString& text);
 
 private:
-    QCoro::Task<> writeAll(QList<QPair<QString, QList<VanStockItem>>> batch, QStringList clears);
+    static QCoro::Task<> writeAll(QPointer<RoutePlanningController> planning, ApiService* api,
+                                  QList<QPair<QString, QList<VanStockItem>>> batch, QStringList clears);
 
     ApiService* m_api;
     QPointer<RoutePlanningController> m_planning;
