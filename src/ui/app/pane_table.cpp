@@ -23,6 +23,7 @@
 #include "ui/route_planning/planning_controller_access.h"
 #include "ui/route_planning/planning_dashboard_content.h"
 #include "ui/settings/about_pane.h"
+#include "ui/van_stock/van_stock_screen.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -110,7 +111,7 @@ QList<PaneRow> makeTable() {
          .icon = QStringLiteral("inventory"),
          .sidebarEntry = Pane::planning,
          .flags = list | planning,
-         .build = build<PlaceholderPane>},
+         .build = build<VanStockScreen>},
         {.index = Pane::refills,
          .routes = {QStringLiteral("/refills")},
          .title = [] { return sidebarText("History"); },
