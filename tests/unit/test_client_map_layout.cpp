@@ -123,6 +123,39 @@ private Q_SLOTS:
         QVERIFY(near(three[2].latitude, 0.0003 * std::sin(4 * M_PI / 3 - M_PI / 2)));
     }
 
+    // The rule as stated, one comparison per pair, against a crowded street
+    // where groups chain and overlap.
+    void groupingMatchesTheRuleOnACrowdedArea() {
+        QList<Client> crowd;
+        quint32 seed = 7;
+        const auto next = [&seed] {
+            seed = seed * 1664525u + 1013904223u;
+            return double(seed >> 8) / double(1u << 24);
+        };
+        for (int i = 0; i < 400; ++i)
+            crowd.append(located(QString::number(i), -20.16 + next() * 0.004, 57.49 + next() * 0.004));
+        QList<QStringList> expected;
+        QList<bool> taken(crowd.size(), false);
+        for (qsizetype i = 0; i < crowd.size(); ++i) {
+            if (taken[i])
+                continue;
+            QStringList group;
+            for (qsizetype j = 0; j < crowd.size(); ++j) {
+                if (!taken[j] && std::abs(*crowd[j].latitude - *crowd[i].latitude) < 0.0005 &&
+                    std::abs(*crowd[j].longitude - *crowd[i].longitude) < 0.0005) {
+                    taken[j] = true;
+                    group.append(crowd[j].clientId);
+                }
+            }
+            expected.append(group);
+        }
+        QList<QStringList> actual;
+        for (const QList<Client>& group : groupClientsByLocation(crowd))
+            actual.append(ids(group));
+        QVERIFY(expected.size() < 300); // the area is crowded enough to group
+        QCOMPARE(actual, expected);
+    }
+
     void centerAndBounds() {
         QCOMPARE(calculateCenter({}), kDefaultMapCenter);
         const GeoCoordinate center = calculateCenter({located("a", 10, 20), located("b", 12, 26)});

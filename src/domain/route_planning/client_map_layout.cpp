@@ -3,7 +3,8 @@
 #include "domain/route_planning/effective_assignment.h"
 #include "domain/route_planning/operator_colors.h"
 
-#include <QSet>
+#include <QHash>
+#include <QPair>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -23,24 +24,41 @@ QList<Client> mapCandidates(const PlanningState& state, const PendingChanges& pe
 }
 
 QList<QList<Client>> groupClientsByLocation(const QList<Client>& candidates) {
+    // Clients are bucketed on a grid of the threshold's size, so only the
+    // nine cells around an opening client are scanned; within them the
+    // candidates are still taken in candidate order.
+    const auto cellOf = [](double degrees) { return qint64(std::floor(degrees / kGroupThresholdDegrees)); };
+    QHash<QPair<qint64, qint64>, QList<qsizetype>> cells;
+    for (qsizetype i = 0; i < candidates.size(); ++i)
+        cells[{cellOf(*candidates[i].latitude), cellOf(*candidates[i].longitude)}].append(i);
+
     QList<QList<Client>> groups;
     QList<bool> taken(candidates.size(), false);
     for (qsizetype i = 0; i < candidates.size(); ++i) {
         if (taken[i])
             continue;
         const Client& opener = candidates[i];
-        QList<Client> group;
-        // The scan starts from the first candidate, so the opener itself
-        // comes in at its own place in the order.
-        for (qsizetype j = 0; j < candidates.size(); ++j) {
-            if (taken[j])
-                continue;
-            const Client& other = candidates[j];
-            if (std::abs(*other.latitude - *opener.latitude) < kGroupThresholdDegrees &&
-                std::abs(*other.longitude - *opener.longitude) < kGroupThresholdDegrees) {
-                taken[j] = true;
-                group.append(other);
+        const qint64 row = cellOf(*opener.latitude);
+        const qint64 column = cellOf(*opener.longitude);
+        QList<qsizetype> members;
+        for (qint64 r = row - 1; r <= row + 1; ++r) {
+            for (qint64 c = column - 1; c <= column + 1; ++c) {
+                const auto cell = cells.constFind({r, c});
+                if (cell == cells.cend())
+                    continue;
+                for (qsizetype j : *cell) {
+                    const Client& other = candidates[j];
+                    if (!taken[j] && std::abs(*other.latitude - *opener.latitude) < kGroupThresholdDegrees &&
+                        std::abs(*other.longitude - *opener.longitude) < kGroupThresholdDegrees)
+                        members.append(j);
+                }
             }
+        }
+        std::sort(members.begin(), members.end());
+        QList<Client> group;
+        for (qsizetype j : members) {
+            taken[j] = true;
+            group.append(candidates[j]);
         }
         groups.append(group);
     }

@@ -74,7 +74,7 @@ void SlippyMap::retranslate() {
     m_zoomIn->setAccessibleName(tr("Zoom in"));
     m_zoomOut->setToolTip(tr("Zoom out"));
     m_zoomOut->setAccessibleName(tr("Zoom out"));
-    m_attribution->setText(tr("\u00a9 OpenStreetMap contributors"));
+    m_attribution->setText(tr("© OpenStreetMap contributors"));
     m_attribution->adjustSize();
     setAccessibleName(tr("Map"));
     placeOverlays();

@@ -56,7 +56,7 @@ ClientMap::ClientMap(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto* legend = new QWidget(this);
+    auto* legend = m_legend = new QWidget(this);
     legend->setObjectName(QStringLiteral("mapLegend"));
     auto* row = new QHBoxLayout(legend);
     row->setContentsMargins(8, 4, 8, 4);
@@ -135,6 +135,8 @@ void ClientMap::setData(const PlanningState& state, const PendingChanges& pendin
 void ClientMap::rebuild() {
     const QList<Client> located = m_state.clientsWithCoords();
     m_stack->setCurrentIndex(located.isEmpty() ? 1 : 0);
+    // The keys explain markers; without any there is nothing to explain.
+    m_legend->setVisible(!located.isEmpty());
 
     // The chip names the filtered operator only when it is a loaded one.
     QString operatorName;

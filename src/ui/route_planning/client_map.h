@@ -37,6 +37,7 @@ private:
     void retranslate();
     void rebuild();
 
+    QWidget* m_legend;
     QLabel* m_assignedKey;
     QLabel* m_otherKey;
     QLabel* m_unassignedKey;
