@@ -44,7 +44,9 @@ MarkerSprite renderMarkerSprite(const MapMarker& marker, const QFont& baseFont, 
     MarkerSprite sprite;
     sprite.discRect = QRectF(-disc / 2.0, top, disc, disc);
     sprite.labelRect = QRectF(-labelWidth / 2.0, top + disc + kGap, labelWidth, labelHeight);
-    const QRectF bounds = sprite.discRect.adjusted(-kGlow, -kGlow, kGlow, kGlow)
+    // Only the selected marker's glow reaches far; the others' shadow stays close.
+    const double halo = marker.selected ? kGlow : 5.0;
+    const QRectF bounds = sprite.discRect.adjusted(-halo, -halo, halo, halo)
                               .united(sprite.labelRect.adjusted(-1, -1, 1, 1))
                               .toAlignedRect();
     sprite.offset = bounds.topLeft();

@@ -83,6 +83,10 @@ void SlippyMap::retranslate() {
 void SlippyMap::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange)
         retranslate();
+    if (event->type() == QEvent::FontChange) {
+        m_sprites.clear();
+        m_markerSprites.fill(nullptr);
+    }
     QWidget::changeEvent(event);
 }
 
@@ -161,12 +165,16 @@ void SlippyMap::setMarkers(QList<MapMarker> markers) {
         (m_markers[i].selected ? selected : m_paintOrder).append(i);
     }
     m_paintOrder += selected;
+    if (m_sprites.size() > kMaxSprites)
+        m_sprites.clear();
+    m_spriteKeys.clear();
+    for (const MapMarker& marker : std::as_const(m_markers))
+        m_spriteKeys.append(markerSpriteKey(marker));
+    m_markerSprites = QList<const MarkerSprite*>(m_markers.size(), nullptr);
     m_focusedMarker = -1;
     for (int i = 0; i < m_markers.size() && !focusedId.isEmpty(); ++i)
         if (m_markers[i].id == focusedId)
             m_focusedMarker = i;
-    if (m_sprites.size() > kMaxSprites)
-        m_sprites.clear();
     if (QAccessible::isActive()) {
         QAccessibleEvent event(this, QAccessible::ObjectReorder);
         QAccessible::updateAccessibility(&event);
@@ -175,12 +183,16 @@ void SlippyMap::setMarkers(QList<MapMarker> markers) {
 }
 
 const MarkerSprite& SlippyMap::spriteFor(int index) const {
-    const MapMarker& marker = m_markers[index];
-    const QString key = markerSpriteKey(marker);
-    auto found = m_sprites.find(key);
-    if (found == m_sprites.end())
-        found = m_sprites.insert(key, renderMarkerSprite(marker, font(), devicePixelRatioF()));
-    return *found;
+    if (const MarkerSprite* known = m_markerSprites[index])
+        return *known;
+    const QString& key = m_spriteKeys[index];
+    std::shared_ptr<const MarkerSprite>& sprite = m_sprites[key];
+    if (!sprite)
+        sprite = std::make_shared<const MarkerSprite>(
+            renderMarkerSprite(m_markers[index], font(), devicePixelRatioF()));
+    // Only setMarkers and a font change drop sprites, and both forget these pointers.
+    m_markerSprites[index] = sprite.get();
+    return *sprite;
 }
 
 QPointF SlippyMap::markerScreenPosition(int index) const {

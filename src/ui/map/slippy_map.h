@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -102,7 +103,11 @@ private:
     QList<QPointF> m_markerUnits;
     // Drawing order: selected markers last, on top.
     QList<int> m_paintOrder;
-    mutable QHash<QString, MarkerSprite> m_sprites;
+    // Shared pointers: a sprite stays where it is while the hash grows.
+    mutable QHash<QString, std::shared_ptr<const MarkerSprite>> m_sprites;
+    // Each marker's sprite key, and its sprite once drawn.
+    QList<QString> m_spriteKeys;
+    mutable QList<const MarkerSprite*> m_markerSprites;
     int m_focusedMarker = -1;
     std::optional<QPointF> m_pressPosition;
     QPointF m_lastDragPosition;
