@@ -112,8 +112,8 @@ PlanningState demoWeek() {
             machines.append(machine(c.clientId + "-m" + QString::number(i), c.clientId));
     const QList<RouteModel> routes{
         route("r-ana", "op-ana", {"client-caudan-m0", "client-caudan-m1"}),
-        route("r-ben", "op-ben", {"client-caudan-m2", "client-tour-m0", "client-tour-m1", "client-moka-m0",
-                                  "client-moka-m1"}),
+        route("r-ben", "op-ben",
+              {"client-caudan-m2", "client-tour-m0", "client-tour-m1", "client-moka-m0", "client-moka-m1"}),
         route("r-chl", "op-chl", {"client-curepipe-m0", "client-vacoas-m0", "client-rosebelle-m0"}),
         route("r-dev", "op-dev", {"client-tamarin-m0"}),
     };
@@ -162,7 +162,8 @@ private Q_SLOTS:
         isolateTestEnvironment("test_client_map");
         qunsetenv("TAVO_TILE_URL");
         m_tiles.respond(tileResponse());
-        QSettings().setValue(QStringLiteral("map/tile_url"), m_tiles.baseUrl(QStringLiteral("/tiles/{z}/{x}/{y}.png")));
+        QSettings().setValue(QStringLiteral("map/tile_url"),
+                             m_tiles.baseUrl(QStringLiteral("/tiles/{z}/{x}/{y}.png")));
     }
     void init() {
         clearTileCache();
@@ -204,9 +205,11 @@ private Q_SLOTS:
         DeferredHttpServer slow;
         slow.setAutomatic(false);
         slow.setHandler([](const RecordedRequest&) { return tileResponse(); });
-        QSettings().setValue(QStringLiteral("map/tile_url"), slow.baseUrl(QStringLiteral("/t/{z}/{x}/{y}.png")));
+        QSettings().setValue(QStringLiteral("map/tile_url"),
+                             slow.baseUrl(QStringLiteral("/t/{z}/{x}/{y}.png")));
         SlippyMap map;
-        QSettings().setValue(QStringLiteral("map/tile_url"), m_tiles.baseUrl(QStringLiteral("/tiles/{z}/{x}/{y}.png")));
+        QSettings().setValue(QStringLiteral("map/tile_url"),
+                             m_tiles.baseUrl(QStringLiteral("/tiles/{z}/{x}/{y}.png")));
         map.resize(800, 600);
         map.setCamera({{-20.2, 57.5}, 11});
         map.show();
@@ -231,9 +234,11 @@ private Q_SLOTS:
     void aFailingTileServerLeavesGreyAndIsNotHammered() {
         FakeHttpServer broken;
         broken.respond(FakeResponse(503, "busy", "text/plain"));
-        QSettings().setValue(QStringLiteral("map/tile_url"), broken.baseUrl(QStringLiteral("/{z}/{x}/{y}.png")));
+        QSettings().setValue(QStringLiteral("map/tile_url"),
+                             broken.baseUrl(QStringLiteral("/{z}/{x}/{y}.png")));
         ClientMap view;
-        QSettings().setValue(QStringLiteral("map/tile_url"), m_tiles.baseUrl(QStringLiteral("/tiles/{z}/{x}/{y}.png")));
+        QSettings().setValue(QStringLiteral("map/tile_url"),
+                             m_tiles.baseUrl(QStringLiteral("/tiles/{z}/{x}/{y}.png")));
         view.resize(700, 500);
         view.setData(demoWeek(), {}, {}, {});
         view.show();
@@ -264,7 +269,8 @@ private Q_SLOTS:
         // Every client is inside the view, at least the 50 px margin from its edges.
         const QRectF inner = QRectF(map->rect()).adjusted(49, 49, -49, -49);
         for (const Client& client : week.clientsWithCoords())
-            QVERIFY(inner.contains(WebMercator::toScreen(fitted, map->size(), {*client.latitude, *client.longitude})));
+            QVERIFY(inner.contains(
+                WebMercator::toScreen(fitted, map->size(), {*client.latitude, *client.longitude})));
 
         map->setFocus();
         QTest::keyClick(map, Qt::Key_Right);

@@ -110,14 +110,14 @@ private Q_SLOTS:
 
     void aLaterOpenerTakesEarlierFreeClientsInOrder() {
         // Groups keep the candidate order of their members, whatever lies between them.
-        const auto groups = groupClientsByLocation({located("a", 0, 0), located("c", 1, 1), located("b", 0.0001, 0),
-                                                    located("d", 1.0001, 1)});
+        const auto groups = groupClientsByLocation(
+            {located("a", 0, 0), located("c", 1, 1), located("b", 0.0001, 0), located("d", 1.0001, 1)});
         QCOMPARE(groups.size(), 2);
         QCOMPARE(ids(groups[0]), QStringList({"a", "b"}));
         QCOMPARE(ids(groups[1]), QStringList({"c", "d"}));
         // Three members sit a third of a turn apart, the first one south.
-        const QList<GeoCoordinate> three = calculateCircularOffsets(
-            {located("x", 0, 0), located("y", 0, 0), located("z", 0, 0)});
+        const QList<GeoCoordinate> three =
+            calculateCircularOffsets({located("x", 0, 0), located("y", 0, 0), located("z", 0, 0)});
         QVERIFY(near(three[0].latitude, -0.0003));
         QVERIFY(near(three[1].longitude, 0.0003 * std::cos(2 * M_PI / 3 - M_PI / 2)));
         QVERIFY(near(three[2].latitude, 0.0003 * std::sin(4 * M_PI / 3 - M_PI / 2)));
@@ -191,16 +191,46 @@ private Q_SLOTS:
         QTest::addColumn<QColor>("expected");
         const QColor blue = operatorColors()[0];
         const QColor green = operatorColors()[1];
-        QTest::newRow("saved op1, no filter: op1's colour") << "one" << "" << "" << "" << blue;
-        QTest::newRow("pending op2 over saved op1: op2's colour") << "one" << "m1" << "op2" << "" << green;
-        QTest::newRow("first machine decides without a filter") << "split" << "" << "" << "" << blue;
-        QTest::newRow("no machines: red") << "bare" << "" << "" << "" << unassignedMarkerColor();
-        QTest::newRow("machines without operator: red") << "idle" << "" << "" << "" << unassignedMarkerColor();
-        QTest::newRow("pending to nobody: red") << "one" << "m1" << "" << "" << unassignedMarkerColor();
-        QTest::newRow("unknown operator: grey") << "one" << "m1" << "ghost" << "" << unknownOperatorColor();
-        QTest::newRow("filter among its operators: green") << "split" << "" << "" << "op2" << assignedMarkerColor();
-        QTest::newRow("filter not among them: orange") << "one" << "" << "" << "op3" << otherOperatorMarkerColor();
-        QTest::newRow("filter, nobody: red") << "idle" << "" << "" << "op1" << unassignedMarkerColor();
+        QTest::newRow("saved op1, no filter: op1's colour") << "one"
+                                                            << ""
+                                                            << ""
+                                                            << "" << blue;
+        QTest::newRow("pending op2 over saved op1: op2's colour") << "one"
+                                                                  << "m1"
+                                                                  << "op2"
+                                                                  << "" << green;
+        QTest::newRow("first machine decides without a filter") << "split"
+                                                                << ""
+                                                                << ""
+                                                                << "" << blue;
+        QTest::newRow("no machines: red") << "bare"
+                                          << ""
+                                          << ""
+                                          << "" << unassignedMarkerColor();
+        QTest::newRow("machines without operator: red") << "idle"
+                                                        << ""
+                                                        << ""
+                                                        << "" << unassignedMarkerColor();
+        QTest::newRow("pending to nobody: red") << "one"
+                                                << "m1"
+                                                << ""
+                                                << "" << unassignedMarkerColor();
+        QTest::newRow("unknown operator: grey") << "one"
+                                                << "m1"
+                                                << "ghost"
+                                                << "" << unknownOperatorColor();
+        QTest::newRow("filter among its operators: green") << "split"
+                                                           << ""
+                                                           << ""
+                                                           << "op2" << assignedMarkerColor();
+        QTest::newRow("filter not among them: orange") << "one"
+                                                       << ""
+                                                       << ""
+                                                       << "op3" << otherOperatorMarkerColor();
+        QTest::newRow("filter, nobody: red") << "idle"
+                                             << ""
+                                             << ""
+                                             << "op1" << unassignedMarkerColor();
     }
     void markerColours() {
         QFETCH(QString, client);

@@ -19,7 +19,8 @@ private Q_SLOTS:
         QTest::addColumn<QPointF>("pixel");
         QTest::newRow("origin z0") << GeoCoordinate{0, 0} << 0.0 << QPointF(128, 128);
         QTest::newRow("north-west corner z1") << GeoCoordinate{kMaxLatitude, -180} << 1.0 << QPointF(0, 0);
-        QTest::newRow("south-east corner z2") << GeoCoordinate{-kMaxLatitude, 180} << 2.0 << QPointF(1024, 1024);
+        QTest::newRow("south-east corner z2")
+            << GeoCoordinate{-kMaxLatitude, 180} << 2.0 << QPointF(1024, 1024);
         // Paris at zoom 10 lies in tile 518/352 (as the public tile servers number it).
         QTest::newRow("paris z10") << GeoCoordinate{48.8566, 2.3522} << 10.0
                                    << QPointF(518 * 256 + 176.8, 352 * 256 + 73.0);
@@ -72,7 +73,8 @@ private Q_SLOTS:
         QTest::addColumn<QSizeF>("viewport");
         QTest::newRow("wide box") << GeoBounds{-20.3, 57.3, -20.1, 57.8} << QSizeF(800, 600);
         QTest::newRow("tall box") << GeoBounds{48.80, 2.30, 48.95, 2.33} << QSizeF(500, 700);
-        QTest::newRow("one client widened") << GeoBounds{48.8516, 2.3472, 48.8616, 2.3572} << QSizeF(640, 480);
+        QTest::newRow("one client widened")
+            << GeoBounds{48.8516, 2.3472, 48.8616, 2.3572} << QSizeF(640, 480);
     }
     void fitBounds() {
         QFETCH(GeoBounds, bounds);
@@ -84,8 +86,10 @@ private Q_SLOTS:
         const double eps = 1e-6;
         QVERIFY(nw.x() >= margin - eps && nw.y() >= margin - eps);
         QVERIFY(se.x() <= viewport.width() - margin + eps && se.y() <= viewport.height() - margin + eps);
-        const bool touchesX = std::abs(nw.x() - margin) < 1e-4 && std::abs(se.x() - (viewport.width() - margin)) < 1e-4;
-        const bool touchesY = std::abs(nw.y() - margin) < 1e-4 && std::abs(se.y() - (viewport.height() - margin)) < 1e-4;
+        const bool touchesX =
+            std::abs(nw.x() - margin) < 1e-4 && std::abs(se.x() - (viewport.width() - margin)) < 1e-4;
+        const bool touchesY =
+            std::abs(nw.y() - margin) < 1e-4 && std::abs(se.y() - (viewport.height() - margin)) < 1e-4;
         QVERIFY2(touchesX || touchesY, "the box should fill one side");
         // Centred.
         QVERIFY(std::abs((nw.x() + se.x()) / 2 - viewport.width() / 2) < 1e-6);
@@ -108,7 +112,8 @@ private Q_SLOTS:
         QVERIFY(tiles.first().rect.contains(QPointF(256, 256)));
         QRectF covered;
         for (const TilePlacement& tile : tiles) {
-            QVERIFY(tile.tile.z == 2 && tile.tile.x >= 0 && tile.tile.x < 4 && tile.tile.y >= 0 && tile.tile.y < 4);
+            QVERIFY(tile.tile.z == 2 && tile.tile.x >= 0 && tile.tile.x < 4 && tile.tile.y >= 0 &&
+                    tile.tile.y < 4);
             covered = covered.united(tile.rect);
         }
         QVERIFY(covered.contains(QRectF(0, 0, 512, 512)));

@@ -27,7 +27,9 @@ QList<QList<Client>> groupClientsByLocation(const QList<Client>& candidates) {
     // Clients are bucketed on a grid of the threshold's size, so only the
     // nine cells around an opening client are scanned; within them the
     // candidates are still taken in candidate order.
-    const auto cellOf = [](double degrees) { return qint64(std::floor(degrees / kGroupThresholdDegrees)); };
+    const auto cellOf = [](double degrees) {
+        return qint64(std::floor(degrees / kGroupThresholdDegrees));
+    };
     QHash<QPair<qint64, qint64>, QList<qsizetype>> cells;
     for (qsizetype i = 0; i < candidates.size(); ++i)
         cells[{cellOf(*candidates[i].latitude), cellOf(*candidates[i].longitude)}].append(i);
@@ -169,11 +171,13 @@ ClientMapLayout buildMarkersAndGroups(const PlanningState& state, const PendingC
     for (const Client& client : candidates) {
         ClientMapMarker marker;
         marker.client = client;
-        marker.position = positions.value(client.clientId, GeoCoordinate{*client.latitude, *client.longitude});
+        marker.position =
+            positions.value(client.clientId, GeoCoordinate{*client.latitude, *client.longitude});
         marker.color = clientMarkerColor(state, pending, client, selectedOperatorId);
         marker.selected = !selectedClientId.isEmpty() && client.clientId == selectedClientId;
         marker.multiOperator = isClientMultiOperatorEffective(state, pending, client.clientId);
-        marker.label = client.name + QStringLiteral(" (") + QString::number(client.machineCount) + QLatin1Char(')');
+        marker.label =
+            client.name + QStringLiteral(" (") + QString::number(client.machineCount) + QLatin1Char(')');
         layout.markers.append(marker);
     }
     return layout;

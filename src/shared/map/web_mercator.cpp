@@ -40,7 +40,8 @@ GeoCoordinate unproject(const QPointF& worldPixel, double zoom) {
 
 QPointF toScreen(const MapCamera& camera, const QSizeF& viewport, const GeoCoordinate& coordinate) {
     const QPointF center = project(camera.center, camera.zoom);
-    return project(coordinate, camera.zoom) - center + QPointF(viewport.width() / 2.0, viewport.height() / 2.0);
+    return project(coordinate, camera.zoom) - center +
+           QPointF(viewport.width() / 2.0, viewport.height() / 2.0);
 }
 
 GeoCoordinate fromScreen(const MapCamera& camera, const QSizeF& viewport, const QPointF& screen) {
@@ -59,8 +60,8 @@ MapCamera fitBounds(const GeoBounds& bounds, const QSizeF& viewport, double marg
     const double height = std::max(1.0, viewport.height() - 2.0 * margin);
     double zoom = maxZoom;
     // The world size that makes the larger relative span fill its side.
-    const double needed = std::max(spanX > 0 ? spanX * kTileSize / width : 0.0,
-                                   spanY > 0 ? spanY * kTileSize / height : 0.0);
+    const double needed =
+        std::max(spanX > 0 ? spanX * kTileSize / width : 0.0, spanY > 0 ? spanY * kTileSize / height : 0.0);
     if (needed > 0)
         zoom = -std::log2(needed);
     return {fromUnit(centerUnit), std::clamp(zoom, minZoom, maxZoom)};

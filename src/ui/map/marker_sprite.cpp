@@ -102,7 +102,8 @@ MarkerSprite renderMarkerSprite(const MapMarker& marker, const QFont& baseFont, 
     painter.drawText(sprite.discRect, Qt::AlignCenter, materialGlyph(QStringLiteral("business")));
 
     if (marker.badge) {
-        const QRectF badge(sprite.discRect.right() - kBadge + 3.0, sprite.discRect.top() - 3.0, kBadge, kBadge);
+        const QRectF badge(sprite.discRect.right() - kBadge + 3.0, sprite.discRect.top() - 3.0, kBadge,
+                           kBadge);
         painter.setPen(QPen(Qt::white, 1.0));
         painter.setBrush(MaterialColors::amber());
         painter.drawEllipse(badge);

@@ -31,18 +31,20 @@ QToolButton* makeZoomButton(QWidget* parent, const QString& name) {
     button->setObjectName(name);
     button->setFixedSize(kButtonSize, kButtonSize);
     button->setCursor(Qt::ArrowCursor);
-    button->setStyleSheet(QStringLiteral(
-        "QToolButton { background: white; color: #212121; border: 1px solid #BDBDBD; border-radius: %1px;"
-        " font-size: 18px; font-weight: bold; }"
-        "QToolButton:hover { background: #F5F5F5; }"
-        "QToolButton:focus { border: 2px solid #1E88E5; }")
-                              .arg(kButtonSize / 2));
+    button->setStyleSheet(
+        QStringLiteral(
+            "QToolButton { background: white; color: #212121; border: 1px solid #BDBDBD; border-radius: %1px;"
+            " font-size: 18px; font-weight: bold; }"
+            "QToolButton:hover { background: #F5F5F5; }"
+            "QToolButton:focus { border: 2px solid #1E88E5; }")
+            .arg(kButtonSize / 2));
     return button;
 }
 } // namespace
 
 SlippyMap::SlippyMap(QWidget* parent)
-    : QWidget(parent), m_tiles(new TileLoader(this)), m_zoomIn(makeZoomButton(this, QStringLiteral("mapZoomIn"))),
+    : QWidget(parent), m_tiles(new TileLoader(this)),
+      m_zoomIn(makeZoomButton(this, QStringLiteral("mapZoomIn"))),
       m_zoomOut(makeZoomButton(this, QStringLiteral("mapZoomOut"))), m_attribution(new QLabel(this)) {
     installSlippyMapAccessibility();
     setObjectName(QStringLiteral("slippyMap"));
@@ -60,8 +62,8 @@ SlippyMap::SlippyMap(QWidget* parent)
 
     m_attribution->setObjectName(QStringLiteral("mapAttribution"));
     m_attribution->setTextFormat(Qt::PlainText);
-    m_attribution->setStyleSheet(QStringLiteral(
-        "QLabel { background: rgba(255, 255, 255, 204); color: #333333; padding: 1px 4px; font-size: 11px; }"));
+    m_attribution->setStyleSheet(QStringLiteral("QLabel { background: rgba(255, 255, 255, 204); color: "
+                                                "#333333; padding: 1px 4px; font-size: 11px; }"));
     retranslate();
 
     connect(m_tiles, &TileLoader::tileReady, this, [this] { update(); });
@@ -197,8 +199,8 @@ const MarkerSprite& SlippyMap::spriteFor(int index) const {
 
 QPointF SlippyMap::markerScreenPosition(int index) const {
     const double world = WebMercator::worldSize(m_camera.zoom);
-    const QPointF origin = WebMercator::project(m_camera.center, m_camera.zoom) -
-                           QPointF(width() / 2.0, height() / 2.0);
+    const QPointF origin =
+        WebMercator::project(m_camera.center, m_camera.zoom) - QPointF(width() / 2.0, height() / 2.0);
     QPointF position = m_markerUnits[index] * world - origin;
     // Markers are drawn on the copy of the world nearest to the view.
     if (position.x() < -world / 2.0)
@@ -222,7 +224,8 @@ int SlippyMap::markerAt(const QPointF& point) const {
         const QPointF local = point - markerScreenPosition(*it);
         const QPointF fromCenter = local - sprite.discRect.center();
         const double radius = sprite.discRect.width() / 2.0;
-        if (QPointF::dotProduct(fromCenter, fromCenter) <= radius * radius || sprite.labelRect.contains(local))
+        if (QPointF::dotProduct(fromCenter, fromCenter) <= radius * radius ||
+            sprite.labelRect.contains(local))
             return *it;
     }
     return -1;
