@@ -1,0 +1,220 @@
+// The client map with 2,000 clients, as a busy week of the large data set
+// shows them: one pan step redrawn (tiles, group circles, every marker), and
+// one redraw after new data (a save, a filter change), beside the 16.7 ms a
+// frame lasts at 60 Hz. The map is the application's own widget on an
+// offscreen display; its tiles come from a loopback server.
+#include "domain/route_planning/client_map_layout.h"
+#include "ui/map/slippy_map.h"
+#include "ui/map/tile_loader.h"
+#include "ui/route_planning/client_map.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
+
+namespace {
+constexpr int kClients = 2000;
+constexpr int kOperators = 40;
+constexpr double kFrameMs = 1000.0 / 60.0;
+
+// Answers every request with the same plain tile.
+class TileServer : public QTcpServer {
+public:
+    TileServer() {
+        QImage image(256, 256, QImage::Format_RGB32);
+        image.fill(QColor(0xF2, 0xEF, 0xE9));
+        QBuffer buffer(&m_png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        listen(QHostAddress::LocalHost, 0);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = nextPendingConnection()) {
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    if (!socket->readAll().contains("\r\n\r\n"))
+                        return;
+                    socket->write(
+                        "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nCache-Control: max-age=3600\r\n"
+                        "Connection: close\r\nContent-Length: " +
+                        QByteArray::number(m_png.size()) + "\r\n\r\n" + m_png);
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+    }
+    QString urlTemplate() const {
+        return QStringLiteral("http://127.0.0.1:%1/{z}/{x}/{y}.png").arg(serverPort());
+    }
+
+private:
+    QByteArray m_png;
+};
+
+// 2,000 clients over Mauritius, one or two machines each, most planned:
+// some share a building, some are split between two operators.
+PlanningState busyWeek() {
+    QList<Operator> operators;
+    for (int o = 0; o < kOperators; ++o)
+        operators.append({QStringLiteral("op-%1").arg(o), QStringLiteral("Op\u00e9rateur %1").arg(o)});
+    QList<Client> clients;
+    QList<Machine> machines;
+    QList<RouteModel> routes;
+    for (int o = 0; o < kOperators; ++o) {
+        RouteModel route;
+        route.companyId = QStringLiteral("co");
+        route.routeId = QStringLiteral("r-%1").arg(o);
+        route.employeeId = operators[o].employeeId;
+        route.year = 2026;
+        route.weekNumber = 10;
+        routes.append(route);
+    }
+    quint32 seed = 11;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return double(seed >> 8) / double(1u << 24);
+    };
+    for (int c = 0; c < kClients; ++c) {
+        Client client;
+        client.clientId = QStringLiteral("client-%1").arg(c);
+        client.name = QStringLiteral("Client %1 de Port-Louis").arg(c);
+        // One in ten stands next to the previous one.
+        const bool neighbour = c > 0 && c % 10 == 0;
+        client.latitude = neighbour ? *clients.last().latitude + 0.0001 : -20.50 + next() * 0.40;
+        client.longitude = neighbour ? *clients.last().longitude + 0.0001 : 57.35 + next() * 0.40;
+        client.machineCount = 1 + c % 2;
+        for (int m = 0; m < client.machineCount; ++m) {
+            Machine machine;
+            machine.serialNumber = QStringLiteral("SN-%1-%2").arg(c).arg(m);
+            machine.clientId = client.clientId;
+            machines.append(machine);
+            if (c % 7 != 0)
+                routes[(c + m * (c % 5 == 0)) % kOperators].machineIds.append(machine.serialNumber);
+        }
+        clients.append(client);
+    }
+    return PlanningState(2026, 10, operators, clients, machines, routes);
+}
+
+struct Fixture {
+    TileServer server;
+    PlanningState week = busyWeek();
+    std::unique_ptr<ClientMap> view;
+    bool ready = false;
+
+    Fixture() {
+        QDir(TileLoader::cacheDirectory()).removeRecursively();
+        qputenv("TAVO_TILE_URL", server.urlTemplate().toUtf8());
+        view = std::make_unique<ClientMap>();
+        view->resize(1280, 800);
+        view->setData(week, {}, QStringLiteral("client-5"), {});
+        view->show();
+        SlippyMap* map = view->map();
+        QElapsedTimer timer;
+        timer.start();
+        // Until every tile of the fitted view has arrived.
+        while (timer.elapsed() < 10000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            bool all = map->width() > 0;
+            for (const auto& placement : WebMercator::visibleTiles(map->camera(), map->size()))
+                all = all && !map->tileLoader()->tile(placement.tile).isNull();
+            if (all) {
+                ready = true;
+                break;
+            }
+        }
+        ready = ready && map->markers().size() == kClients;
+    }
+};
+
+Fixture& fixture() {
+    static Fixture instance;
+    return instance;
+}
+
+// One step of a drag, painted at once.
+void BM_PanRedraw_2000Markers(benchmark::State& state) {
+    Fixture& f = fixture();
+    if (!f.ready) {
+        state.SkipWithError("the map never got its tiles or markers");
+        return;
+    }
+    SlippyMap* map = f.view->map();
+    const MapCamera start = map->camera();
+    double step = 3.0;
+    for (auto _ : state) {
+        step = -step;
+        map->setCamera(WebMercator::panBy(map->camera(), map->size(), {step, step / 2}));
+        map->repaint();
+    }
+    map->setCamera(start);
+}
+
+// New data (a save): the layout rebuilt and painted, the camera untouched.
+void BM_DataRedraw_2000Markers(benchmark::State& state) {
+    Fixture& f = fixture();
+    if (!f.ready) {
+        state.SkipWithError("the map never got its tiles or markers");
+        return;
+    }
+    bool toggle = false;
+    for (auto _ : state) {
+        toggle = !toggle;
+        f.view->setData(f.week, {}, toggle ? QStringLiteral("client-8") : QStringLiteral("client-5"), {});
+        f.view->map()->repaint();
+    }
+}
+
+BENCHMARK(BM_PanRedraw_2000Markers)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DataRedraw_2000Markers)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Prints the runs as usual, then each redraw as a share of one frame.
+class FrameRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        for (const auto& [name, ms] : m_times)
+            GetOutputStream() << name << " / 16.7 ms frame: " << ms / kFrameMs << "\n";
+    }
+
+private:
+    std::map<std::string, double> m_times;
+};
+
+QtMessageHandler g_standardHandler = nullptr;
+void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (!message.contains(QLatin1String("does not support propagateSizeHints")))
+        g_standardHandler(type, context, message);
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("TavoPlinBench"));
+    QCoreApplication::setApplicationName(QStringLiteral("bench_client_map_pan"));
+    QStandardPaths::setTestModeEnabled(true);
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+    g_standardHandler = qInstallMessageHandler(quietOffscreen);
+    benchmark::Initialize(&argc, argv);
+    FrameRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    fixture().view.reset();
+    return 0;
+}

@@ -1,0 +1,457 @@
+#include "ui/map/slippy_map.h"
+
+#include "ui/map/slippy_map_accessible.h"
+#include "ui/map/tile_loader.h"
+#include "ui/theme/material_colors.h"
+
+#include <QAccessible>
+#include <QGestureEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QPainter>
+#include <QPinchGesture>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <cmath>
+
+namespace {
+constexpr int kButtonSize = 32;
+constexpr int kButtonMargin = 10;
+constexpr double kKeyPanPixels = 80.0;
+constexpr double kWheelZoomPerNotch = 0.5;
+constexpr double kDragThreshold = 4.0;
+// Parent levels searched for a stand-in while a tile is loading.
+constexpr int kFallbackLevels = 3;
+constexpr int kMaxSprites = 8000;
+
+QToolButton* makeZoomButton(QWidget* parent, const QString& name) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setFixedSize(kButtonSize, kButtonSize);
+    button->setCursor(Qt::ArrowCursor);
+    button->setStyleSheet(
+        QStringLiteral(
+            "QToolButton { background: white; color: #212121; border: 1px solid #BDBDBD; border-radius: %1px;"
+            " font-size: 18px; font-weight: bold; }"
+            "QToolButton:hover { background: #F5F5F5; }"
+            "QToolButton:focus { border: 2px solid #1E88E5; }")
+            .arg(kButtonSize / 2));
+    return button;
+}
+} // namespace
+
+SlippyMap::SlippyMap(QWidget* parent)
+    : QWidget(parent), m_tiles(new TileLoader(this)),
+      m_zoomIn(makeZoomButton(this, QStringLiteral("mapZoomIn"))),
+      m_zoomOut(makeZoomButton(this, QStringLiteral("mapZoomOut"))), m_attribution(new QLabel(this)) {
+    installSlippyMapAccessibility();
+    setObjectName(QStringLiteral("slippyMap"));
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(false);
+    setCursor(Qt::OpenHandCursor);
+    setMinimumSize(120, 120);
+    grabGesture(Qt::PinchGesture);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+
+    m_zoomIn->setText(QStringLiteral("+"));
+    m_zoomOut->setText(QStringLiteral("\u2212"));
+    connect(m_zoomIn, &QToolButton::clicked, this, [this] { zoomBy(1.0); });
+    connect(m_zoomOut, &QToolButton::clicked, this, [this] { zoomBy(-1.0); });
+
+    m_attribution->setObjectName(QStringLiteral("mapAttribution"));
+    m_attribution->setTextFormat(Qt::PlainText);
+    m_attribution->setStyleSheet(QStringLiteral("QLabel { background: rgba(255, 255, 255, 204); color: "
+                                                "#333333; padding: 1px 4px; font-size: 11px; }"));
+    retranslate();
+
+    connect(m_tiles, &TileLoader::tileReady, this, [this] { update(); });
+}
+
+SlippyMap::~SlippyMap() = default;
+
+void SlippyMap::retranslate() {
+    m_zoomIn->setToolTip(tr("Zoom in"));
+    m_zoomIn->setAccessibleName(tr("Zoom in"));
+    m_zoomOut->setToolTip(tr("Zoom out"));
+    m_zoomOut->setAccessibleName(tr("Zoom out"));
+    m_attribution->setText(tr("© OpenStreetMap contributors"));
+    m_attribution->adjustSize();
+    setAccessibleName(tr("Map"));
+    placeOverlays();
+}
+
+void SlippyMap::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    if (event->type() == QEvent::FontChange) {
+        m_sprites.clear();
+        m_markerSprites.fill(nullptr);
+    }
+    QWidget::changeEvent(event);
+}
+
+MapCamera SlippyMap::camera() const {
+    const_cast<SlippyMap*>(this)->applyPendingFit();
+    return m_camera;
+}
+
+void SlippyMap::setCamera(const MapCamera& camera) {
+    m_pendingFit.reset();
+    moveCamera(camera);
+}
+
+void SlippyMap::fitBounds(const GeoBounds& bounds, double margin) {
+    m_pendingFit = std::make_pair(bounds, margin);
+    if (isVisible() && width() > 0 && height() > 0)
+        applyPendingFit();
+}
+
+void SlippyMap::applyPendingFit() {
+    if (!m_pendingFit || width() <= 0 || height() <= 0)
+        return;
+    const auto [bounds, margin] = *m_pendingFit;
+    m_pendingFit.reset();
+    moveCamera(WebMercator::fitBounds(bounds, size(), margin));
+}
+
+void SlippyMap::moveCamera(const MapCamera& camera) {
+    m_camera = camera;
+    m_camera.zoom = std::clamp(camera.zoom, WebMercator::kMinZoom, WebMercator::kMaxZoom);
+    m_camera.center.latitude =
+        std::clamp(m_camera.center.latitude, -WebMercator::kMaxLatitude, WebMercator::kMaxLatitude);
+    requestTiles();
+    update();
+    Q_EMIT cameraChanged();
+}
+
+void SlippyMap::zoomBy(double delta) {
+    applyPendingFit();
+    moveCamera({m_camera.center, m_camera.zoom + delta});
+}
+
+void SlippyMap::activateMarker(int index) {
+    if (index < 0 || index >= m_markers.size())
+        return;
+    m_focusedMarker = index;
+    update();
+    Q_EMIT markerActivated(m_markers[index].id);
+}
+
+void SlippyMap::requestTiles() {
+    if (!isVisible() || width() <= 0 || height() <= 0)
+        return;
+    QList<TileId> wanted;
+    for (const WebMercator::TilePlacement& placement : WebMercator::visibleTiles(m_camera, size()))
+        wanted.append(placement.tile);
+    m_tiles->request(wanted);
+}
+
+void SlippyMap::setCircles(QList<MapCircle> circles) {
+    m_circles = std::move(circles);
+    update();
+}
+
+void SlippyMap::setMarkers(QList<MapMarker> markers) {
+    QString focusedId = m_focusedMarker >= 0 && m_focusedMarker < m_markers.size()
+                            ? m_markers[m_focusedMarker].id
+                            : QString();
+    m_markers = std::move(markers);
+    m_markerUnits.clear();
+    m_markerUnits.reserve(m_markers.size());
+    QList<int> selected;
+    m_paintOrder.clear();
+    for (int i = 0; i < m_markers.size(); ++i) {
+        m_markerUnits.append(WebMercator::toUnit(m_markers[i].position));
+        (m_markers[i].selected ? selected : m_paintOrder).append(i);
+    }
+    m_paintOrder += selected;
+    if (m_sprites.size() > kMaxSprites)
+        m_sprites.clear();
+    m_spriteKeys.clear();
+    for (const MapMarker& marker : std::as_const(m_markers))
+        m_spriteKeys.append(markerSpriteKey(marker));
+    m_markerSprites = QList<const MarkerSprite*>(m_markers.size(), nullptr);
+    m_focusedMarker = -1;
+    for (int i = 0; i < m_markers.size() && !focusedId.isEmpty(); ++i)
+        if (m_markers[i].id == focusedId)
+            m_focusedMarker = i;
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::ObjectReorder);
+        QAccessible::updateAccessibility(&event);
+    }
+    update();
+}
+
+const MarkerSprite& SlippyMap::spriteFor(int index) const {
+    if (const MarkerSprite* known = m_markerSprites[index])
+        return *known;
+    const QString& key = m_spriteKeys[index];
+    std::shared_ptr<const MarkerSprite>& sprite = m_sprites[key];
+    if (!sprite)
+        sprite = std::make_shared<const MarkerSprite>(
+            renderMarkerSprite(m_markers[index], font(), devicePixelRatioF()));
+    // Only setMarkers and a font change drop sprites, and both forget these pointers.
+    m_markerSprites[index] = sprite.get();
+    return *sprite;
+}
+
+QPointF SlippyMap::markerScreenPosition(int index) const {
+    const double world = WebMercator::worldSize(m_camera.zoom);
+    const QPointF origin =
+        WebMercator::project(m_camera.center, m_camera.zoom) - QPointF(width() / 2.0, height() / 2.0);
+    QPointF position = m_markerUnits[index] * world - origin;
+    // Markers are drawn on the copy of the world nearest to the view.
+    if (position.x() < -world / 2.0)
+        position.rx() += world;
+    else if (position.x() > width() + world / 2.0)
+        position.rx() -= world;
+    return position;
+}
+
+QRectF SlippyMap::markerRect(int index) const {
+    if (index < 0 || index >= m_markers.size())
+        return {};
+    const_cast<SlippyMap*>(this)->applyPendingFit();
+    const MarkerSprite& sprite = spriteFor(index);
+    return sprite.discRect.united(sprite.labelRect).translated(markerScreenPosition(index));
+}
+
+int SlippyMap::markerAt(const QPointF& point) const {
+    for (auto it = m_paintOrder.crbegin(); it != m_paintOrder.crend(); ++it) {
+        const MarkerSprite& sprite = spriteFor(*it);
+        const QPointF local = point - markerScreenPosition(*it);
+        const QPointF fromCenter = local - sprite.discRect.center();
+        const double radius = sprite.discRect.width() / 2.0;
+        if (QPointF::dotProduct(fromCenter, fromCenter) <= radius * radius ||
+            sprite.labelRect.contains(local))
+            return *it;
+    }
+    return -1;
+}
+
+void SlippyMap::drawTiles(QPainter& painter) {
+    const QList<WebMercator::TilePlacement> placements = WebMercator::visibleTiles(m_camera, size());
+    for (const WebMercator::TilePlacement& placement : placements) {
+        const QImage image = m_tiles->tile(placement.tile);
+        if (!image.isNull()) {
+            painter.drawImage(placement.rect, image);
+            continue;
+        }
+        // A coarser tile already in memory stands in, enlarged.
+        for (int up = 1; up <= kFallbackLevels && placement.tile.z - up >= 0; ++up) {
+            const TileId parent{placement.tile.z - up, placement.tile.x >> up, placement.tile.y >> up};
+            const QImage coarse = m_tiles->tile(parent);
+            if (coarse.isNull())
+                continue;
+            const int part = WebMercator::kTileSize >> up;
+            const QRect source((placement.tile.x - (parent.x << up)) * part,
+                               (placement.tile.y - (parent.y << up)) * part, part, part);
+            painter.drawImage(placement.rect, coarse, source);
+            break;
+        }
+    }
+}
+
+void SlippyMap::paintEvent(QPaintEvent*) {
+    applyPendingFit();
+    QPainter painter(this);
+    painter.fillRect(rect(), MaterialColors::grey(300));
+    const bool scaled = std::abs(m_camera.zoom - WebMercator::tileZoom(m_camera.zoom)) > 1e-6;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, scaled);
+    drawTiles(painter);
+
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const MapCircle& circle : std::as_const(m_circles)) {
+        const QPointF center = WebMercator::toScreen(m_camera, size(), circle.center);
+        painter.setPen(circle.strokeWidth > 0 ? QPen(circle.stroke, circle.strokeWidth) : QPen(Qt::NoPen));
+        painter.setBrush(circle.fill);
+        painter.drawEllipse(center, circle.radiusPixels, circle.radiusPixels);
+    }
+
+    const QRectF visible = QRectF(rect()).adjusted(-120, -60, 120, 60);
+    for (int index : std::as_const(m_paintOrder)) {
+        const QPointF position = markerScreenPosition(index);
+        if (!visible.contains(position))
+            continue;
+        const MarkerSprite& sprite = spriteFor(index);
+        painter.drawPixmap(position + sprite.offset, sprite.pixmap);
+    }
+    if (hasFocus() && m_focusedMarker >= 0 && m_focusedMarker < m_markers.size()) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(QColor(0x1E, 0x88, 0xE5), 2.0, Qt::SolidLine));
+        painter.drawRoundedRect(markerRect(m_focusedMarker).adjusted(-3, -3, 3, 3), 6, 6);
+    }
+}
+
+void SlippyMap::placeOverlays() {
+    m_zoomOut->move(width() - kButtonMargin - kButtonSize, height() - kButtonMargin - kButtonSize);
+    m_zoomIn->move(width() - kButtonMargin - kButtonSize, height() - kButtonMargin - 2 * kButtonSize - 6);
+    m_attribution->move(0, height() - m_attribution->height());
+}
+
+void SlippyMap::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeOverlays();
+    if (isVisible())
+        applyPendingFit();
+    requestTiles();
+}
+
+void SlippyMap::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    applyPendingFit();
+    requestTiles();
+}
+
+bool SlippyMap::event(QEvent* event) {
+    if (event->type() == QEvent::Gesture) {
+        auto* gestures = static_cast<QGestureEvent*>(event);
+        if (auto* pinch = static_cast<QPinchGesture*>(gestures->gesture(Qt::PinchGesture))) {
+            if (pinch->changeFlags() & QPinchGesture::ScaleFactorChanged && pinch->scaleFactor() > 0) {
+                applyPendingFit();
+                moveCamera(WebMercator::zoomAround(m_camera, size(), mapFromGlobal(pinch->centerPoint()),
+                                                   std::log2(pinch->scaleFactor())));
+            }
+            gestures->accept(pinch);
+            return true;
+        }
+    } else if (event->type() == QEvent::NativeGesture) {
+        auto* gesture = static_cast<QNativeGestureEvent*>(event);
+        if (gesture->gestureType() == Qt::ZoomNativeGesture) {
+            applyPendingFit();
+            moveCamera(WebMercator::zoomAround(m_camera, size(), gesture->position(),
+                                               std::log2(1.0 + gesture->value())));
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void SlippyMap::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    applyPendingFit();
+    m_pressPosition = event->position();
+    m_lastDragPosition = event->position();
+    m_dragged = false;
+    setCursor(Qt::ClosedHandCursor);
+}
+
+void SlippyMap::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_pressPosition || !(event->buttons() & Qt::LeftButton))
+        return;
+    if (!m_dragged && QLineF(*m_pressPosition, event->position()).length() < kDragThreshold)
+        return;
+    m_dragged = true;
+    moveCamera(WebMercator::panBy(m_camera, size(), event->position() - m_lastDragPosition));
+    m_lastDragPosition = event->position();
+}
+
+void SlippyMap::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !m_pressPosition)
+        return;
+    setCursor(Qt::OpenHandCursor);
+    const bool tap = !m_dragged;
+    m_pressPosition.reset();
+    if (!tap)
+        return;
+    activateMarker(markerAt(event->position()));
+}
+
+void SlippyMap::wheelEvent(QWheelEvent* event) {
+    const double notches = event->angleDelta().y() / 120.0;
+    if (notches == 0.0)
+        return;
+    applyPendingFit();
+    moveCamera(WebMercator::zoomAround(m_camera, size(), event->position(), notches * kWheelZoomPerNotch));
+    event->accept();
+}
+
+void SlippyMap::keyPressEvent(QKeyEvent* event) {
+    applyPendingFit();
+    switch (event->key()) {
+    case Qt::Key_Left:
+        moveCamera(WebMercator::panBy(m_camera, size(), {kKeyPanPixels, 0}));
+        return;
+    case Qt::Key_Right:
+        moveCamera(WebMercator::panBy(m_camera, size(), {-kKeyPanPixels, 0}));
+        return;
+    case Qt::Key_Up:
+        moveCamera(WebMercator::panBy(m_camera, size(), {0, kKeyPanPixels}));
+        return;
+    case Qt::Key_Down:
+        moveCamera(WebMercator::panBy(m_camera, size(), {0, -kKeyPanPixels}));
+        return;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        zoomBy(1.0);
+        return;
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore:
+        zoomBy(-1.0);
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (m_focusedMarker >= 0 && m_focusedMarker < m_markers.size()) {
+            activateMarker(m_focusedMarker);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void SlippyMap::focusInEvent(QFocusEvent* event) {
+    if (!m_markers.isEmpty()) {
+        if (event->reason() == Qt::TabFocusReason)
+            setFocusedMarker(0);
+        else if (event->reason() == Qt::BacktabFocusReason)
+            setFocusedMarker(int(m_markers.size()) - 1);
+    }
+    QWidget::focusInEvent(event);
+    update();
+}
+
+bool SlippyMap::focusNextPrevChild(bool next) {
+    // Tab walks the markers first; past the last one it leaves the map.
+    if (hasFocus() && !m_markers.isEmpty()) {
+        const int target = m_focusedMarker + (next ? 1 : -1);
+        if (target >= 0 && target < m_markers.size()) {
+            setFocusedMarker(target);
+            return true;
+        }
+    }
+    return QWidget::focusNextPrevChild(next);
+}
+
+void SlippyMap::setFocusedMarker(int index) {
+    if (index < -1 || index >= m_markers.size())
+        return;
+    m_focusedMarker = index;
+    if (index >= 0)
+        ensureMarkerVisible(index);
+    notifyFocusedMarker();
+    update();
+}
+
+void SlippyMap::ensureMarkerVisible(int index) {
+    applyPendingFit();
+    const QRectF area = QRectF(rect()).adjusted(20, 20, -20, -20);
+    if (!area.contains(markerScreenPosition(index)))
+        moveCamera({m_markers[index].position, m_camera.zoom});
+}
+
+void SlippyMap::notifyFocusedMarker() {
+    if (!QAccessible::isActive() || m_focusedMarker < 0 || !hasFocus())
+        return;
+    QAccessibleEvent event(this, QAccessible::Focus);
+    event.setChild(m_focusedMarker);
+    QAccessible::updateAccessibility(&event);
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "shared/map/web_mercator.h"
+#include "ui/map/map_layers.h"
+#include "ui/map/marker_sprite.h"
+
+#include <QHash>
+#include <QList>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QToolButton;
+class TileLoader;
+
+// A street map drawn on one widget: raster tiles, then circles, then
+// markers. Drag, the wheel and a pinch move and zoom it; "+" and "−" zoom
+// around the centre; arrow keys pan, + and − zoom, Tab walks the markers in
+// their order and Enter activates the focused one. Places where no tile is
+// drawn yet stay light grey.
+class SlippyMap : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr double kDefaultFitMargin = 50.0;
+
+    explicit SlippyMap(QWidget* parent = nullptr);
+    ~SlippyMap() override;
+
+    MapCamera camera() const;
+    void setCamera(const MapCamera& camera);
+    // Shows the bounds as large as they fit with `margin` pixels all round;
+    // before the map has its size, done once it has.
+    void fitBounds(const GeoBounds& bounds, double margin = kDefaultFitMargin);
+
+    void setCircles(QList<MapCircle> circles);
+    // Replaces the markers; the camera stays where it is.
+    void setMarkers(QList<MapMarker> markers);
+    const QList<MapMarker>& markers() const { return m_markers; }
+    const QList<MapCircle>& circles() const { return m_circles; }
+
+    // The marker keyboard focus is on, -1 for none.
+    int focusedMarker() const { return m_focusedMarker; }
+    void setFocusedMarker(int index);
+    // Where the marker's disc and label are, in widget coordinates.
+    QRectF markerRect(int index) const;
+    // The topmost marker under the point, -1 for none.
+    int markerAt(const QPointF& point) const;
+    // Tells the listeners the marker was chosen, as a click or Enter does.
+    void activateMarker(int index);
+    // Zooms by whole steps around the centre, as the buttons do.
+    void zoomBy(double delta);
+
+    TileLoader* tileLoader() const { return m_tiles; }
+    QToolButton* zoomInButton() const { return m_zoomIn; }
+    QToolButton* zoomOutButton() const { return m_zoomOut; }
+
+Q_SIGNALS:
+    void markerActivated(const QString& id);
+    void cameraChanged();
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    struct PlacedSprite {
+        const MarkerSprite* sprite;
+        QPointF position;
+    };
+
+    void applyPendingFit();
+    void moveCamera(const MapCamera& camera);
+    void requestTiles();
+    void placeOverlays();
+    void retranslate();
+    const MarkerSprite& spriteFor(int index) const;
+    QPointF markerScreenPosition(int index) const;
+    void drawTiles(QPainter& painter);
+    void ensureMarkerVisible(int index);
+    void notifyFocusedMarker();
+
+    TileLoader* m_tiles;
+    QToolButton* m_zoomIn;
+    QToolButton* m_zoomOut;
+    QLabel* m_attribution;
+    MapCamera m_camera{{48.8566, 2.3522}, 10.0};
+    std::optional<std::pair<GeoBounds, double>> m_pendingFit;
+    QList<MapCircle> m_circles;
+    QList<MapMarker> m_markers;
+    // Each marker's place on the unit square, kept so a pan does no trigonometry.
+    QList<QPointF> m_markerUnits;
+    // Drawing order: selected markers last, on top.
+    QList<int> m_paintOrder;
+    // Shared pointers: a sprite stays where it is while the hash grows.
+    mutable QHash<QString, std::shared_ptr<const MarkerSprite>> m_sprites;
+    // Each marker's sprite key, and its sprite once drawn.
+    QList<QString> m_spriteKeys;
+    mutable QList<const MarkerSprite*> m_markerSprites;
+    int m_focusedMarker = -1;
+    std::optional<QPointF> m_pressPosition;
+    QPointF m_lastDragPosition;
+    bool m_dragged = false;
+};

@@ -1,0 +1,469 @@
+// The client map on an offscreen display: its camera, its markers under the
+// mouse, the keyboard and assistive technology, and its tiles against
+// loopback tile servers (user agent, disk cache, a server that fails).
+#include "deferred_http_server.h"
+#include "domain/l10n/translations.h"
+#include "domain/route_planning/operator_colors.h"
+#include "fake_http_server.h"
+#include "screenshots.h"
+#include "test_env.h"
+#include "ui/map/slippy_map.h"
+#include "ui/map/tile_loader.h"
+#include "ui/route_planning/client_map.h"
+#include "ui/theme/material_colors.h"
+#include "ui/theme/theme.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QLabel>
+#include <QPainter>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+const QColor kLand(0xF2, 0xEF, 0xE9);
+
+// A plain tile: land colour and a faint grid.
+QByteArray tilePng() {
+    QImage image(256, 256, QImage::Format_RGB32);
+    image.fill(kLand);
+    QPainter painter(&image);
+    painter.setPen(QColor(0xDD, 0xD8, 0xCF));
+    for (int i = 0; i < 256; i += 64) {
+        painter.drawLine(i, 0, i, 255);
+        painter.drawLine(0, i, 255, i);
+    }
+    painter.setPen(QPen(QColor(0xFF, 0xFF, 0xFF), 5));
+    painter.drawLine(0, 180, 255, 120);
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+FakeResponse tileResponse() {
+    FakeResponse response(200, tilePng(), "image/png");
+    response.extraHeaders = {{"Cache-Control", "public, max-age=86400"}};
+    return response;
+}
+
+Client located(const QString& id, const QString& name, double lat, double lng, int machines) {
+    Client c;
+    c.clientId = id;
+    c.name = name;
+    c.latitude = lat;
+    c.longitude = lng;
+    c.machineCount = machines;
+    return c;
+}
+
+Machine machine(const QString& serial, const QString& clientId) {
+    Machine m;
+    m.serialNumber = serial;
+    m.clientId = clientId;
+    return m;
+}
+
+RouteModel route(const QString& id, const QString& op, QStringList machines) {
+    RouteModel r;
+    r.companyId = QStringLiteral("co");
+    r.routeId = id;
+    r.employeeId = op;
+    r.year = 2026;
+    r.weekNumber = 10;
+    r.machineIds = std::move(machines);
+    return r;
+}
+
+// A week like the demo data: four operators around Mauritius, a building
+// shared by two clients (one group circle), a client split between two
+// operators, unassigned clients and one without coordinates.
+PlanningState demoWeek() {
+    const QList<Operator> ops{{"op-ana", "Ana Ramdhun"},
+                              {"op-ben", "Benoît Lagesse"},
+                              {"op-chl", "Chloé Appadoo"},
+                              {"op-dev", "Devesh Ramsamy"}};
+    QList<Client> clients{
+        located("client-caudan", "Caudan Waterfront", -20.1609, 57.4977, 3),
+        located("client-tour", "Tour Maurice", -20.16120, 57.49790, 2),
+        located("client-moka", "Moka Business Park", -20.2330, 57.5760, 2),
+        located("client-curepipe", "Curepipe Pharmacie", -20.3160, 57.5260, 1),
+        located("client-vacoas", "Vacoas Garage", -20.2980, 57.4780, 1),
+        located("client-tamarin", "Tamarin Surf Shop", -20.3250, 57.3770, 1),
+        located("client-rosebelle", "Rose Belle Hôpital", -20.4000, 57.5970, 2),
+        located("client-souillac", "Souillac Marché", -20.5170, 57.5160, 1),
+        located("client-rochebois", "Roche Bois Usine", -20.1380, 57.5210, 1),
+    };
+    Client nowhere;
+    nowhere.clientId = "client-nowhere";
+    nowhere.name = "Sans adresse";
+    clients.append(nowhere);
+    QList<Machine> machines;
+    for (const Client& c : clients)
+        for (int i = 0; i < c.machineCount; ++i)
+            machines.append(machine(c.clientId + "-m" + QString::number(i), c.clientId));
+    const QList<RouteModel> routes{
+        route("r-ana", "op-ana", {"client-caudan-m0", "client-caudan-m1"}),
+        route("r-ben", "op-ben",
+              {"client-caudan-m2", "client-tour-m0", "client-tour-m1", "client-moka-m0", "client-moka-m1"}),
+        route("r-chl", "op-chl", {"client-curepipe-m0", "client-vacoas-m0", "client-rosebelle-m0"}),
+        route("r-dev", "op-dev", {"client-tamarin-m0"}),
+    };
+    return PlanningState(2026, 10, ops, clients, machines, routes);
+}
+
+void clearTileCache() {
+    QDir(TileLoader::cacheDirectory()).removeRecursively();
+}
+
+// The tiles the map shows now, without duplicates.
+QSet<TileId> visibleTileIds(const SlippyMap& map) {
+    QSet<TileId> ids;
+    for (const auto& placement : WebMercator::visibleTiles(map.camera(), map.size()))
+        ids.insert(placement.tile);
+    return ids;
+}
+
+bool allTilesDrawn(const SlippyMap& map) {
+    for (const TileId& id : visibleTileIds(map))
+        if (map.tileLoader()->tile(id).isNull())
+            return false;
+    return true;
+}
+
+// A point of the map far from every marker and circle.
+QPoint emptySpot(const SlippyMap& map) {
+    for (int y = 10; y < map.height() - 60; y += 17)
+        for (int x = 10; x < map.width() - 60; x += 17) {
+            bool clear = true;
+            for (int i = 0; i < map.markers().size() && clear; ++i)
+                clear = !map.markerRect(i).adjusted(-60, -60, 60, 60).contains(QPointF(x, y));
+            if (clear)
+                return {x, y};
+        }
+    return {};
+}
+
+} // namespace
+
+class TestClientMap : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() {
+        isolateTestEnvironment("test_client_map");
+        qunsetenv("TAVO_TILE_URL");
+        m_tiles.respond(tileResponse());
+        QSettings().setValue(QStringLiteral("map/tile_url"),
+                             m_tiles.baseUrl(QStringLiteral("/tiles/{z}/{x}/{y}.png")));
+    }
+    void init() {
+        clearTileCache();
+        m_tiles.clear();
+        Theme::apply(*qApp, Theme::Mode::Light);
+        installTranslations(QLocale(QStringLiteral("en")));
+    }
+
+    void tilesCarryTheUserAgentAndComeFromTheDiskCacheNextTime() {
+        int firstViewRequests = 0;
+        {
+            ClientMap view;
+            view.resize(700, 500);
+            view.setData(demoWeek(), {}, {}, {});
+            view.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&view));
+            QTRY_VERIFY_WITH_TIMEOUT(allTilesDrawn(*view.map()), 10000);
+            firstViewRequests = int(m_tiles.requests().size());
+            QCOMPARE(firstViewRequests, int(visibleTileIds(*view.map()).size()));
+            for (const RecordedRequest& request : m_tiles.requests()) {
+                QCOMPARE(request.header("user-agent"), QByteArray("TavoPlin/1.0 (com.tavo.plin)"));
+                QVERIFY(request.path.startsWith("/tiles/"));
+            }
+            // The tiles are drawn: no grey left where there are no markers.
+            const QPoint spot = emptySpot(*view.map());
+            QCOMPARE(view.map()->grab().toImage().pixelColor(spot), kLand);
+        }
+        // A new view of the same week asks nothing: the cached tiles are still fresh.
+        ClientMap again;
+        again.resize(700, 500);
+        again.setData(demoWeek(), {}, {}, {});
+        again.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&again));
+        QTRY_VERIFY_WITH_TIMEOUT(allTilesDrawn(*again.map()), 10000);
+        QCOMPARE(int(m_tiles.requests().size()), firstViewRequests);
+    }
+
+    void aFewTilesInFlightAndThoseScrolledAwayDropped() {
+        DeferredHttpServer slow;
+        slow.setAutomatic(false);
+        slow.setHandler([](const RecordedRequest&) { return tileResponse(); });
+        QSettings().setValue(QStringLiteral("map/tile_url"),
+                             slow.baseUrl(QStringLiteral("/t/{z}/{x}/{y}.png")));
+        SlippyMap map;
+        QSettings().setValue(QStringLiteral("map/tile_url"),
+                             m_tiles.baseUrl(QStringLiteral("/tiles/{z}/{x}/{y}.png")));
+        map.resize(800, 600);
+        map.setCamera({{-20.2, 57.5}, 11});
+        map.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&map));
+        QTRY_COMPARE_WITH_TIMEOUT(slow.requests().size(), qsizetype(TileLoader::kMaxInFlight), 5000);
+        QTest::qWait(200);
+        QCOMPARE(slow.requests().size(), qsizetype(TileLoader::kMaxInFlight));
+        // Far away: the four held tiles are no longer wanted, four new ones go out.
+        map.setCamera({{48.85, 2.35}, 11});
+        QTRY_COMPARE_WITH_TIMEOUT(slow.requests().size(), qsizetype(2 * TileLoader::kMaxInFlight), 5000);
+        QCOMPARE(map.tileLoader()->inFlightCount(), TileLoader::kMaxInFlight);
+        const QSet<TileId> now = visibleTileIds(map);
+        for (qsizetype i = TileLoader::kMaxInFlight; i < slow.requests().size(); ++i) {
+            const QList<QByteArray> parts = slow.requests()[i].path.split('/');
+            QVERIFY(now.contains(TileId{parts[2].toInt(), parts[3].toInt(), parts[4].chopped(4).toInt()}));
+        }
+        slow.setAutomatic(true, 10);
+        slow.release();
+        QTRY_VERIFY_WITH_TIMEOUT(allTilesDrawn(map), 10000);
+    }
+
+    void aFailingTileServerLeavesGreyAndIsNotHammered() {
+        FakeHttpServer broken;
+        broken.respond(FakeResponse(503, "busy", "text/plain"));
+        QSettings().setValue(QStringLiteral("map/tile_url"),
+                             broken.baseUrl(QStringLiteral("/{z}/{x}/{y}.png")));
+        ClientMap view;
+        QSettings().setValue(QStringLiteral("map/tile_url"),
+                             m_tiles.baseUrl(QStringLiteral("/tiles/{z}/{x}/{y}.png")));
+        view.resize(700, 500);
+        view.setData(demoWeek(), {}, {}, {});
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const qsizetype tiles = visibleTileIds(*view.map()).size();
+        QTRY_COMPARE_WITH_TIMEOUT(broken.requests().size(), tiles, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(view.map()->tileLoader()->inFlightCount(), 0, 5000);
+        // Redraws and small moves ask again for nothing that just failed.
+        for (int i = 0; i < 5; ++i) {
+            view.map()->update();
+            QTest::qWait(50);
+        }
+        QCOMPARE(broken.requests().size(), tiles);
+        const QPoint spot = emptySpot(*view.map());
+        QCOMPARE(view.map()->grab().toImage().pixelColor(spot), MaterialColors::grey(300));
+        QVERIFY(view.map()->findChild<QLabel*>(QStringLiteral("mapAttribution"))->isVisible());
+    }
+
+    void theCameraFitsOnceAndStaysThroughRedraws() {
+        const PlanningState week = demoWeek();
+        ClientMap view;
+        view.resize(800, 600);
+        view.setData(week, {}, {}, {});
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        SlippyMap* map = view.map();
+        const MapCamera fitted = map->camera();
+        // Every client is inside the view, at least the 50 px margin from its edges.
+        const QRectF inner = QRectF(map->rect()).adjusted(49, 49, -49, -49);
+        for (const Client& client : week.clientsWithCoords())
+            QVERIFY(inner.contains(
+                WebMercator::toScreen(fitted, map->size(), {*client.latitude, *client.longitude})));
+
+        map->setFocus();
+        QTest::keyClick(map, Qt::Key_Right);
+        QTest::keyClick(map, Qt::Key_Plus);
+        const MapCamera moved = map->camera();
+        QCOMPARE(moved.zoom, fitted.zoom + 1);
+        QVERIFY(moved.center.longitude > fitted.center.longitude);
+
+        PendingChanges pending;
+        pending.set(QStringLiteral("client-moka-m0"), QStringLiteral("op-dev"));
+        view.setData(week, pending, QStringLiteral("client-moka"), QStringLiteral("op-dev"));
+        view.setData(week.copyWith({}), {}, {}, {});
+        QCOMPARE(map->camera().center, moved.center);
+        QCOMPARE(map->camera().zoom, moved.zoom);
+
+        // A new view fits again.
+        ClientMap fresh;
+        fresh.resize(800, 600);
+        fresh.setData(week, {}, {}, {});
+        fresh.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+        QCOMPARE(fresh.map()->camera().zoom, fitted.zoom);
+        QCOMPARE(fresh.map()->camera().center, fitted.center);
+    }
+
+    void zoomButtonsStepAroundTheCentre() {
+        ClientMap view;
+        view.resize(600, 400);
+        view.setData(demoWeek(), {}, {}, {});
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const MapCamera before = view.map()->camera();
+        QTest::mouseClick(view.map()->zoomInButton(), Qt::LeftButton);
+        QCOMPARE(view.map()->camera().zoom, before.zoom + 1);
+        QCOMPARE(view.map()->camera().center, before.center);
+        QTest::mouseClick(view.map()->zoomOutButton(), Qt::LeftButton);
+        QTest::mouseClick(view.map()->zoomOutButton(), Qt::LeftButton);
+        QCOMPARE(view.map()->camera().zoom, before.zoom - 1);
+        QCOMPARE(view.map()->zoomInButton()->accessibleName(), QStringLiteral("Zoom in"));
+    }
+
+    void clicksTabAndEnterTapClients() {
+        ClientMap view;
+        view.resize(900, 650);
+        view.setData(demoWeek(), {}, {}, {});
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        SlippyMap* map = view.map();
+        QSignalSpy taps(&view, &ClientMap::clientTapped);
+        const int moka = 2;
+        QCOMPARE(map->markers()[moka].id, QStringLiteral("client-moka"));
+        QTest::mouseClick(map, Qt::LeftButton, {}, map->markerRect(moka).center().toPoint());
+        QCOMPARE(taps.size(), 1);
+        QCOMPARE(taps.takeFirst().at(0).toString(), QStringLiteral("client-moka"));
+        // A drag is not a tap.
+        const QPoint start = map->markerRect(moka).center().toPoint();
+        QTest::mousePress(map, Qt::LeftButton, {}, start);
+        QTest::mouseMove(map, start + QPoint(40, 30));
+        QTest::mouseRelease(map, Qt::LeftButton, {}, start + QPoint(40, 30));
+        QCOMPARE(taps.size(), 0);
+
+        // Tab walks the markers in client order, Enter taps the focused one.
+        view.window()->activateWindow();
+        map->clearFocus();
+        map->setFocus(Qt::TabFocusReason);
+        QCOMPARE(map->focusedMarker(), 0);
+        QTest::keyClick(map, Qt::Key_Tab);
+        QTest::keyClick(map, Qt::Key_Tab);
+        QCOMPARE(map->focusedMarker(), 2);
+        QTest::keyClick(map, Qt::Key_Return);
+        QCOMPARE(taps.size(), 1);
+        QCOMPARE(taps.takeFirst().at(0).toString(), QStringLiteral("client-moka"));
+        QTest::keyClick(map, Qt::Key_Backtab);
+        QCOMPARE(map->focusedMarker(), 1);
+        // Past the last marker Tab leaves the map for its buttons.
+        map->setFocusedMarker(int(map->markers().size()) - 1);
+        QTest::keyClick(map, Qt::Key_Tab);
+        QVERIFY(!map->hasFocus());
+    }
+
+    void markersAreNamedButtonsForAssistiveTechnology() {
+        ClientMap view;
+        view.resize(900, 650);
+        const PlanningState week = demoWeek();
+        view.setData(week, {}, {}, {});
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QAccessibleInterface* map = QAccessible::queryAccessibleInterface(view.map());
+        QVERIFY(map);
+        QCOMPARE(map->text(QAccessible::Name), QStringLiteral("Map"));
+        const QList<Client> located = week.clientsWithCoords();
+        QVERIFY(map->childCount() >= located.size());
+        for (int i = 0; i < located.size(); ++i) {
+            QAccessibleInterface* marker = map->child(i);
+            QVERIFY(marker && marker->isValid());
+            QCOMPARE(marker->text(QAccessible::Name), located[i].name);
+            QCOMPARE(marker->role(), QAccessible::Button);
+            QCOMPARE(marker->parent(), map);
+            QCOMPARE(map->indexOfChild(marker), i);
+        }
+        QStringList named;
+        for (int i = int(located.size()); i < map->childCount(); ++i)
+            named.append(map->child(i)->text(QAccessible::Name));
+        QVERIFY(named.contains(QStringLiteral("Zoom in")) && named.contains(QStringLiteral("Zoom out")));
+
+        QSignalSpy taps(&view, &ClientMap::clientTapped);
+        map->child(3)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(taps.size(), 1);
+        QCOMPARE(taps.first().at(0).toString(), located[3].clientId);
+
+        // Fewer markers: the extra children go away.
+        view.setData(week, {}, {}, QStringLiteral("op-chl"));
+        QCOMPARE(view.map()->markers().size(), 3);
+        QCOMPARE(map->child(0)->text(QAccessible::Name), QStringLiteral("Curepipe Pharmacie"));
+        QCOMPARE(map->child(3)->text(QAccessible::Name), QStringLiteral("Zoom in"));
+    }
+
+    void legendFilterChipAndEmptyView() {
+        ClientMap view;
+        view.resize(700, 500);
+        const PlanningState week = demoWeek();
+        view.setData(week, {}, {}, QStringLiteral("op-ben"));
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto* chip = view.findChild<QLabel*>(QStringLiteral("mapFilterChip"));
+        QVERIFY(chip->isVisible());
+        QCOMPARE(chip->text(), QStringLiteral("Filtré: Benoît Lagesse"));
+        for (const MapMarker& marker : view.map()->markers())
+            QCOMPARE(marker.color, assignedMarkerColor());
+        QCOMPARE(view.layoutShown().groups.size(), 1);
+
+        view.setData(week, {}, {}, QStringLiteral("op-gone"));
+        QVERIFY(!chip->isVisible());
+        QVERIFY(view.map()->markers().isEmpty());
+        QVERIFY(view.map()->isVisible());
+
+        PlanningState unlocated(2026, 10, week.operators(), {week.clients().last()}, {}, {});
+        view.setData(unlocated, {}, {}, {});
+        QVERIFY(!view.map()->isVisible());
+        QVERIFY(view.findChild<QLabel*>(QStringLiteral("mapEmptyTitle"))->isVisible());
+        QCOMPARE(view.findChild<QLabel*>(QStringLiteral("mapEmptyTitle"))->text(),
+                 QStringLiteral("No clients with GPS coordinates"));
+        QVERIFY(!view.findChild<QLabel*>(QStringLiteral("legendAssigned"))->isVisible());
+    }
+
+    void screenshots_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("en_light") << "en" << false;
+        QTest::newRow("fr_light") << "fr" << false;
+        QTest::newRow("en_dark") << "en" << true;
+        QTest::newRow("fr_dark") << "fr" << true;
+    }
+    void screenshots() {
+        QFETCH(QString, language);
+        QFETCH(bool, dark);
+        Theme::apply(*qApp, dark ? Theme::Mode::Dark : Theme::Mode::Light);
+        installTranslations(QLocale(language));
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        const PlanningState week = demoWeek();
+        PendingChanges pending;
+        pending.set(QStringLiteral("client-souillac-m0"), QStringLiteral("op-dev"));
+
+        ClientMap view;
+        view.resize(760, 560);
+        view.setData(week, pending, QStringLiteral("client-moka"), {});
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTRY_VERIFY_WITH_TIMEOUT(allTilesDrawn(*view.map()), 10000);
+        QVERIFY(view.grab().save(screenshotPath(QStringLiteral("client_map_") + tag)));
+        // Closer in, to see the shared building's circle.
+        view.map()->setCamera({{-20.1610, 57.4978}, 16});
+        QTRY_VERIFY_WITH_TIMEOUT(allTilesDrawn(*view.map()), 10000);
+        QVERIFY(view.grab().save(screenshotPath(QStringLiteral("client_map_group_") + tag)));
+        view.setData(week, pending, QStringLiteral("client-caudan"), QStringLiteral("op-ben"));
+        QVERIFY(view.grab().save(screenshotPath(QStringLiteral("client_map_filtered_") + tag)));
+
+        PlanningState unlocated(2026, 10, week.operators(), {week.clients().last()}, {}, {});
+        ClientMap empty;
+        empty.resize(520, 360);
+        empty.setData(unlocated, {}, {}, {});
+        empty.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&empty));
+        QVERIFY(empty.grab().save(screenshotPath(QStringLiteral("client_map_empty_") + tag)));
+        // Nothing cut short in either language.
+        for (QLabel* label : view.findChildren<QLabel*>())
+            if (label->isVisible() && !label->text().isEmpty() && !label->wordWrap())
+                QVERIFY2(label->minimumSizeHint().width() <= label->width(), qPrintable(label->text()));
+    }
+
+private:
+    FakeHttpServer m_tiles;
+};
+
+QTEST_MAIN(TestClientMap)
+#include "test_client_map.moc"
