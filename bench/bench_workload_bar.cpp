@@ -96,8 +96,8 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                GetOutputStream() << "Redraw / one 60 Hz frame: " << run.GetAdjustedRealTime() / kFrameMs
-                                  << "\n";
+                GetOutputStream() << run.benchmark_name()
+                                  << " / one 60 Hz frame: " << run.GetAdjustedRealTime() / kFrameMs << "\n";
     }
 };
 } // namespace
