@@ -1,8 +1,9 @@
 // The workload bar redrawn after one more pending change, as the attribution
 // screen does on every assignment, on a week as big as the large data set
 // (40 operators, 1,000 clients, 2,000 machines, half of them routed), against
-// the 16.7 ms of one frame at 60 Hz. The bar is the application's own widget,
-// painted offscreen.
+// the 16.7 ms of one frame at 60 Hz, beside the bare counting. The bar is
+// the application's own widget, painted offscreen.
+#include "domain/route_planning/operator_workload.h"
 #include "domain/route_planning/pending_changes.h"
 #include "domain/route_planning/planning_state.h"
 #include "ui/route_planning/operator_summary_bar.h"
@@ -75,13 +76,28 @@ void BM_WorkloadBar_PendingChangeRedraw(benchmark::State& bench) {
 }
 BENCHMARK(BM_WorkloadBar_PendingChangeRedraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The floor: the counting alone, without measuring or painting a chip.
+void BM_Workloads_Compute(benchmark::State& bench) {
+    const PlanningState state = largeWeek();
+    PendingChanges pending;
+    int step = 0;
+    for (auto _ : bench) {
+        pending.set(state.machines()[step % state.machines().size()].serialNumber,
+                    state.operators()[step % kOperators].employeeId);
+        ++step;
+        benchmark::DoNotOptimize(computeEffectiveWorkloads(state, pending));
+    }
+}
+BENCHMARK(BM_Workloads_Compute)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 class FrameReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                GetOutputStream() << "Redraw / one 60 Hz frame: " << run.GetAdjustedRealTime() / kFrameMs << "\n";
+                GetOutputStream() << run.benchmark_name()
+                                  << " / one 60 Hz frame: " << run.GetAdjustedRealTime() / kFrameMs << "\n";
     }
 };
 } // namespace

@@ -32,7 +32,8 @@ Client client(const QString& id, const QString& name, std::optional<double> lat 
     return c;
 }
 
-Machine machine(const QString& serial, const QString& clientId, std::optional<QString> location = std::nullopt) {
+Machine machine(const QString& serial, const QString& clientId,
+                std::optional<QString> location = std::nullopt) {
     Machine m;
     m.serialNumber = serial;
     m.clientId = clientId;
@@ -59,15 +60,17 @@ const QList<Operator> kOperators{{"op1", "Ana Lopes"}, {"op2", "Ben Okafor"}, {"
 // m-bin (deleted, nobody). Client "held": h1, h2, both op1.
 PlanningState week() {
     Client cafe = client("cafe", "Café du Port");
-    cafe.locations = {{"site:cafe:hall", "cafe", "Hall", std::nullopt}, {"site:cafe:roof", "cafe", "Terrasse", std::nullopt}};
+    cafe.locations = {{"site:cafe:hall", "cafe", "Hall", std::nullopt},
+                      {"site:cafe:roof", "cafe", "Terrasse", std::nullopt}};
     Machine renamed = machine("m-new", "cafe");
     renamed.pendingSerial = QStringLiteral("NEW-7");
     Machine binned = machine("m-bin", "cafe", QStringLiteral("site:cafe:roof"));
     binned.deletedAt = QStringLiteral("2026-01-01T00:00:00Z");
     return PlanningState(2026, 10, kOperators, {cafe, client("held", "Hôtel Bleu")},
                          {machine("m-hall", "cafe", QStringLiteral("site:cafe:hall")),
-                          machine("m-roof", "cafe", QStringLiteral("site:cafe:roof")), machine("m-free", "cafe"),
-                          renamed, binned, machine("h1", "held"), machine("h2", "held")},
+                          machine("m-roof", "cafe", QStringLiteral("site:cafe:roof")),
+                          machine("m-free", "cafe"), renamed, binned, machine("h1", "held"),
+                          machine("h2", "held")},
                          {route("r1", "op1", {"cafe", "held"}, {"m-hall", "h1", "h2"}),
                           route("r2", "op2", {"cafe"}, {"m-roof"})});
 }
@@ -120,12 +123,15 @@ private Q_SLOTS:
         const PlanningState state = week();
         MachineAssignmentDialog dialog(clientOf(state, "held"), state);
         QCOMPARE(checked(dialog), QStringList());
-        QCOMPARE(dialog.findChild<QLabel*>("assignmentSelectedCount")->text(), QStringLiteral("0 sélectionnée(s)"));
-        for (const QString& target : {QString(), QStringLiteral("op1"), QStringLiteral("op2"), QStringLiteral("op3")})
+        QCOMPARE(dialog.findChild<QLabel*>("assignmentSelectedCount")->text(),
+                 QStringLiteral("0 sélectionnée(s)"));
+        for (const QString& target :
+             {QString(), QStringLiteral("op1"), QStringLiteral("op2"), QStringLiteral("op3")})
             QVERIFY2(!dialog.tileFor(target)->isEnabled(), qPrintable(target));
         QCOMPARE(tileCount(dialog, "op1"), QStringLiteral("2 machines"));
         QCOMPARE(tileCount(dialog, "op2"), QStringLiteral("0 machine"));
-        QCOMPARE(dialog.findChild<QLabel*>("assignmentClient")->text(), QStringLiteral("Hôtel Bleu (2 machines)"));
+        QCOMPARE(dialog.findChild<QLabel*>("assignmentClient")->text(),
+                 QStringLiteral("Hôtel Bleu (2 machines)"));
         QCOMPARE(dialog.width(), 800);
         QVERIFY(dialog.maximumHeight() <= 700);
     }
@@ -147,11 +153,13 @@ private Q_SLOTS:
         // Unheld live machines start selected; the deleted one never.
         QCOMPARE(checked(dialog), (QStringList{"m-free", "m-new"}));
         QVERIFY(!dialog.checkBoxFor("m-bin")->isEnabled());
-        QCOMPARE(dialog.findChild<QLabel*>("assignmentSelectedCount")->text(), QStringLiteral("2 sélectionnée(s)"));
+        QCOMPARE(dialog.findChild<QLabel*>("assignmentSelectedCount")->text(),
+                 QStringLiteral("2 sélectionnée(s)"));
 
         QCOMPARE(dialog.findChild<QLabel*>("machineTitle:m-new")->text(), QStringLiteral("NEW-7"));
         QCOMPARE(dialog.checkBoxFor("m-new")->accessibleName(), QStringLiteral("NEW-7"));
-        QCOMPARE(dialog.findChild<QLabel*>("machineOldSerial:m-new")->text(), QStringLiteral("Ancien : m-new"));
+        QCOMPARE(dialog.findChild<QLabel*>("machineOldSerial:m-new")->text(),
+                 QStringLiteral("Ancien : m-new"));
         QCOMPARE(dialog.findChild<QLabel*>("machineLocation:m-hall")->text(), QStringLiteral("Hall"));
         QVERIFY(!dialog.findChild<QLabel*>("machineLocation:m-free"));
 
@@ -169,7 +177,9 @@ private Q_SLOTS:
         MachineAssignmentDialog dialog(clientOf(state, "cafe"), state);
         QList<Reported> calls;
         connect(&dialog, &MachineAssignmentDialog::assigned, &dialog,
-                [&](const QStringList& serials, const QString& op) { calls.append({serials, op}); });
+                [&](const QStringList& serials, const QString& op) {
+                    calls.append({serials, op});
+                });
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
 
@@ -210,10 +220,13 @@ private Q_SLOTS:
         MachineAssignmentDialog dialog(clientOf(state, "cafe"), state, QStringLiteral("op2"));
         QList<Reported> calls;
         connect(&dialog, &MachineAssignmentDialog::assigned, &dialog,
-                [&](const QStringList& serials, const QString& op) { calls.append({serials, op}); });
+                [&](const QStringList& serials, const QString& op) {
+                    calls.append({serials, op});
+                });
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog.tileFor("op2"))); // the preselected operator
+        QCOMPARE(QApplication::focusWidget(),
+                 static_cast<QWidget*>(dialog.tileFor("op2"))); // the preselected operator
 
         // Tab order: the selection buttons, every live row, every tile, Save.
         QStringList chain;
@@ -227,9 +240,9 @@ private Q_SLOTS:
         }
         QCOMPARE(chain, (QStringList{"assignmentClose", "assignmentSelectUnassigned", "assignmentSelectAll",
                                      "assignmentClearSelection", "machineCheck:m-free", "machineCheck:m-new",
-                                     "machineCheck:m-hall", "machineCheck:m-roof", "assignmentTargetAvailable",
-                                     "assignmentTarget:op1", "assignmentTarget:op2", "assignmentTarget:op3",
-                                     "assignmentSave"}));
+                                     "machineCheck:m-hall", "machineCheck:m-roof",
+                                     "assignmentTargetAvailable", "assignmentTarget:op1",
+                                     "assignmentTarget:op2", "assignmentTarget:op3", "assignmentSave"}));
 
         // Space toggles a row; Enter on a tile assigns and leaves the dialog open.
         QCheckBox* hall = dialog.checkBoxFor("m-hall");
@@ -254,11 +267,13 @@ private Q_SLOTS:
         const PlanningState state = week();
         MachineAssignmentDialog dialog(clientOf(state, "cafe"), state);
         for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
-            const QString name = button->accessibleName().isEmpty() ? button->text() : button->accessibleName();
+            const QString name =
+                button->accessibleName().isEmpty() ? button->text() : button->accessibleName();
             QVERIFY2(!name.isEmpty(), qPrintable(button->objectName()));
         }
         QCOMPARE(dialog.checkBoxFor("m-bin")->accessibleName(), QStringLiteral("m-bin"));
-        QCOMPARE(dialog.findChild<QToolButton*>("assignmentSelectAll")->toolTip(), QStringLiteral("Select all"));
+        QCOMPARE(dialog.findChild<QToolButton*>("assignmentSelectAll")->toolTip(),
+                 QStringLiteral("Select all"));
     }
 
     void showReportsAndCompletesWhenClosed() {
@@ -270,7 +285,10 @@ private Q_SLOTS:
         MachineAssignmentDialog::setOpenHook([&](MachineAssignmentDialog* dialog) { opened = dialog; });
         QCoro::Task<> task = MachineAssignmentDialog::show(
             clientOf(state, "cafe"), &host,
-            [&](const QStringList& serials, const QString& op) { calls.append({serials, op}); }, state);
+            [&](const QStringList& serials, const QString& op) {
+                calls.append({serials, op});
+            },
+            state);
         QVERIFY(opened);
         QVERIFY(opened->isModal());
         QVERIFY(!task.isReady());
@@ -286,8 +304,10 @@ private Q_SLOTS:
         const PlanningState state(2026, 10, kOperators, {client("none", "Sans Machine")}, {}, {});
         installTranslations(QLocale(QStringLiteral("fr")));
         MachineAssignmentDialog dialog(clientOf(state, "none"), state);
-        QCOMPARE(dialog.findChild<QLabel*>("assignmentEmptyText")->text(), QStringLiteral("Aucune machine pour ce client"));
-        QCOMPARE(dialog.findChild<QLabel*>("assignmentTitle")->text(), QStringLiteral("Attribution des machines"));
+        QCOMPARE(dialog.findChild<QLabel*>("assignmentEmptyText")->text(),
+                 QStringLiteral("Aucune machine pour ce client"));
+        QCOMPARE(dialog.findChild<QLabel*>("assignmentTitle")->text(),
+                 QStringLiteral("Attribution des machines"));
         QVERIFY(!dialog.tileFor(QString()));
         QVERIFY(dialog.findChild<QPushButton*>("assignmentSave"));
     }
@@ -296,11 +316,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("en") << "en"
-                            << QStringList{"0 machine", "1 machine", "2 machines", "3 sélectionnée(s)", "2 mach.",
-                                           " (1 clients)", "Clients sans coordonnées (4)", "Available"};
+                            << QStringList{"0 machine",
+                                           "1 machine",
+                                           "2 machines",
+                                           "3 sélectionnée(s)",
+                                           "2 mach.",
+                                           " (1 clients)",
+                                           "Clients sans coordonnées (4)",
+                                           "Available"};
         QTest::newRow("fr") << "fr"
-                            << QStringList{"0 machine", "1 machine", "2 machines", "3 sélectionnée(s)", "2 mach.",
-                                           " (1 clients)", "Clients sans coordonnées (4)", "Disponible"};
+                            << QStringList{"0 machine",
+                                           "1 machine",
+                                           "2 machines",
+                                           "3 sélectionnée(s)",
+                                           "2 mach.",
+                                           " (1 clients)",
+                                           "Clients sans coordonnées (4)",
+                                           "Disponible"};
     }
     void texts() {
         QFETCH(QString, language);
@@ -311,7 +343,8 @@ private Q_SLOTS:
         QCOMPARE((QStringList{MachineAssignmentDialog::countText(0), MachineAssignmentDialog::countText(1),
                               MachineAssignmentDialog::countText(2), MachineAssignmentDialog::selectedText(3),
                               OperatorSummaryBar::machinesText(2), OperatorSummaryBar::clientsText(1),
-                              ClientsWithoutCoordsPanel::titleText(4), dialog.tileFor(QString())->accessibleName()}),
+                              ClientsWithoutCoordsPanel::titleText(4),
+                              dialog.tileFor(QString())->accessibleName()}),
                  expected);
     }
 
@@ -334,7 +367,8 @@ private Q_SLOTS:
         QCOMPARE(chipText(bar, 2), QStringLiteral("1 mach. (1 clients)"));
         QVERIFY(!bar.chips()[1].workload.hasPending);
         QVERIFY(bar.chips()[2].workload.hasPending);
-        QVERIFY(bar.accessibleDescription().contains(QStringLiteral("Chloé Martin 1 mach. (1 clients) (unsaved changes)")));
+        QVERIFY(bar.accessibleDescription().contains(
+            QStringLiteral("Chloé Martin 1 mach. (1 clients) (unsaved changes)")));
 
         // The pending chip is drawn with its orange border.
         bar.resize(600, bar.heightForWidth(600));
@@ -342,7 +376,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&bar));
         const QImage image = bar.grab().toImage();
         const QRect chip = bar.chipRect(2);
-        QCOMPARE(image.pixelColor(chip.center().x(), chip.top() + 1), OperatorSummaryBar::pendingBorderColor());
+        QCOMPARE(image.pixelColor(chip.center().x(), chip.top() + 1),
+                 OperatorSummaryBar::pendingBorderColor());
     }
 
     void barWrapsManyOperators() {
@@ -381,6 +416,11 @@ private Q_SLOTS:
         QTRY_COMPARE(activated.size(), 2);
         QCOMPARE(activated[0][0].toString(), QStringLiteral("half"));
         QCOMPARE(activated[1][0].toString(), QStringLiteral("lost"));
+
+        // The host may redraw the panel from inside a chip's click.
+        connect(&panel, &ClientsWithoutCoordsPanel::clientActivated, &panel, [&] { panel.setState(state); });
+        panel.chips()[0]->click();
+        QCOMPARE(panel.chips().size(), 2);
 
         // Once every client has coordinates the panel takes no space.
         panel.setState(PlanningState(2026, 10, kOperators, {client("ok", "Placé")}, {}, {}));
@@ -432,7 +472,8 @@ private Q_SLOTS:
         strip.resize(1000, strip.sizeHint().height());
         strip.show();
         QVERIFY(QTest::qWaitForWindowExposed(&strip));
-        strip.resize(1000, strip.heightForWidth(1000) > 0 ? strip.heightForWidth(1000) : strip.sizeHint().height());
+        strip.resize(1000,
+                     strip.heightForWidth(1000) > 0 ? strip.heightForWidth(1000) : strip.sizeHint().height());
         QVERIFY(strip.grab().save(screenshotPath(QStringLiteral("workload_bar_") + suffix)));
     }
 };

@@ -23,8 +23,8 @@ Client client(const QString& id, std::optional<double> lat = 1.0, std::optional<
     return c;
 }
 
-Machine machine(const QString& serial, const QString& clientId, std::optional<QString> location = std::nullopt,
-                bool deleted = false) {
+Machine machine(const QString& serial, const QString& clientId,
+                std::optional<QString> location = std::nullopt, bool deleted = false) {
     Machine m;
     m.serialNumber = serial;
     m.clientId = clientId;
@@ -132,8 +132,10 @@ private Q_SLOTS:
     void workloadMachineWithoutClientCountsNoClient() {
         Machine loose = machine("m", QString());
         loose.clientId.reset();
-        const PlanningState state(2026, 10, kOperators, {}, {loose}, {route("r", QStringLiteral("op2"), {}, {"m"})});
-        QCOMPARE(summary(computeEffectiveWorkloads(state, {})), (QStringList{"op1 0/0", "op2 1/0", "op3 0/0"}));
+        const PlanningState state(2026, 10, kOperators, {}, {loose},
+                                  {route("r", QStringLiteral("op2"), {}, {"m"})});
+        QCOMPARE(summary(computeEffectiveWorkloads(state, {})),
+                 (QStringList{"op1 0/0", "op2 1/0", "op3 0/0"}));
     }
 
     void unlocated() {
@@ -154,8 +156,8 @@ private Q_SLOTS:
 
         // In creation mode deleted clients leave the panel; with coordinates set the client leaves too.
         Client fixed = client("half");
-        const PlanningState creation(2026, 10, kOperators, {fixed, client("gone", std::nullopt, std::nullopt, true)},
-                                     {}, {});
+        const PlanningState creation(2026, 10, kOperators,
+                                     {fixed, client("gone", std::nullopt, std::nullopt, true)}, {}, {});
         QVERIFY(unlocatedClients(creation).isEmpty());
     }
 
@@ -168,13 +170,14 @@ private Q_SLOTS:
             << plannedWeek() << "A" << QStringList{"a1", "a2", "a3"} << QStringList{};
         QTest::newRow("unheld live machine starts selected")
             << plannedWeek() << "B" << QStringList{"b1", "b2", "x1"} << QStringList{"b2"};
-        const PlanningState byLocation(
-            2026, 10, kOperators, {client("A")},
-            {machine("m1", "A", QStringLiteral("B")), machine("m2", "A"), machine("m3", "A", QStringLiteral("A")),
-             machine("m4", "A"), machine("d", "A", std::nullopt, true)},
-            {});
+        const PlanningState byLocation(2026, 10, kOperators, {client("A")},
+                                       {machine("m1", "A", QStringLiteral("B")), machine("m2", "A"),
+                                        machine("m3", "A", QStringLiteral("A")), machine("m4", "A"),
+                                        machine("d", "A", std::nullopt, true)},
+                                       {});
         QTest::newRow("no location first, then by location; creation mode drops deleted")
-            << byLocation << "A" << QStringList{"m2", "m4", "m3", "m1"} << QStringList{"m2", "m4", "m3", "m1"};
+            << byLocation << "A" << QStringList{"m2", "m4", "m3", "m1"}
+            << QStringList{"m2", "m4", "m3", "m1"};
     }
     void dialogOpening() {
         QFETCH(PlanningState, state);
@@ -231,14 +234,16 @@ private Q_SLOTS:
 
     void rowTexts() {
         Client a = client("A");
-        a.locations.append({QStringLiteral("site:A:hall"), QStringLiteral("A"), QStringLiteral("Hall"), std::nullopt});
+        a.locations.append(
+            {QStringLiteral("site:A:hall"), QStringLiteral("A"), QStringLiteral("Hall"), std::nullopt});
         Machine renamed = machine("old-1", "A", QStringLiteral("site:A:hall"));
         renamed.pendingSerial = QStringLiteral("new-1");
         Machine unknownSite = machine("m2", "A", QStringLiteral("site:A:roof"));
         Machine foreign = machine("m3", "Z", QStringLiteral("site:Z:1"));
         Machine noClient = machine("m4", QString(), QStringLiteral("site:?"));
         noClient.clientId.reset();
-        const MachineAssignment model(a, PlanningState(2026, 10, kOperators, {a}, {renamed, unknownSite}, {}));
+        const MachineAssignment model(a,
+                                      PlanningState(2026, 10, kOperators, {a}, {renamed, unknownSite}, {}));
 
         QVERIFY(MachineAssignment::hasPendingSerial(renamed));
         QCOMPARE(MachineAssignment::machineTitle(renamed), QStringLiteral("new-1"));

@@ -20,7 +20,8 @@ QList<OperatorWorkload> computeEffectiveWorkloads(const PlanningState& state, co
         if (creationMode && machine.isDeleted())
             continue;
         const std::optional<QString> pendingOperator = pending.value(machine.serialNumber);
-        const std::optional<QString> op = pendingOperator ? pendingOperator : state.routeOperatorOf(machine.serialNumber);
+        const std::optional<QString> op =
+            pendingOperator ? pendingOperator : state.routeOperatorOf(machine.serialNumber);
         if (!op || op->isEmpty())
             continue;
         const auto it = positionOf.constFind(*op);

@@ -22,7 +22,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
-        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+            event->modifiers() == Qt::NoModifier) {
             animateClick();
             return;
         }
@@ -110,8 +111,12 @@ void ClientsWithoutCoordsPanel::setState(const PlanningState& state) {
     if (m_dark != Theme::isDark())
         applyLook();
     const QList<UnlocatedClient> clients = unlocatedClients(state);
-    for (QPushButton* chip : std::as_const(m_chips))
-        delete chip;
+    // Later, not now: the host may call this from a chip's own click.
+    for (QPushButton* chip : std::as_const(m_chips)) {
+        m_flow->removeWidget(chip);
+        chip->hide();
+        chip->deleteLater();
+    }
     m_chips.clear();
 
     m_title->setText(titleText(int(clients.size())));
@@ -126,7 +131,7 @@ void ClientsWithoutCoordsPanel::setState(const PlanningState& state) {
         if (entry.unrouted)
             chip->setAccessibleDescription(tr("In no route this week"));
         chip->setStyleSheet(
-            QStringLiteral("QPushButton { background: %1; border: 1px solid %2; border-radius: 12px;"
+            QStringLiteral("QPushButton { background: %1; border: 1px solid %2; border-radius: 10px;"
                            " padding: 3px 10px; color: %3; }"
                            "QPushButton:focus { border: 2px solid %4; }")
                 .arg(rgba(entry.unrouted ? unroutedBackground() : routedBackground()),

@@ -53,7 +53,8 @@ protected:
             QWidget::mousePressEvent(event);
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && m_check && m_check->isEnabled() && rect().contains(event->position().toPoint()))
+        if (event->button() == Qt::LeftButton && m_check && m_check->isEnabled() &&
+            rect().contains(event->position().toPoint()))
             m_check->click();
         QWidget::mouseReleaseEvent(event);
     }
@@ -101,7 +102,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
-        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+            event->modifiers() == Qt::NoModifier) {
             animateClick();
             return;
         }
@@ -127,7 +129,8 @@ protected:
         painter.setBrush(discColor);
         painter.drawEllipse(discRect);
         if (m_available)
-            materialIcon(QStringLiteral("remove"), Qt::white, 18).paint(&painter, discRect.adjusted(5, 5, -5, -5));
+            materialIcon(QStringLiteral("remove"), Qt::white, 18)
+                .paint(&painter, discRect.adjusted(5, 5, -5, -5));
 
         const QFontMetrics metrics(font());
         const int textLeft = discRect.right() + 10;
@@ -160,7 +163,8 @@ private:
     QString m_count;
 };
 
-QToolButton* iconButton(const QString& objectName, const QString& icon, const QString& label, QWidget* parent) {
+QToolButton* iconButton(const QString& objectName, const QString& icon, const QString& label,
+                        QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setObjectName(objectName);
     button->setIcon(materialIcon(icon, Theme::onSurfaceVariant(), 20));
@@ -176,6 +180,9 @@ QScrollArea* scrollArea(QWidget* content, QWidget* parent) {
     auto* area = new QScrollArea(parent);
     area->setWidget(content);
     area->setWidgetResizable(true);
+    // The rows and tiles sit on the dialog's own background.
+    area->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
     area->setFrameShape(QFrame::NoFrame);
     area->setFocusPolicy(Qt::NoFocus);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -204,8 +211,8 @@ struct DialogClosed {
 
 } // namespace
 
-MachineAssignmentDialog::MachineAssignmentDialog(Client client, PlanningState state, QString preselectedOperatorId,
-                                                 QWidget* parent)
+MachineAssignmentDialog::MachineAssignmentDialog(Client client, PlanningState state,
+                                                 QString preselectedOperatorId, QWidget* parent)
     : QDialog(parent), m_model(std::move(client), std::move(state)) {
     setObjectName(QStringLiteral("machineAssignmentDialog"));
     setWindowTitle(tr("Machine assignment"));
@@ -224,7 +231,8 @@ MachineAssignmentDialog::MachineAssignmentDialog(Client client, PlanningState st
         auto* emptyLayout = new QVBoxLayout(empty);
         emptyLayout->setContentsMargins(0, 32, 0, 32);
         auto* icon = new QLabel(empty);
-        icon->setPixmap(materialIcon(QStringLiteral("coffee_maker"), MaterialColors::grey(400), 56).pixmap(56, 56));
+        icon->setPixmap(
+            materialIcon(QStringLiteral("coffee_maker"), MaterialColors::grey(400), 56).pixmap(56, 56));
         icon->setAlignment(Qt::AlignCenter);
         emptyLayout->addWidget(icon);
         auto* text = new QLabel(tr("No machine for this client"), empty);
@@ -297,14 +305,15 @@ QWidget* MachineAssignmentDialog::buildHeader() {
     titleFont.setBold(true);
     title->setFont(titleFont);
     top->addWidget(title, 1);
-    auto* close = iconButton(QStringLiteral("assignmentClose"), QStringLiteral("close"), AppLocalizations::close(),
-                             header);
+    auto* close = iconButton(QStringLiteral("assignmentClose"), QStringLiteral("close"),
+                             AppLocalizations::close(), header);
     connect(close, &QToolButton::clicked, this, &QDialog::accept);
     top->addWidget(close);
     layout->addLayout(top);
 
     const Client& client = m_model.client();
-    auto* subtitle = new QLabel(tr("%1 (%2 machines)").arg(client.name).arg(m_model.machines().size()), header);
+    auto* subtitle =
+        new QLabel(tr("%1 (%2 machines)").arg(client.name).arg(m_model.machines().size()), header);
     subtitle->setObjectName(QStringLiteral("assignmentClient"));
     subtitle->setTextFormat(Qt::PlainText);
     subtitle->setProperty("textStyle", QStringLiteral("muted"));
@@ -326,22 +335,22 @@ QWidget* MachineAssignmentDialog::buildMachineColumn() {
     countFont.setBold(true);
     m_selectedCount->setFont(countFont);
     bar->addWidget(m_selectedCount, 1);
-    auto* unassigned = iconButton(QStringLiteral("assignmentSelectUnassigned"), QStringLiteral("assignment_late"),
-                                  tr("Unassigned"), column);
+    auto* unassigned = iconButton(QStringLiteral("assignmentSelectUnassigned"),
+                                  QStringLiteral("assignment_late"), tr("Unassigned"), column);
     connect(unassigned, &QToolButton::clicked, this, [this] {
         m_model.selectUnassigned();
         refresh();
     });
     bar->addWidget(unassigned);
-    auto* all = iconButton(QStringLiteral("assignmentSelectAll"), QStringLiteral("select_all"), tr("Select all"),
-                           column);
+    auto* all = iconButton(QStringLiteral("assignmentSelectAll"), QStringLiteral("select_all"),
+                           tr("Select all"), column);
     connect(all, &QToolButton::clicked, this, [this] {
         m_model.selectAll();
         refresh();
     });
     bar->addWidget(all);
-    auto* none = iconButton(QStringLiteral("assignmentClearSelection"), QStringLiteral("clear_all"), tr("None"),
-                            column);
+    auto* none = iconButton(QStringLiteral("assignmentClearSelection"), QStringLiteral("clear_all"),
+                            tr("None"), column);
     connect(none, &QToolButton::clicked, this, [this] {
         m_model.clearSelection();
         refresh();
@@ -448,7 +457,8 @@ QWidget* MachineAssignmentDialog::buildTargetColumn() {
     tilesLayout->addWidget(buildTile(QString(), tr("Available"), MaterialColors::grey(500), true));
     const QList<Operator>& operators = m_model.state().operators();
     for (const Operator& op : operators)
-        tilesLayout->addWidget(buildTile(op.employeeId, op.name, operatorColor(operators, op.employeeId), false));
+        tilesLayout->addWidget(
+            buildTile(op.employeeId, op.name, operatorColor(operators, op.employeeId), false));
     tilesLayout->addStretch(1);
     layout->addWidget(scrollArea(tiles, column), 1);
     return column;

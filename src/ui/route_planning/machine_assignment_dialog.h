@@ -27,7 +27,8 @@ class QWidget;
 class MachineAssignmentDialog : public QDialog {
     Q_OBJECT
 public:
-    using AssignmentCallback = std::function<void(const QStringList& serialNumbers, const QString& operatorId)>;
+    using AssignmentCallback =
+        std::function<void(const QStringList& serialNumbers, const QString& operatorId)>;
 
     // `preselectedOperatorId`: the tile that takes the keyboard focus first
     // (the operator of the table cell the dialog was opened from), when it is
@@ -38,8 +39,8 @@ public:
     // Opens the dialog modally over `parent` (no nested event loop) and
     // completes once it has closed; `callback` gets every assignment made in
     // it. The parent may be gone by then: check it after awaiting.
-    static QCoro::Task<> show(Client client, QWidget* parent, AssignmentCallback callback, PlanningState state,
-                              QString preselectedOperatorId = {});
+    static QCoro::Task<> show(Client client, QWidget* parent, AssignmentCallback callback,
+                              PlanningState state, QString preselectedOperatorId = {});
     using QDialog::show;
 
     const MachineAssignment& assignment() const { return m_model; }

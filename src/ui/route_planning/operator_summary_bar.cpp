@@ -6,10 +6,10 @@
 #include "ui/theme/theme.h"
 
 #include <QEvent>
-#include <algorithm>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QResizeEvent>
+#include <algorithm>
 
 namespace {
 
@@ -24,6 +24,16 @@ constexpr int kPencil = 14;
 QColor withAlpha(QColor color, double alpha) {
     color.setAlphaF(float(alpha));
     return color;
+}
+
+// The operator's colour, nudged where the name would not be readable: the
+// dark ones (indigo, deep purple, brown) on the dark strip, the pale ones
+// (lime, amber) on the light strip.
+QColor nameColor(const QColor& color) {
+    if (Theme::isDark())
+        return color.lighter(135);
+    const double luma = 0.2126 * color.redF() + 0.7152 * color.greenF() + 0.0722 * color.blueF();
+    return luma > 0.7 ? color.darker(150) : color;
 }
 
 QFont boldFont(QFont font) {
@@ -55,27 +65,34 @@ QColor OperatorSummaryBar::pendingBorderColor() {
 void OperatorSummaryBar::setData(const PlanningState& state, const PendingChanges& pending) {
     const QList<OperatorWorkload> workloads = computeEffectiveWorkloads(state, pending);
     const QList<Operator>& operators = state.operators();
+    const bool sameOperators = workloads.size() == m_chips.size();
+    bool changed = !sameOperators;
     QList<Chip> chips;
     chips.reserve(workloads.size());
     for (qsizetype i = 0; i < workloads.size(); ++i) {
+        // A pending change touches one or two operators: the other chips keep
+        // their texts and measured widths.
+        if (sameOperators && m_chips[i].name == operators[i].name && m_chips[i].workload == workloads[i]) {
+            chips.append(m_chips[i]);
+            continue;
+        }
+        changed = true;
         chips.append({operators[i].name, operatorColors()[i % operatorColors().size()], workloads[i],
-                      QString(), QString(), 0});
+                      QString(), QString(), -1});
     }
-    const bool sameNames = chips.size() == m_chips.size() &&
-                           std::equal(chips.begin(), chips.end(), m_chips.begin(), [](const Chip& a, const Chip& b) {
-                               return a.name == b.name && a.workload == b.workload;
-                           });
-    if (sameNames)
+    if (!changed)
         return;
     m_chips = std::move(chips);
-    measure();
+    measure(false);
 }
 
-void OperatorSummaryBar::measure() {
+void OperatorSummaryBar::measure(bool all) {
     const QFontMetrics plain(font());
     const QFontMetrics bold(boldFont(font()));
     m_chipHeight = qMax(plain.height(), kPencil) + 2 * kPadY;
     for (Chip& chip : m_chips) {
+        if (!all && chip.width >= 0)
+            continue;
         chip.machinesText = machinesText(chip.workload.machineCount);
         chip.clientsText = clientsText(chip.workload.clientCount);
         chip.width = kPadX + kDot + kGap + bold.horizontalAdvance(chip.name) + kGap +
@@ -156,9 +173,9 @@ void OperatorSummaryBar::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) {
         setAccessibleName(tr("Operator workload"));
-        measure();
+        measure(true);
     } else if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
-        measure();
+        measure(true);
     }
 }
 
@@ -189,7 +206,7 @@ void OperatorSummaryBar::paintEvent(QPaintEvent*) {
 
         const QRect textRow(x, chipRects[i].top(), chipRects[i].right() - x, chipRects[i].height());
         painter.setFont(nameFont);
-        painter.setPen(chip.color);
+        painter.setPen(nameColor(chip.color));
         QRect used;
         painter.drawText(textRow, Qt::AlignLeft | Qt::AlignVCenter, chip.name, &used);
         x = used.right() + 1 + kGap;

@@ -50,7 +50,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void measure();
+    // Texts and widths of the chips not measured yet, or of all of them.
+    void measure(bool all);
     // Chip rectangles for a width; gives the height they take.
     int arrange(int width, QList<QRect>* rects) const;
     void updateDescription();
