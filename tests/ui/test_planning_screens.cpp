@@ -16,6 +16,7 @@
 #include "ui/navigation/pane_host.h"
 #include "ui/navigation/pane_services.h"
 #include "ui/route_planning/attribution_screen_content.h"
+#include "ui/van_stock/van_stock_dialog.h"
 #include "ui/route_planning/attribution_table.h"
 #include "ui/route_planning/attribution_table_model.h"
 #include "ui/route_planning/operator_summary_bar.h"
@@ -430,7 +431,10 @@ void TestPlanningScreens::saveShowsVanStockButton() {
     QVERIFY(!cells->index(2, 3).data(AttributionTableModel::PendingRole).toBool());
     QVERIFY(!screen.findChild<QToolButton*>("undoButton")->isEnabled());
     vanStock->click();
-    QCOMPARE(m_host.moves, QStringList{"van-stock"});
+    QVERIFY(QTest::qWaitFor([] { return VanStockDialog::current() != nullptr; }));
+    QVERIFY(m_host.moves.isEmpty());
+    VanStockDialog::current()->skipButton()->click();
+    QVERIFY(QTest::qWaitFor([] { return VanStockDialog::current() == nullptr; }));
 }
 
 void TestPlanningScreens::leaveDialogAnswers_data() {

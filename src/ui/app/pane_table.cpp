@@ -13,7 +13,6 @@
 #include "ui/configuration/machine_types_content.h"
 #include "ui/configuration/visit_definitions_content.h"
 #include "ui/configuration/zones_content.h"
-#include "ui/dashboard/placeholder_pane.h"
 #include "ui/home/home_pane.h"
 #include "ui/machines/machine_form_content.h"
 #include "ui/machines/machines_list_content.h"

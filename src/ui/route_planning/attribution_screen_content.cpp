@@ -10,6 +10,7 @@
 #include "ui/navigation/pane_host.h"
 #include "ui/navigation/pane_services.h"
 #include "ui/route_planning/attribution_table.h"
+#include "ui/route_planning/client_map.h"
 #include "ui/route_planning/clients_without_coords_panel.h"
 #include "ui/route_planning/machine_assignment_dialog.h"
 #include "ui/route_planning/operator_summary_bar.h"
@@ -20,6 +21,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
+#include "ui/van_stock/van_stock_dialog.h"
 
 #include <QAbstractItemView>
 #include <QButtonGroup>
@@ -47,22 +49,13 @@ QColor faded(QColor color, double alpha) {
 }
 
 // Where the client map goes once it exists: a quiet stand-in until then.
-QWidget* buildClientMap(QWidget* parent) {
-    auto* map = new QLabel(QCoreApplication::translate("AttributionScreenContent", "Map"), parent);
-    map->setObjectName(QStringLiteral("clientMapPlaceholder"));
-    map->setAlignment(Qt::AlignCenter);
-    map->setProperty("textStyle", QStringLiteral("muted"));
-    map->setMinimumWidth(200);
-    return map;
-}
-
 QString withShortcut(const QString& text, const QKeySequence& keys) {
     return text + QStringLiteral(" (") + keys.toString(QKeySequence::NativeText) + QLatin1Char(')');
 }
 } // namespace
 
 AttributionScreenContent::AttributionScreenContent(const PaneServices& services, QWidget* parent)
-    : QWidget(parent), m_host(services.host), m_controller(services.planning()),
+    : QWidget(parent), m_host(services.host), m_api(services.api), m_controller(services.planning()),
       m_insideDashboard(services.sidebar != nullptr) {
     setObjectName(QStringLiteral("attributionScreen"));
 
@@ -97,6 +90,9 @@ AttributionScreenContent::AttributionScreenContent(const PaneServices& services,
             &AttributionScreenContent::redrawOperatorFilter);
     connect(controller, &RoutePlanningController::selectedClientIdChanged, m_table,
             &AttributionTable::setSelectedClientId);
+    connect(controller, &RoutePlanningController::selectedClientIdChanged, this, &AttributionScreenContent::redrawMap);
+    connect(controller, &RoutePlanningController::selectedOperatorIdChanged, this,
+            &AttributionScreenContent::redrawMap);
     // Undo steps belong to the week they were made on; the changes themselves stay.
     connect(controller, &RoutePlanningController::selectedWeekChanged, this, [this] {
         m_history.forgetSteps();
@@ -285,7 +281,9 @@ QWidget* AttributionScreenContent::buildContent() {
     content->setObjectName(QStringLiteral("attributionContent"));
     auto* main = new QHBoxLayout;
     main->setSpacing(0);
-    m_map = buildClientMap(content);
+    m_map = new ClientMap(content);
+    m_map->setObjectName(QStringLiteral("clientMap"));
+    m_map->setMinimumWidth(200);
     auto* line = new QFrame(content);
     line->setFrameShape(QFrame::VLine);
     line->setFrameShadow(QFrame::Plain);
@@ -296,6 +294,11 @@ QWidget* AttributionScreenContent::buildContent() {
     main->addWidget(m_table, 1);
 
     connect(m_table, &AttributionTable::clientTapped, this, [this](const QString& clientId) {
+        if (m_controller->viewMode() == ViewMode::split)
+            m_controller->selectClient(clientId);
+        m_tasks.start(showMachineAssignment(clientId));
+    });
+    connect(m_map, &ClientMap::clientTapped, this, [this](const QString& clientId) {
         if (m_controller->viewMode() == ViewMode::split)
             m_controller->selectClient(clientId);
         m_tasks.start(showMachineAssignment(clientId));
@@ -382,6 +385,7 @@ void AttributionScreenContent::redrawPending() {
     if (!state)
         return;
     m_summaryBar->setData(*state, pending);
+    redrawMap();
     m_machinesIndicator->setText(QStringLiteral("%1 machines").arg(indicatorMachineTotal(*state)));
     m_averageIndicator->setText(averagePerOperatorText(*state));
     const int unassigned = getEffectiveUnassignedCount(*state, pending);
@@ -394,6 +398,13 @@ void AttributionScreenContent::redrawPending() {
     m_unassignedIndicator->setStyleSheet(
         unassigned == 0 ? pill(faded(MaterialColors::green(), 0.15), MaterialColors::green(shade))
                         : pill(faded(MaterialColors::red(), 0.15), MaterialColors::red(shade)));
+}
+
+void AttributionScreenContent::redrawMap() {
+    const std::optional<PlanningState>& state = m_controller->state();
+    if (state)
+        m_map->setData(*state, m_history.current(), m_controller->selectedClientId(),
+                       m_controller->selectedOperatorId());
 }
 
 void AttributionScreenContent::redrawViewMode() {
@@ -537,7 +548,11 @@ QCoro::Task<> AttributionScreenContent::confirmCopy() {
         m_tasks.start(m_controller->copyFromPreviousWeek());
 }
 
-// Where the van stock dialog opens once it exists: the van stock pane until then.
 void AttributionScreenContent::openVanStock() {
-    m_host->openPlanning(QStringLiteral("van-stock"));
+    m_tasks.start(showVanStockDialog());
+}
+
+QCoro::Task<> AttributionScreenContent::showVanStockDialog() {
+    // Confirmed or skipped, the dialog has done what it had to.
+    co_await m_tasks.guard(VanStockDialog::show(this, m_controller, m_api));
 }

@@ -6,7 +6,9 @@
 #include <QPointer>
 #include <QWidget>
 
+class ApiService;
 class AttributionTable;
+class ClientMap;
 class ClientsWithoutCoordsPanel;
 class OperatorSummaryBar;
 class PaneHost;
@@ -65,13 +67,16 @@ private:
     void redrawState();
     void redrawPending();
     void redrawViewMode();
+    void redrawMap();
     void redrawOperatorFilter();
     QCoro::Task<> confirmReset();
     QCoro::Task<> confirmCopy();
     QCoro::Task<> closeWindowAfterAsking();
     void openVanStock();
+    QCoro::Task<> showVanStockDialog();
 
     PaneHost* m_host;
+    ApiService* m_api;
     RoutePlanningController* m_controller;
     bool m_insideDashboard;
     PendingChangesHistory m_history;
@@ -96,7 +101,7 @@ private:
     QLabel* m_readOnlyLock = nullptr;
     QPushButton* m_copy = nullptr;
     QPushButton* m_reset = nullptr;
-    QWidget* m_map = nullptr;
+    ClientMap* m_map = nullptr;
     QWidget* m_divider = nullptr;
     AttributionTable* m_table = nullptr;
     ClientsWithoutCoordsPanel* m_coordsPanel = nullptr;
