@@ -184,7 +184,7 @@ private Q_SLOTS:
             firstViewRequests = int(m_tiles.requests().size());
             QCOMPARE(firstViewRequests, int(visibleTileIds(*view.map()).size()));
             for (const RecordedRequest& request : m_tiles.requests()) {
-                QCOMPARE(request.header("user-agent"), QByteArray("TavoPlin/1.0 (com.tavo.plin)"));
+                QCOMPARE(request.header("user-agent"), QByteArray("TavoPlin/1.0 (com.tavoplin.TavoPlin)"));
                 QVERIFY(request.path.startsWith("/tiles/"));
             }
             // The tiles are drawn: no grey left where there are no markers.

@@ -16,6 +16,7 @@
 #include "ui/navigation/pane_host.h"
 #include "ui/navigation/pane_services.h"
 #include "ui/route_planning/attribution_screen_content.h"
+#include "ui/route_planning/machine_assignment_dialog.h"
 #include "ui/van_stock/van_stock_dialog.h"
 #include "ui/route_planning/attribution_table.h"
 #include "ui/route_planning/attribution_table_model.h"
@@ -177,6 +178,7 @@ private Q_SLOTS:
     void digitKeysMakePendingChangesWithUndo();
     void pastWeekIsReadOnly();
     void saveShowsVanStockButton();
+    void dialogAssignmentsAreSavedOnClose();
     void leaveDialogAnswers_data();
     void leaveDialogAnswers();
     void screenshots();
@@ -435,6 +437,34 @@ void TestPlanningScreens::saveShowsVanStockButton() {
     QVERIFY(m_host.moves.isEmpty());
     VanStockDialog::current()->skipButton()->click();
     QVERIFY(QTest::qWaitFor([] { return VanStockDialog::current() == nullptr; }));
+}
+
+void TestPlanningScreens::dialogAssignmentsAreSavedOnClose() {
+    load();
+    AttributionScreenContent screen(services(DashboardPane::attribution));
+    screen.resize(1000, 600);
+    screen.show();
+    screen.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    QPointer<MachineAssignmentDialog> dialog;
+    MachineAssignmentDialog::setOpenHook([&](MachineAssignmentDialog* opened) { dialog = opened; });
+    // Enter on Garage's cell of Ben opens the dialog for Garage, Ben preselected.
+    AttributionTableView* view = screen.table()->view();
+    view->setFocus();
+    view->setCurrentIndex(model(&screen)->index(2, 3));
+    QTest::keyClick(view, Qt::Key_Return);
+    QVERIFY(QTest::qWaitFor([&] { return !dialog.isNull(); }));
+    MachineAssignmentDialog::setOpenHook({});
+    QVERIFY(dialog->checkBoxFor(QStringLiteral("D"))->isChecked()); // unassigned machines start selected
+    dialog->tileFor(QStringLiteral("op2"))->click();
+    // Drawn behind the dialog at once, saved once it closes.
+    QCOMPARE(screen.pendingChanges().value(QStringLiteral("D")), std::optional<QString>(QStringLiteral("op2")));
+    QVERIFY(m_backend.writes.isEmpty());
+    dialog->findChild<QPushButton*>(QStringLiteral("assignmentSave"))->click();
+    QVERIFY(QTest::qWaitFor([&] { return screen.pendingChanges().isEmpty() && !m_controller->isLoading(); }));
+    QCOMPARE(Notices::lastText(), QStringLiteral("Saved successfully"));
+    QCOMPARE(m_backend.routes[1].machines, (QStringList{"B", "D"}));
+    QCOMPARE(model(&screen)->index(2, 3).data(AttributionTableModel::CountRole).toInt(), 1);
 }
 
 void TestPlanningScreens::leaveDialogAnswers_data() {

@@ -1,5 +1,5 @@
 #include "domain/app/application_identity.h"
 
 QString applicationId() {
-    return QStringLiteral("com.tavo.plin");
+    return QStringLiteral("com.tavoplin.TavoPlin");
 }

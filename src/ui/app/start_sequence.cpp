@@ -1,6 +1,7 @@
 #include "ui/app/start_sequence.h"
 
 #include "domain/app/app_migrations.h"
+#include "domain/app/application_identity.h"
 #include "domain/auth/auth_controller.h"
 #include "domain/l10n/translations.h"
 #include "domain/api/api_service.h"
@@ -57,7 +58,7 @@ void configureApplicationIdentity() {
     QCoreApplication::setApplicationName(QStringLiteral("tavo-plin"));
     QGuiApplication::setApplicationDisplayName(QLatin1String(TavoPlinApp::title));
     // Lets the desktop match the window to its installed entry and icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("com.tavoplin.TavoPlin"));
+    QGuiApplication::setDesktopFileName(applicationId());
 }
 
 QCoro::Task<std::unique_ptr<TavoPlinApp>> startTavoPlin(StartOptions options) {
