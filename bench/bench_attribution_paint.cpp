@@ -30,6 +30,8 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include "bench_ratio.h"
+
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
@@ -41,7 +43,6 @@ constexpr int kMachinesPerClient = 3;
 constexpr int kYear = 2031; // a future year: the weeks stay editable
 constexpr int kWeekA = 10;
 constexpr int kWeekB = 11;
-constexpr double kFrameMs = 1000.0 / 60.0;
 
 QByteArray compact(const QJsonArray& array) {
     return QJsonDocument(array).toJson(QJsonDocument::Compact);
@@ -301,30 +302,6 @@ BENCHMARK(BM_AssignOne_Repaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SwitchWeek_FirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_ParseWeekReplies)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const auto assign = m_times.find("BM_AssignOne_Repaint/real_time");
-        const auto week = m_times.find("BM_SwitchWeek_FirstPaint/iterations:10/real_time");
-        const auto parse = m_times.find("BM_ParseWeekReplies/real_time");
-        if (assign != m_times.end())
-            GetOutputStream() << "One assignment to repaint / 16.7 ms frame: " << assign->second / kFrameMs
-                              << "\n";
-        if (week != m_times.end() && parse != m_times.end() && parse->second > 0)
-            GetOutputStream() << "Week switch to first paint / bare parse of its replies: "
-                              << week->second / parse->second << "\n";
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
 
 QtMessageHandler g_standardHandler = nullptr;
 void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
@@ -340,7 +317,12 @@ int main(int argc, char** argv) {
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
     g_standardHandler = qInstallMessageHandler(quietOffscreen);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    RatioReporter reporter({
+        {"Attribution: one assignment to repaint of table, indicators and bar / one frame", "BM_AssignOne_Repaint",
+         kFrame},
+        {"Attribution: week switch to first paint / bare parse of its replies", "BM_SwitchWeek_FirstPaint",
+         "BM_ParseWeekReplies"},
+    });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     fixture().screen.reset();

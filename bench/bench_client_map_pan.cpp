@@ -18,6 +18,8 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include "bench_ratio.h"
+
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
@@ -25,7 +27,6 @@
 namespace {
 constexpr int kClients = 2000;
 constexpr int kOperators = 40;
-constexpr double kFrameMs = 1000.0 / 60.0;
 
 // Answers every request with the same plain tile.
 class TileServer : public QTcpServer {
@@ -177,24 +178,6 @@ void BM_DataRedraw_2000Markers(benchmark::State& state) {
 BENCHMARK(BM_PanRedraw_2000Markers)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DataRedraw_2000Markers)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Prints the runs as usual, then each redraw as a share of one frame.
-class FrameRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (const auto& [name, ms] : m_times)
-            GetOutputStream() << name << " / 16.7 ms frame: " << ms / kFrameMs << "\n";
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
 
 QtMessageHandler g_standardHandler = nullptr;
 void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
@@ -212,7 +195,10 @@ int main(int argc, char** argv) {
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
     g_standardHandler = qInstallMessageHandler(quietOffscreen);
     benchmark::Initialize(&argc, argv);
-    FrameRatioReporter reporter;
+    RatioReporter reporter({
+        {"Client map: pan redraw with 2,000 markers / one frame", "BM_PanRedraw_2000Markers", kFrame},
+        {"Client map: data redraw with 2,000 markers / one frame", "BM_DataRedraw_2000Markers", kFrame},
+    });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     fixture().view.reset();

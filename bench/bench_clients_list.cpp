@@ -28,13 +28,14 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QToolButton>
+#include "bench_ratio.h"
+
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
 
 namespace {
 constexpr int kClients = 10000;
-constexpr double kFrameMs = 1000.0 / 60.0;
 
 QByteArray clientsReply() {
     const QStringList streets{QStringLiteral("rue de la Paix"), QStringLiteral("avenue des Flamboyants"),
@@ -271,30 +272,6 @@ BENCHMARK(BM_SearchKeystroke_ToPaint)->Unit(benchmark::kMillisecond)->UseRealTim
 BENCHMARK(BM_Reload_ToFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ClientsReply_BareParse)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_ms[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const auto key = m_ms.find("BM_SearchKeystroke_ToPaint/real_time");
-        const auto reload = m_ms.find("BM_Reload_ToFirstPaint/real_time");
-        const auto parse = m_ms.find("BM_ClientsReply_BareParse/real_time");
-        if (key != m_ms.end())
-            GetOutputStream() << "Search keystroke to paint / 16.7 ms frame: " << key->second / kFrameMs
-                              << "\n";
-        if (reload != m_ms.end() && parse != m_ms.end() && parse->second > 0)
-            GetOutputStream() << "Reload to first paint / bare parse of the clients reply: "
-                              << reload->second / parse->second << "\n";
-    }
-
-private:
-    std::map<std::string, double> m_ms;
-};
 
 QtMessageHandler g_standardHandler = nullptr;
 void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
@@ -310,7 +287,11 @@ int main(int argc, char** argv) {
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
     g_standardHandler = qInstallMessageHandler(quietOffscreen);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    RatioReporter reporter({
+        {"Clients: search keystroke to paint (10,000 clients) / one frame", "BM_SearchKeystroke_ToPaint", kFrame},
+        {"Clients: reload to first paint / bare parse of the clients reply", "BM_Reload_ToFirstPaint",
+         "BM_ClientsReply_BareParse"},
+    });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     fixture().page.reset();

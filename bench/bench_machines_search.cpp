@@ -25,6 +25,8 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include "bench_ratio.h"
+
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -32,7 +34,6 @@ namespace {
 constexpr int kMachines = 30000;
 constexpr int kClients = 1500;
 constexpr int kTypes = 25;
-constexpr double kFrameMs = 1000.0 / 60.0;
 
 QByteArray machinesJson() {
     QJsonArray out;
@@ -196,23 +197,6 @@ void BM_MachinesSearch_Keystroke(benchmark::State& state) {
 
 BENCHMARK(BM_MachinesSearch_Keystroke)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(60);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_keystrokeMs = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        if (m_keystrokeMs > 0)
-            GetOutputStream() << "Machines search keystroke / 16.7 ms frame: " << m_keystrokeMs / kFrameMs << "\n";
-    }
-
-private:
-    double m_keystrokeMs = 0;
-};
 
 QtMessageHandler g_standardHandler = nullptr;
 void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
@@ -228,7 +212,9 @@ int main(int argc, char** argv) {
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
     g_standardHandler = qInstallMessageHandler(quietOffscreen);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    RatioReporter reporter({
+        {"Machines: search keystroke to paint (30,000 machines) / one frame", "BM_MachinesSearch_Keystroke", kFrame},
+    });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     fixture().page.reset();

@@ -11,13 +11,14 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include "bench_ratio.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
 constexpr int kOperators = 40;
 constexpr int kClients = 1000;
 constexpr int kMachinesPerClient = 2;
-constexpr double kFrameMs = 1000.0 / 60.0;
 
 PlanningState largeWeek() {
     QList<Operator> operators;
@@ -90,23 +91,17 @@ void BM_Workloads_Compute(benchmark::State& bench) {
 }
 BENCHMARK(BM_Workloads_Compute)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-class FrameReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                GetOutputStream() << run.benchmark_name()
-                                  << " / one 60 Hz frame: " << run.GetAdjustedRealTime() / kFrameMs << "\n";
-    }
-};
 } // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    FrameReporter reporter;
+    RatioReporter reporter({
+        {"Workload bar: redraw after a pending change (40 operators) / one frame",
+         "BM_WorkloadBar_PendingChangeRedraw", kFrame},
+        {"Workload bar: the bare counting / one frame", "BM_Workloads_Compute", kFrame},
+    });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
