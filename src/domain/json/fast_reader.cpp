@@ -116,7 +116,9 @@ QStringList FastReader::strings(const char* key) const {
         return out;
     if (value->type().value() != Type::array)
         wrongType(key, "an array");
-    for (auto element : value->get_array().value()) {
+    // Named, not iterated as get_array().value(): that reference outlives its result.
+    simdjson::ondemand::array array = value->get_array().value();
+    for (auto element : array) {
         Value item = element.value();
         if (item.type().value() != Type::string)
             wrongType(key, "an array of strings");

@@ -64,7 +64,9 @@ template <typename T> QList<T> FastReader::objects(const char* key, bool lenient
             return out;
         wrongType(key, "an array");
     }
-    for (auto element : value->get_array().value()) {
+    // Named, not iterated as get_array().value(): that reference outlives its result.
+    simdjson::ondemand::array array = value->get_array().value();
+    for (auto element : array) {
         Value item = element.value();
         if (item.type().value() != Type::object)
             wrongType(key, "an array of objects");

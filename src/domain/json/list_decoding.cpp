@@ -24,7 +24,10 @@ template <typename T> QList<T> decodeList(const QByteArray& body, const char* li
         }
         if (type != Type::array)
             throw DecodingError::notAnArray(list);
-        for (auto element : document.get_array().value()) {
+        // Named: a range-for over get_array().value() would iterate a
+        // reference into the temporary result, gone before the first element.
+        simdjson::ondemand::array array = document.get_array().value();
+        for (auto element : array) {
             simdjson::ondemand::value item = element.value();
             if (item.type().value() != Type::object)
                 throw DecodingError::notAnObject(list);
