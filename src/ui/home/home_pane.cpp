@@ -82,7 +82,7 @@ HomePane::HomePane(const PaneServices& services, QWidget* parent)
 
     m_status = new StatusPane(m_loadState, buildContent(), [this] { reload(); }, this);
     m_status->setErrorMessage(
-        [](const QString& text) { return HomeTexts::loadingError() + QLatin1Char('\n') + text; });
+        [](const QString& text) -> QString { return HomeTexts::loadingError() + QLatin1Char('\n') + text; });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -92,7 +92,7 @@ MachinesListContent::MachinesListContent(const PaneServices& services, QWidget* 
     connect(refresh, &QToolButton::clicked, this, &MachinesListContent::reload);
 
     m_status = new StatusPane(m_loadState, buildContent(), [this] { reload(); }, this);
-    m_status->setErrorMessage([](const QString& text) {
+    m_status->setErrorMessage([](const QString& text) -> QString {
         return AppSharedLocalizations::error() + QLatin1Char('\n') + text;
     });
 
