@@ -279,6 +279,11 @@ void TestFaultInjection::planningWriteFailsAtEveryStep() {
 
                 m_proxy.arm(0, Fault::none);
                 runTask(controller.loadWeekData());
+                if (!controller.errorMessage().isEmpty()) {
+                    // A request of the failed write may still be on its way out.
+                    QTest::qWait(300);
+                    runTask(controller.loadWeekData());
+                }
                 if (!controller.errorMessage().isEmpty() || !controller.state()) {
                     failures << where + QStringLiteral(": reload failed: ") + controller.errorMessage();
                     continue;

@@ -1,6 +1,7 @@
 #include "fault_proxy.h"
 
 #include <QTcpSocket>
+#include <QThread>
 #include <QUrl>
 
 #include <memory>
@@ -73,8 +74,10 @@ void FaultProxy::resume() {
         if (socket)
             socket->abort();
     m_hanging.clear();
-    if (!m_server.isListening())
-        m_server.listen(QHostAddress::LocalHost, m_port);
+    // The port may take a moment to be free again after a refused connection.
+    for (int attempt = 0; attempt < 50 && !m_server.isListening(); ++attempt)
+        if (!m_server.listen(QHostAddress::LocalHost, m_port))
+            QThread::msleep(20);
 }
 
 void FaultProxy::accept() {

@@ -6,6 +6,7 @@
 #include "domain/status/load_state.h"
 #include "domain/van_stock/van_stock_controller.h"
 #include "domain/van_stock/van_stock_texts.h"
+#include "domain/dashboard/home_texts.h"
 #include "shared/l10n/app_shared_localizations.h"
 #include "ui/app/pane_table.h"
 #include "ui/dashboard/pane_header.h"
@@ -112,7 +113,8 @@ VanStockScreen::VanStockScreen(const PaneServices& services, QWidget* parent)
     m_tabs->setObjectName(QStringLiteral("operatorTabs"));
     m_tabs->setDocumentMode(true);
     m_tabs->setUsesScrollButtons(true);
-    m_tabs->tabBar()->setAccessibleName(AppLocalizations::routeManagement());
+    m_tabs->setAccessibleName(HomeTexts::operators());
+    m_tabs->tabBar()->setAccessibleName(HomeTexts::operators());
     for (QWidget* page : {m_progressPage, m_errorPage, static_cast<QWidget*>(m_catalogueError),
                           static_cast<QWidget*>(m_noOperator), static_cast<QWidget*>(m_tabs)})
         m_stack->addWidget(page);
