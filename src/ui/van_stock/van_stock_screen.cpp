@@ -115,6 +115,7 @@ VanStockScreen::VanStockScreen(const PaneServices& services, QWidget* parent)
     m_tabs->setUsesScrollButtons(true);
     m_tabs->setAccessibleName(HomeTexts::operators());
     m_tabs->tabBar()->setAccessibleName(HomeTexts::operators());
+    m_tabs->tabBar()->setFocusPolicy(Qt::NoFocus);
     for (QWidget* page : {m_progressPage, m_errorPage, static_cast<QWidget*>(m_catalogueError),
                           static_cast<QWidget*>(m_noOperator), static_cast<QWidget*>(m_tabs)})
         m_stack->addWidget(page);
@@ -301,6 +302,9 @@ void VanStockScreen::syncTabs() {
 
 void VanStockScreen::redrawTabIcons() {
     QTabBar* bar = m_tabs->tabBar();
+    // A screen reader names the bar after its current tab: without tabs there
+    // is nothing to name, nor to stop on.
+    bar->setFocusPolicy(m_tabs->count() > 0 ? Qt::TabFocus : Qt::NoFocus);
     for (int i = 0; i < m_tabs->count(); ++i) {
         const QString id = qobject_cast<VanStockOperatorPage*>(m_tabs->widget(i))->operatorId();
         const StatusLook look = statusLook(m_controller->status(id));
