@@ -85,6 +85,12 @@ void FaultProxy::accept() {
         // One request per connection: the connection's number is the request's.
         const int number = ++m_count;
         const Fault fault = number == m_failAt ? m_fault : Fault::none;
+        // Already queued when the server stopped listening: refused all the same.
+        if (fault == Fault::refused) {
+            client->abort();
+            client->deleteLater();
+            continue;
+        }
         // Whatever comes after must find nobody listening.
         if (number + 1 == m_failAt && m_fault == Fault::refused)
             m_server.close();
