@@ -28,9 +28,8 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QStandardPaths>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include "bench_ratio.h"
+#include "bench_support.h"
 
 #include <benchmark/benchmark.h>
 #include <map>
@@ -108,50 +107,18 @@ const Replies& replies() {
     return r;
 }
 
-class MemoryBackend : public SecureStoreBackend {
-public:
-    QCoro::Task<std::optional<QString>> read(QString, QString) override { co_return std::nullopt; }
-    QCoro::Task<> write(QString, QString, QString) override { co_return; }
-    QCoro::Task<> remove(QString, QString) override { co_return; }
-};
-
-// A keep-alive HTTP/1.1 server with the prepared replies.
-class PlanningApiServer : public QTcpServer {
-public:
-    PlanningApiServer() {
-        listen(QHostAddress::LocalHost, 0);
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = nextPendingConnection()) {
-                auto buffer = std::make_shared<QByteArray>();
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-                connect(socket, &QTcpSocket::readyRead, socket, [socket, buffer] {
-                    *buffer += socket->readAll();
-                    while (buffer->contains("\r\n\r\n")) {
-                        const QByteArray head = buffer->left(buffer->indexOf("\r\n\r\n"));
-                        buffer->remove(0, head.size() + 4);
-                        socket->write(answer(head.left(head.indexOf("\r\n")).split(' ').value(1)));
-                    }
-                });
-            }
-        });
-    }
-    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/api").arg(serverPort()); }
-
-private:
-    static QByteArray answer(const QByteArray& path) {
-        QByteArray body = "[]";
-        if (path.endsWith("/operators"))
-            body = replies().operators;
-        else if (path.endsWith("/clients"))
-            body = replies().clients;
-        else if (path.endsWith("/machines"))
-            body = replies().machines;
-        else if (path.contains("/by-week/"))
-            body = replies().routesByWeek.value(path.split('/').last().toInt(), "[]");
-        return "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
-               QByteArray::number(body.size()) + "\r\n\r\n" + body;
-    }
-};
+// The prepared replies of a week's load.
+QByteArray replyBody(const QByteArray& path) {
+    if (path.endsWith("/operators"))
+        return replies().operators;
+    if (path.endsWith("/clients"))
+        return replies().clients;
+    if (path.endsWith("/machines"))
+        return replies().machines;
+    if (path.contains("/by-week/"))
+        return replies().routesByWeek.value(path.split('/').last().toInt(), "[]");
+    return "[]";
+}
 
 class QuietHost : public PaneHost {
 public:
@@ -164,21 +131,8 @@ protected:
     QWidget* anchor() const override { return nullptr; }
 };
 
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 struct Fixture {
-    PlanningApiServer server;
+    JsonReplyServer server{replyBody};
     std::unique_ptr<ApiService> api;
     std::unique_ptr<RoutePlanningController> controller;
     QuietHost host;
@@ -196,7 +150,7 @@ struct Fixture {
 
     Fixture() {
         api = std::make_unique<ApiService>(
-            SecureStore(QStringLiteral("tavo_plin_bench"), std::make_shared<MemoryBackend>()));
+            benchKeyStore());
         QCoro::waitFor(api->init(Environment({{QStringLiteral("TAVO_PLIN_API_URL"), server.baseUrl()}})));
         controller = std::make_unique<RoutePlanningController>(api.get());
         controller->setViewMode(ViewMode::table);
@@ -303,11 +257,6 @@ BENCHMARK(BM_SwitchWeek_FirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime(
 BENCHMARK(BM_ParseWeekReplies)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 
-QtMessageHandler g_standardHandler = nullptr;
-void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (!message.contains(QLatin1String("does not support propagateSizeHints")))
-        g_standardHandler(type, context, message);
-}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -315,7 +264,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
-    g_standardHandler = qInstallMessageHandler(quietOffscreen);
+    quietOffscreenWarnings();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter({
         {"Attribution: one assignment to repaint of table, indicators and bar / one frame", "BM_AssignOne_Repaint",

@@ -19,6 +19,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include "bench_ratio.h"
+#include "bench_support.h"
 
 #include <benchmark/benchmark.h>
 #include <map>
@@ -179,11 +180,6 @@ BENCHMARK(BM_PanRedraw_2000Markers)->Unit(benchmark::kMillisecond)->UseRealTime(
 BENCHMARK(BM_DataRedraw_2000Markers)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 
-QtMessageHandler g_standardHandler = nullptr;
-void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (!message.contains(QLatin1String("does not support propagateSizeHints")))
-        g_standardHandler(type, context, message);
-}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -193,7 +189,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("bench_client_map_pan"));
     QStandardPaths::setTestModeEnabled(true);
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
-    g_standardHandler = qInstallMessageHandler(quietOffscreen);
+    quietOffscreenWarnings();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter({
         {"Client map: pan redraw with 2,000 markers / one frame", "BM_PanRedraw_2000Markers", kFrame},

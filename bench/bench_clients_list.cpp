@@ -25,10 +25,9 @@
 #include <QListView>
 #include <QLoggingCategory>
 #include <QStandardPaths>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QToolButton>
 #include "bench_ratio.h"
+#include "bench_support.h"
 
 #include <benchmark/benchmark.h>
 #include <map>
@@ -96,78 +95,21 @@ const QByteArray& clientsBytes() {
     return bytes;
 }
 
-class MemoryBackend : public SecureStoreBackend {
-public:
-    QCoro::Task<std::optional<QString>> read(QString service, QString key) override {
-        const auto found = m_entries.constFind(service + QLatin1Char('/') + key);
-        co_return found == m_entries.cend() ? std::nullopt : std::optional<QString>(*found);
-    }
-    QCoro::Task<> write(QString service, QString key, QString value) override {
-        m_entries.insert(service + QLatin1Char('/') + key, value);
-        co_return;
-    }
-    QCoro::Task<> remove(QString service, QString key) override {
-        m_entries.remove(service + QLatin1Char('/') + key);
-        co_return;
-    }
-
-private:
-    QHash<QString, QString> m_entries;
-};
-
-// A keep-alive HTTP/1.1 server answering the pane's three lists.
-class ListServer : public QTcpServer {
-public:
-    ListServer() {
-        listen(QHostAddress::LocalHost, 0);
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = nextPendingConnection()) {
-                auto buffer = std::make_shared<QByteArray>();
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-                connect(socket, &QTcpSocket::readyRead, socket, [socket, buffer] {
-                    *buffer += socket->readAll();
-                    while (buffer->contains("\r\n\r\n")) {
-                        const QByteArray head = buffer->left(buffer->indexOf("\r\n\r\n"));
-                        buffer->remove(0, head.size() + 4);
-                        socket->write(answer(head.left(head.indexOf("\r\n")).split(' ').value(1)));
-                    }
-                });
-            }
-        });
-    }
-    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/api").arg(serverPort()); }
-
-private:
-    static QByteArray answer(const QByteArray& path) {
-        static const QByteArray zones = zonesReply();
-        static const QByteArray visits = visitsReply();
-        QByteArray body = "[]";
-        if (path.endsWith("/admin/clients"))
-            body = clientsBytes();
-        else if (path.endsWith("/admin/zones"))
-            body = zones;
-        else if (path.endsWith("/admin/visits"))
-            body = visits;
-        return "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
-               QByteArray::number(body.size()) + "\r\n\r\n" + body;
-    }
-};
-
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
+// The pane's three lists.
+QByteArray replyBody(const QByteArray& path) {
+    static const QByteArray zones = zonesReply();
+    static const QByteArray visits = visitsReply();
+    if (path.endsWith("/admin/clients"))
+        return clientsBytes();
+    if (path.endsWith("/admin/zones"))
+        return zones;
+    if (path.endsWith("/admin/visits"))
+        return visits;
+    return "[]";
+}
 
 struct Fixture {
-    ListServer server;
+    JsonReplyServer server{replyBody};
     std::unique_ptr<PanePage> page;
     ClientsListContent* pane = nullptr;
     QListView* list = nullptr;
@@ -178,7 +120,7 @@ struct Fixture {
 
     Fixture() {
         auto* api = ServiceRegistry::instance().put(
-            new ApiService(SecureStore(QStringLiteral("tavo_plin_bench"), std::make_shared<MemoryBackend>())),
+            new ApiService(benchKeyStore()),
             true);
         QCoro::waitFor(api->init(Environment({{QStringLiteral("TAVO_PLIN_API_URL"), server.baseUrl()}})));
         page = std::make_unique<PanePage>(QStringLiteral("/clients"));
@@ -273,11 +215,6 @@ BENCHMARK(BM_Reload_ToFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ClientsReply_BareParse)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 
-QtMessageHandler g_standardHandler = nullptr;
-void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (!message.contains(QLatin1String("does not support propagateSizeHints")))
-        g_standardHandler(type, context, message);
-}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -285,7 +222,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
-    g_standardHandler = qInstallMessageHandler(quietOffscreen);
+    quietOffscreenWarnings();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter({
         {"Clients: search keystroke to paint (10,000 clients) / one frame", "BM_SearchKeystroke_ToPaint", kFrame},

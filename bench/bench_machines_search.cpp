@@ -23,9 +23,8 @@
 #include <QListView>
 #include <QLoggingCategory>
 #include <QStandardPaths>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include "bench_ratio.h"
+#include "bench_support.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -76,65 +75,22 @@ QByteArray typesJson() {
     return QJsonDocument(out).toJson(QJsonDocument::Compact);
 }
 
-class MemoryBackend : public SecureStoreBackend {
-public:
-    QCoro::Task<std::optional<QString>> read(QString, QString) override { co_return std::nullopt; }
-    QCoro::Task<> write(QString, QString, QString) override { co_return; }
-    QCoro::Task<> remove(QString, QString) override { co_return; }
-};
-
-// Answers the three lists of the pane's load.
-class ListsServer : public QTcpServer {
-public:
-    ListsServer() : m_machines(machinesJson()), m_clients(clientsJson()), m_types(typesJson()) {
-        listen(QHostAddress::LocalHost, 0);
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = nextPendingConnection()) {
-                auto buffer = std::make_shared<QByteArray>();
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
-                    *buffer += socket->readAll();
-                    while (buffer->contains("\r\n\r\n")) {
-                        const QByteArray head = buffer->left(buffer->indexOf("\r\n\r\n"));
-                        buffer->remove(0, head.size() + 4);
-                        socket->write(answer(head.left(head.indexOf("\r\n")).split(' ').value(1)));
-                    }
-                });
-            }
-        });
-    }
-    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/api").arg(serverPort()); }
-
-private:
-    QByteArray answer(const QByteArray& target) const {
-        QByteArray body = "[]";
-        if (target.endsWith("/admin/machines"))
-            body = m_machines;
-        else if (target.endsWith("/admin/clients"))
-            body = m_clients;
-        else if (target.endsWith("/admin/machine-types"))
-            body = m_types;
-        return "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
-               QByteArray::number(body.size()) + "\r\n\r\n" + body;
-    }
-    QByteArray m_machines, m_clients, m_types;
-};
-
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
+// The three lists of the pane's load.
+QByteArray replyBody(const QByteArray& target) {
+    static const QByteArray machines = machinesJson();
+    static const QByteArray clients = clientsJson();
+    static const QByteArray types = typesJson();
+    if (target.endsWith("/admin/machines"))
+        return machines;
+    if (target.endsWith("/admin/clients"))
+        return clients;
+    if (target.endsWith("/admin/machine-types"))
+        return types;
+    return "[]";
+}
 
 struct Fixture {
-    ListsServer server;
+    JsonReplyServer server{replyBody};
     std::unique_ptr<PanePage> page;
     MachinesListContent* pane = nullptr;
     QLineEdit* search = nullptr;
@@ -143,7 +99,7 @@ struct Fixture {
 
     Fixture() {
         auto* api = ServiceRegistry::instance().put(
-            new ApiService(SecureStore(QStringLiteral("tavo_plin_bench"), std::make_shared<MemoryBackend>())), true);
+            new ApiService(benchKeyStore()), true);
         QCoro::waitFor(api->init(Environment({{QStringLiteral("TAVO_PLIN_API_URL"), server.baseUrl()}})));
         page = std::make_unique<PanePage>(QStringLiteral("/machines"));
         page->resize(1280, 800);
@@ -198,11 +154,6 @@ void BM_MachinesSearch_Keystroke(benchmark::State& state) {
 BENCHMARK(BM_MachinesSearch_Keystroke)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(60);
 
 
-QtMessageHandler g_standardHandler = nullptr;
-void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (!message.contains(QLatin1String("does not support propagateSizeHints")))
-        g_standardHandler(type, context, message);
-}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -210,7 +161,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
-    g_standardHandler = qInstallMessageHandler(quietOffscreen);
+    quietOffscreenWarnings();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter({
         {"Machines: search keystroke to paint (30,000 machines) / one frame", "BM_MachinesSearch_Keystroke", kFrame},

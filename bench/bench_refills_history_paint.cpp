@@ -24,11 +24,10 @@
 #include <QListView>
 #include <QLoggingCategory>
 #include <QStandardPaths>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 #include "bench_ratio.h"
+#include "bench_support.h"
 
 #include <benchmark/benchmark.h>
 #include <map>
@@ -101,87 +100,28 @@ QList<DailySummaryResponse> largeHistory() {
     return weeks;
 }
 
-// Keeps the API key in memory: no keyring on a benchmark machine.
-class MemoryBackend : public SecureStoreBackend {
-public:
-    QCoro::Task<std::optional<QString>> read(QString service, QString key) override {
-        const auto found = m_entries.constFind(service + QLatin1Char('/') + key);
-        co_return found == m_entries.cend() ? std::nullopt : std::optional<QString>(*found);
+// The pane's first load: no weeks to synchronise, no catalogue, an empty
+// current week. Past weeks are never asked.
+QByteArray replyBody(const QByteArray& target) {
+    const QByteArray path = target.left(target.indexOf('?'));
+    if (path.endsWith("/daily-summary/batch"))
+        return R"({"weeks":[]})";
+    if (path.endsWith("/daily-summary")) {
+        const QUrlQuery query(QString::fromLatin1(target.mid(target.indexOf('?') + 1)));
+        DailySummaryResponse week;
+        week.year = query.queryItemValue(QStringLiteral("year")).toInt();
+        week.weekNumber = query.queryItemValue(QStringLiteral("week")).toInt();
+        week.weekStartDate = IsoWeek{week.year, week.weekNumber}.monday().toString(Qt::ISODate);
+        return QJsonDocument(week.toJson()).toJson(QJsonDocument::Compact);
     }
-    QCoro::Task<> write(QString service, QString key, QString value) override {
-        m_entries.insert(service + QLatin1Char('/') + key, value);
-        co_return;
-    }
-    QCoro::Task<> remove(QString service, QString key) override {
-        m_entries.remove(service + QLatin1Char('/') + key);
-        co_return;
-    }
-
-private:
-    QHash<QString, QString> m_entries;
-};
-
-// A keep-alive HTTP/1.1 server answering the pane's first load: no weeks to
-// synchronise, no catalogue, an empty current week. Past weeks are never asked.
-class EmptyApiServer : public QTcpServer {
-public:
-    EmptyApiServer() {
-        listen(QHostAddress::LocalHost, 0);
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = nextPendingConnection()) {
-                auto buffer = std::make_shared<QByteArray>();
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-                connect(socket, &QTcpSocket::readyRead, socket, [socket, buffer] {
-                    *buffer += socket->readAll();
-                    while (buffer->contains("\r\n\r\n")) {
-                        const QByteArray head = buffer->left(buffer->indexOf("\r\n\r\n"));
-                        buffer->remove(0, head.size() + 4);
-                        socket->write(answer(head.left(head.indexOf("\r\n")).split(' ').value(1)));
-                    }
-                });
-            }
-        });
-    }
-    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/api").arg(serverPort()); }
-
-private:
-    static QByteArray answer(const QByteArray& target) {
-        const QByteArray path = target.left(target.indexOf('?'));
-        QByteArray body = "[]";
-        if (path.endsWith("/daily-summary/batch")) {
-            body = R"({"weeks":[]})";
-        } else if (path.endsWith("/daily-summary")) {
-            const QUrlQuery query(QString::fromLatin1(target.mid(target.indexOf('?') + 1)));
-            DailySummaryResponse week;
-            week.year = query.queryItemValue(QStringLiteral("year")).toInt();
-            week.weekNumber = query.queryItemValue(QStringLiteral("week")).toInt();
-            week.weekStartDate = IsoWeek{week.year, week.weekNumber}.monday().toString(Qt::ISODate);
-            body = QJsonDocument(week.toJson()).toJson(QJsonDocument::Compact);
-        }
-        return "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
-               QByteArray::number(body.size()) + "\r\n\r\n" + body;
-    }
-};
-
-// Counts the paints of a widget.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
+    return "[]";
+}
 
 // The store holding the two years, the server and the pane, shown and idle
 // on the current week.
 struct Fixture {
     QTemporaryDir dir;
-    EmptyApiServer server;
+    JsonReplyServer server{replyBody};
     std::unique_ptr<PanePage> page;
     RefillsHistoryController* controller = nullptr;
     PaintCounter* rowPaints = nullptr;
@@ -191,7 +131,7 @@ struct Fixture {
         RefillsDatabase::setDirectoryForTesting(dir.path());
         wait(RefillsDatabase::instance().upsertWeeklySummaries(largeHistory()));
         auto* api = ServiceRegistry::instance().put(
-            new ApiService(SecureStore(QStringLiteral("tavo_plin_bench"), std::make_shared<MemoryBackend>())),
+            new ApiService(benchKeyStore()),
             true);
         wait(api->init(Environment({{QStringLiteral("TAVO_PLIN_API_URL"), server.baseUrl()}})));
         page = std::make_unique<PanePage>(QStringLiteral("/refills"));
@@ -277,12 +217,6 @@ void BM_ReadPastWeek_Store(benchmark::State& state) {
 BENCHMARK(BM_OpenPastWeek_FirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadPastWeek_Store)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The offscreen display says once per window what it cannot do; nothing else is hidden.
-QtMessageHandler g_standardHandler = nullptr;
-void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (!message.contains(QLatin1String("does not support propagateSizeHints")))
-        g_standardHandler(type, context, message);
-}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -292,7 +226,7 @@ int main(int argc, char** argv) {
     // Never near the user's own store or settings.
     QStandardPaths::setTestModeEnabled(true);
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
-    g_standardHandler = qInstallMessageHandler(quietOffscreen);
+    quietOffscreenWarnings();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter({
         {"Past refill week, click to first paint / bare store read", "BM_OpenPastWeek_FirstPaint",
