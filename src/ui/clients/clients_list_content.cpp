@@ -15,6 +15,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
+#include "ui/widgets/search_field.h"
 #include "ui/widgets/csv_export.h"
 #include "ui/widgets/status_pane.h"
 
@@ -80,13 +81,7 @@ ClientsListContent::~ClientsListContent() = default;
 QWidget* ClientsListContent::buildFilters() {
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("clientsFilters"));
-    m_search = new QLineEdit(bar);
-    m_search->setObjectName(QStringLiteral("clientSearch"));
-    m_search->setPlaceholderText(AppLocalizations::searchHint());
-    m_search->setAccessibleName(AppLocalizations::searchHint());
-    m_search->setClearButtonEnabled(true);
-    m_search->addAction(materialIcon(QStringLiteral("search"), Theme::onSurfaceVariant(), 18),
-                        QLineEdit::LeadingPosition);
+    m_search = makeSearchField(QStringLiteral("clientSearch"), bar);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_lowerSearch = text.toLower();
         filterClients();

@@ -17,6 +17,7 @@
 #include "ui/navigation/pane_services.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/material_colors.h"
+#include "ui/widgets/search_field.h"
 #include "ui/widgets/csv_export.h"
 #include "ui/widgets/status_pane.h"
 
@@ -135,13 +136,7 @@ QWidget* MachinesListContent::buildContent() {
     m_filterRow->setObjectName(QStringLiteral("machineFilters"));
     auto* filters = new QHBoxLayout(m_filterRow);
     filters->setContentsMargins(8, 0, 8, 8);
-    m_search = new QLineEdit(m_filterRow);
-    m_search->setObjectName(QStringLiteral("machineSearch"));
-    m_search->setPlaceholderText(AppLocalizations::searchHint());
-    m_search->setAccessibleName(AppLocalizations::searchHint());
-    m_search->setClearButtonEnabled(true);
-    m_search->addAction(materialIcon(QStringLiteral("search"), MaterialColors::grey(), 18),
-                        QLineEdit::LeadingPosition);
+    m_search = makeSearchField(QStringLiteral("machineSearch"), m_filterRow);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_filters.searchText = text;
         applyFilters();
