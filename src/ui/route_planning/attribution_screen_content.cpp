@@ -456,14 +456,17 @@ QCoro::Task<> AttributionScreenContent::showMachineAssignment(QString clientId, 
         co_return;
     }
     // Every assignment made in the dialog is drawn at once behind it.
+    // Named rather than built inside the co_await: g++ 12 destroys such temporaries twice, and
+    // this one holds a QPointer whose reference count would then go wrong.
     QPointer<AttributionScreenContent> self(this);
-    co_await m_tasks.guard(MachineAssignmentDialog::show(
-        *client, this,
-        [self](const QStringList& serialNumbers, const QString& op) {
-            if (self)
-                self->assignMachines(serialNumbers, op);
-        },
-        *state, operatorId));
+    MachineAssignmentDialog::AssignmentCallback onAssigned = [self](const QStringList& serialNumbers,
+                                                                    const QString& op) {
+        if (self)
+            self->assignMachines(serialNumbers, op);
+    };
+    QCoro::Task<> dialog =
+        MachineAssignmentDialog::show(*client, this, std::move(onAssigned), *state, operatorId);
+    co_await m_tasks.guard(std::move(dialog));
     if (!m_history.current().isEmpty())
         co_await saveChanges();
 }
