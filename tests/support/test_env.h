@@ -11,4 +11,7 @@ inline void isolateTestEnvironment(const char* testName) {
     QCoreApplication::setOrganizationName(QStringLiteral("TavoPlinTests"));
     QCoreApplication::setApplicationName(QString::fromLatin1(testName));
     QSettings().clear();
+    // Map tiles from a closed loopback port: a test never reaches the public tile server.
+    if (!qEnvironmentVariableIsSet("TAVO_TILE_URL"))
+        qputenv("TAVO_TILE_URL", "http://127.0.0.1:9/{z}/{x}/{y}.png");
 }
