@@ -296,6 +296,48 @@ private Q_SLOTS:
         QCOMPARE(fresh.map()->camera().center, fitted.center);
     }
 
+    // A pan only shifts the picture drawn before it, as long as the move stays
+    // within the part drawn beyond the edges; past it, or after new data, the
+    // picture is drawn again. Either way it must match a map drawn afresh there.
+    void aPannedMapLooksLikeOneDrawnThere_data() {
+        QTest::addColumn<QPointF>("pan");
+        QTest::newRow("small drag") << QPointF(37, -23);
+        QTest::newRow("beyond the drawn border") << QPointF(-420, 310);
+    }
+    void aPannedMapLooksLikeOneDrawnThere() {
+        QFETCH(QPointF, pan);
+        const PlanningState week = demoWeek();
+        ClientMap panned;
+        ClientMap fresh;
+        for (ClientMap* view : {&panned, &fresh}) {
+            view->resize(700, 500);
+            view->setData(week, {}, QStringLiteral("client-moka"), {});
+            view->show();
+            QVERIFY(QTest::qWaitForWindowExposed(view));
+            QTRY_VERIFY_WITH_TIMEOUT(allTilesDrawn(*view->map()), 10000);
+        }
+        const QImage before = panned.map()->grab().toImage();
+        const MapCamera moved = WebMercator::panBy(panned.map()->camera(), panned.map()->size(), pan);
+        panned.map()->setCamera(moved);
+        fresh.map()->setCamera(moved);
+        for (ClientMap* view : {&panned, &fresh})
+            QTRY_VERIFY_WITH_TIMEOUT(allTilesDrawn(*view->map()), 10000);
+        const QImage after = panned.map()->grab().toImage();
+        const QImage expected = fresh.map()->grab().toImage();
+        QCOMPARE(after.size(), expected.size());
+        const auto differing = [](const QImage& a, const QImage& b) {
+            int count = 0;
+            for (int y = 0; y < a.height(); ++y)
+                for (int x = 0; x < a.width(); ++x)
+                    count += a.pixel(x, y) != b.pixel(x, y);
+            return count;
+        };
+        // Rounding of sub-pixel positions may move an antialiased edge by a pixel, no more.
+        const int pixels = after.width() * after.height();
+        QVERIFY2(differing(after, expected) < pixels / 200, qPrintable(QString::number(differing(after, expected))));
+        QVERIFY(differing(after, before) > pixels / 50);
+    }
+
     void zoomButtonsStepAroundTheCentre() {
         ClientMap view;
         view.resize(600, 400);

@@ -25,6 +25,9 @@ constexpr double kDragThreshold = 4.0;
 // Parent levels searched for a stand-in while a tile is loading.
 constexpr int kFallbackLevels = 3;
 constexpr int kMaxSprites = 8000;
+// How far beyond each edge the cached scene is drawn: a drag of up to this
+// many pixels only moves the cached picture.
+constexpr int kSceneMargin = 256;
 
 QToolButton* makeZoomButton(QWidget* parent, const QString& name) {
     auto* button = new QToolButton(parent);
@@ -66,7 +69,7 @@ SlippyMap::SlippyMap(QWidget* parent)
                                                 "#333333; padding: 1px 4px; font-size: 11px; }"));
     retranslate();
 
-    connect(m_tiles, &TileLoader::tileReady, this, [this] { update(); });
+    connect(m_tiles, &TileLoader::tileReady, this, [this] { invalidateScene(); });
 }
 
 SlippyMap::~SlippyMap() = default;
@@ -88,6 +91,7 @@ void SlippyMap::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
         m_sprites.clear();
         m_markerSprites.fill(nullptr);
+        invalidateScene();
     }
     QWidget::changeEvent(event);
 }
@@ -150,7 +154,7 @@ void SlippyMap::requestTiles() {
 
 void SlippyMap::setCircles(QList<MapCircle> circles) {
     m_circles = std::move(circles);
-    update();
+    invalidateScene();
 }
 
 void SlippyMap::setMarkers(QList<MapMarker> markers) {
@@ -181,7 +185,7 @@ void SlippyMap::setMarkers(QList<MapMarker> markers) {
         QAccessibleEvent event(this, QAccessible::ObjectReorder);
         QAccessible::updateAccessibility(&event);
     }
-    update();
+    invalidateScene();
 }
 
 const MarkerSprite& SlippyMap::spriteFor(int index) const {
@@ -197,17 +201,23 @@ const MarkerSprite& SlippyMap::spriteFor(int index) const {
     return *sprite;
 }
 
-QPointF SlippyMap::markerScreenPosition(int index) const {
+QPointF SlippyMap::frameOrigin(const QSizeF& frame) const {
+    return WebMercator::project(m_camera.center, m_camera.zoom) - QPointF(frame.width() / 2.0, frame.height() / 2.0);
+}
+
+QPointF SlippyMap::markerPosition(int index, const QSizeF& frame) const {
     const double world = WebMercator::worldSize(m_camera.zoom);
-    const QPointF origin =
-        WebMercator::project(m_camera.center, m_camera.zoom) - QPointF(width() / 2.0, height() / 2.0);
-    QPointF position = m_markerUnits[index] * world - origin;
+    QPointF position = m_markerUnits[index] * world - frameOrigin(frame);
     // Markers are drawn on the copy of the world nearest to the view.
     if (position.x() < -world / 2.0)
         position.rx() += world;
-    else if (position.x() > width() + world / 2.0)
+    else if (position.x() > frame.width() + world / 2.0)
         position.rx() -= world;
     return position;
+}
+
+QPointF SlippyMap::markerScreenPosition(int index) const {
+    return markerPosition(index, size());
 }
 
 QRectF SlippyMap::markerRect(int index) const {
@@ -231,8 +241,8 @@ int SlippyMap::markerAt(const QPointF& point) const {
     return -1;
 }
 
-void SlippyMap::drawTiles(QPainter& painter) {
-    const QList<WebMercator::TilePlacement> placements = WebMercator::visibleTiles(m_camera, size());
+void SlippyMap::drawTiles(QPainter& painter, const QSizeF& frame) {
+    const QList<WebMercator::TilePlacement> placements = WebMercator::visibleTiles(m_camera, frame);
     for (const WebMercator::TilePlacement& placement : placements) {
         const QImage image = m_tiles->tile(placement.tile);
         if (!image.isNull()) {
@@ -254,30 +264,59 @@ void SlippyMap::drawTiles(QPainter& painter) {
     }
 }
 
-void SlippyMap::paintEvent(QPaintEvent*) {
-    applyPendingFit();
-    QPainter painter(this);
-    painter.fillRect(rect(), MaterialColors::grey(300));
+void SlippyMap::invalidateScene() {
+    m_sceneValid = false;
+    update();
+}
+
+bool SlippyMap::sceneCovers(const QPointF& viewOrigin) const {
+    return m_sceneValid && m_sceneZoom == m_camera.zoom && m_scene.devicePixelRatio() == devicePixelRatioF() &&
+           QRectF(m_sceneOrigin, m_scene.deviceIndependentSize()).contains(QRectF(viewOrigin, QSizeF(size())));
+}
+
+void SlippyMap::renderScene() {
+    const QSize frame = size() + QSize(2 * kSceneMargin, 2 * kSceneMargin);
+    const qreal ratio = devicePixelRatioF();
+    if (m_scene.deviceIndependentSize() != QSizeF(frame) || m_scene.devicePixelRatio() != ratio) {
+        m_scene = QPixmap(frame * ratio);
+        m_scene.setDevicePixelRatio(ratio);
+    }
+    m_scene.fill(MaterialColors::grey(300));
+    QPainter painter(&m_scene);
     const bool scaled = std::abs(m_camera.zoom - WebMercator::tileZoom(m_camera.zoom)) > 1e-6;
     painter.setRenderHint(QPainter::SmoothPixmapTransform, scaled);
-    drawTiles(painter);
+    drawTiles(painter, frame);
 
     painter.setRenderHint(QPainter::Antialiasing);
     for (const MapCircle& circle : std::as_const(m_circles)) {
-        const QPointF center = WebMercator::toScreen(m_camera, size(), circle.center);
+        const QPointF center = WebMercator::toScreen(m_camera, frame, circle.center);
         painter.setPen(circle.strokeWidth > 0 ? QPen(circle.stroke, circle.strokeWidth) : QPen(Qt::NoPen));
         painter.setBrush(circle.fill);
         painter.drawEllipse(center, circle.radiusPixels, circle.radiusPixels);
     }
 
-    const QRectF visible = QRectF(rect()).adjusted(-120, -60, 120, 60);
+    const QRectF visible = QRectF(QPointF(), QSizeF(frame)).adjusted(-120, -60, 120, 60);
     for (int index : std::as_const(m_paintOrder)) {
-        const QPointF position = markerScreenPosition(index);
+        const QPointF position = markerPosition(index, frame);
         if (!visible.contains(position))
             continue;
         const MarkerSprite& sprite = spriteFor(index);
         painter.drawPixmap(position + sprite.offset, sprite.pixmap);
     }
+    m_sceneOrigin = frameOrigin(frame);
+    m_sceneZoom = m_camera.zoom;
+    m_sceneValid = true;
+}
+
+void SlippyMap::paintEvent(QPaintEvent*) {
+    applyPendingFit();
+    // Tiles, circles and markers are drawn once into a picture larger than
+    // the view; a pan at the same zoom only shifts that picture.
+    const QPointF viewOrigin = frameOrigin(size());
+    if (!sceneCovers(viewOrigin))
+        renderScene();
+    QPainter painter(this);
+    painter.drawPixmap((m_sceneOrigin - viewOrigin).toPoint(), m_scene);
     if (hasFocus() && m_focusedMarker >= 0 && m_focusedMarker < m_markers.size()) {
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(QColor(0x1E, 0x88, 0xE5), 2.0, Qt::SolidLine));
@@ -293,6 +332,7 @@ void SlippyMap::placeOverlays() {
 
 void SlippyMap::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    m_sceneValid = false;
     placeOverlays();
     if (isVisible())
         applyPendingFit();

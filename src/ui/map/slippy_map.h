@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPixmap>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -86,8 +87,14 @@ private:
     void placeOverlays();
     void retranslate();
     const MarkerSprite& spriteFor(int index) const;
+    // The world pixel at the top left of a frame of this size centred on the camera.
+    QPointF frameOrigin(const QSizeF& frame) const;
+    QPointF markerPosition(int index, const QSizeF& frame) const;
     QPointF markerScreenPosition(int index) const;
-    void drawTiles(QPainter& painter);
+    void drawTiles(QPainter& painter, const QSizeF& frame);
+    void invalidateScene();
+    bool sceneCovers(const QPointF& viewOrigin) const;
+    void renderScene();
     void ensureMarkerVisible(int index);
     void notifyFocusedMarker();
 
@@ -108,6 +115,11 @@ private:
     // Each marker's sprite key, and its sprite once drawn.
     QList<QString> m_spriteKeys;
     mutable QList<const MarkerSprite*> m_markerSprites;
+    // Tiles, circles and markers as last drawn, beyond the view on every side.
+    QPixmap m_scene;
+    QPointF m_sceneOrigin;
+    double m_sceneZoom = -1.0;
+    bool m_sceneValid = false;
     int m_focusedMarker = -1;
     std::optional<QPointF> m_pressPosition;
     QPointF m_lastDragPosition;
