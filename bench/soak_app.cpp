@@ -1,0 +1,242 @@
+// The whole application driven for a while against a running reference
+// server, as an office user would: every pane in turn, searches, planning
+// weeks back and forth, assignments saved and taken back. It samples the
+// resident memory and the open files and sockets after the first minute and
+// at the end, and counts every warning the application logs.
+//
+// Usage (scripts/soak starts the server with the large data set):
+//   TAVO_BENCH_API_URL=... TAVO_BENCH_API_KEY=... soak_app [SECONDS]
+// Exit status 0 when memory stayed within 10 % of its first-minute level,
+// no file or socket was left open and nothing was logged as a warning.
+#include "domain/dashboard/dashboard_shell.h"
+#include "domain/l10n/translations.h"
+#include "shared/utils/secure_store.h"
+#include "ui/app/start_sequence.h"
+#include "ui/app/tavo_plin_app.h"
+#include "ui/navigation/navigator.h"
+#include "ui/navigation/service_registry.h"
+#include "ui/route_planning/attribution_table.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMutex>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+#include <QToolButton>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+struct Sample {
+    qint64 residentKb = 0;
+    int files = 0;
+    int sockets = 0;
+};
+
+Sample sample() {
+    Sample s;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmRSS:"))
+                s.residentKb = line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::NoDotAndDotDot | QDir::System | QDir::Files)) {
+        const QString target = QFileInfo(fds.filePath(fd)).symLinkTarget();
+        (target.contains(QLatin1String("socket:")) ? s.sockets : s.files) += 1;
+    }
+    return s;
+}
+
+QMutex g_logLock;
+QStringList g_warnings;
+
+void recordMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    // The offscreen platform has no window manager to pass size hints to.
+    if (message.contains(QLatin1String("propagateSizeHints")))
+        return;
+    if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) {
+        QMutexLocker lock(&g_logLock);
+        g_warnings.append(message);
+    }
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+// Lets the event loop run for `ms`, so replies arrive and screens paint.
+void settle(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+template <typename T> T* find(QWidget& window, const QString& name) {
+    for (T* candidate : window.findChildren<T*>(name))
+        if (candidate->isVisible())
+            return candidate;
+    return nullptr;
+}
+
+void click(QWidget& window, const QString& name) {
+    if (auto* button = find<QAbstractButton>(window, name))
+        button->click();
+}
+
+void openPane(QWidget& window, int pane, int ms = 1200) {
+    click(window, QStringLiteral("sidebarItem_%1").arg(pane));
+    settle(ms);
+}
+
+void search(QWidget& window, const QString& name, const QStringList& texts) {
+    for (const QString& text : texts) {
+        if (auto* field = find<QLineEdit>(window, name)) {
+            field->clear();
+            QTest::keyClicks(field, text);
+        }
+        settle(300);
+    }
+    if (auto* field = find<QLineEdit>(window, name))
+        field->clear();
+    settle(300);
+}
+
+// Planning: a few weeks back and forth, then on the current week the first
+// client's machines sent to the first operator and saved, then taken back
+// and saved again, so the data ends as it started.
+void plan(QWidget& window) {
+    openPane(window, DashboardPane::planning, 2000);
+    for (const char* name : {"previousWeekButton", "previousWeekButton", "nextWeekButton", "nextWeekButton"}) {
+        click(window, QLatin1String(name));
+        settle(1500);
+    }
+    click(window, QStringLiteral("viewAttributionButton"));
+    settle(2500);
+    for (const char* mode : {"viewMap", "viewSplit", "viewTable"}) {
+        click(window, QLatin1String(mode));
+        settle(800);
+    }
+    auto* table = window.findChild<AttributionTable*>();
+    if (table && table->isVisible() && table->view()->model() && table->view()->model()->rowCount() > 0) {
+        QAbstractItemView* view = table->view();
+        for (const Qt::Key key : {Qt::Key_1, Qt::Key_0}) {
+            view->setFocus();
+            view->setCurrentIndex(view->model()->index(0, 2));
+            QTest::keyClick(view, key);
+            settle(200);
+            click(window, QStringLiteral("saveButton"));
+            settle(2500);
+        }
+    }
+    click(window, QStringLiteral("backButton"));
+    settle(800);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("TavoPlinSoak"));
+    QCoreApplication::setApplicationName(QStringLiteral("soak_app"));
+    QStandardPaths::setTestModeEnabled(true);
+    installTranslations(QLocale(QStringLiteral("en")));
+    qInstallMessageHandler(recordMessage);
+
+    const int seconds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 600;
+    const QString apiUrl = qEnvironmentVariable("TAVO_BENCH_API_URL");
+    const QString apiKey = qEnvironmentVariable("TAVO_BENCH_API_KEY");
+    if (apiUrl.isEmpty() || apiKey.isEmpty()) {
+        std::fprintf(stderr, "TAVO_BENCH_API_URL and TAVO_BENCH_API_KEY name the server to drive\n");
+        return 2;
+    }
+
+    QTemporaryDir dir;
+    const QString envPath = dir.filePath(QStringLiteral("env"));
+    {
+        QFile env(envPath);
+        if (!env.open(QIODevice::WriteOnly))
+            return 2;
+        env.write(QStringLiteral("TAVO_PLIN_API_URL=%1\n").arg(apiUrl).toUtf8());
+    }
+
+    std::unique_ptr<TavoPlinApp> window;
+    std::optional<QString> failure;
+    StartOptions options;
+    options.envResource = envPath;
+    options.store = SecureStore(QStringLiteral("tavo_plin_soak"));
+    {
+        bool done = false;
+        auto start = [&]() -> QCoro::Task<> {
+            try {
+                co_await options.store.write(QStringLiteral("api_key"), apiKey);
+                window = co_await startTavoPlin(options);
+            } catch (const std::exception& error) {
+                failure = QString::fromUtf8(error.what());
+            }
+            done = true;
+        };
+        QCoro::Task<> task = start();
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    if (!window) {
+        std::fprintf(stderr, "start failed: %s\n", qPrintable(failure.value_or(QStringLiteral("?"))));
+        return 2;
+    }
+    window->resize(1280, 800);
+    window->show();
+    settle(5000);
+
+    QElapsedTimer clock;
+    clock.start();
+    std::optional<Sample> firstMinute;
+    int rounds = 0;
+    const QList<int> panes = {DashboardPane::home,       DashboardPane::machines,     DashboardPane::refills,
+                              DashboardPane::categories, DashboardPane::items,        DashboardPane::machineTypes,
+                              DashboardPane::zones,      DashboardPane::visitFrequencies, DashboardPane::vanStock,
+                              DashboardPane::bin};
+    while (clock.elapsed() < qint64(seconds) * 1000) {
+        openPane(*window, DashboardPane::clients, 2500);
+        search(*window, QStringLiteral("clientSearch"), {QStringLiteral("Client 12"), QStringLiteral("zz")});
+        openPane(*window, DashboardPane::machines, 2500);
+        search(*window, QStringLiteral("machineSearch"), {QStringLiteral("SN-1"), QStringLiteral("none")});
+        for (int pane : panes)
+            openPane(*window, pane);
+        plan(*window);
+        ++rounds;
+        if (!firstMinute && clock.elapsed() >= 60000)
+            firstMinute = sample();
+        std::fprintf(stderr, "round %d at %llds: %lld kB\n", rounds, clock.elapsed() / 1000,
+                     sample().residentKb);
+    }
+    const Sample end = sample();
+    const Sample start = firstMinute.value_or(end);
+    window.reset();
+    ServiceRegistry::instance().clear();
+
+    const double growth = start.residentKb > 0 ? double(end.residentKb - start.residentKb) / start.residentKb : 0.0;
+    QTextStream out(stdout);
+    out << "soak\tseconds\t" << clock.elapsed() / 1000 << "\trounds\t" << rounds << "\n"
+        << "soak\tresident kB after the first minute\t" << start.residentKb << "\n"
+        << "soak\tresident kB at the end\t" << end.residentKb << "\t" << QString::number(growth * 100.0, 'f', 1)
+        << " %\n"
+        << "soak\topen files\t" << start.files << " -> " << end.files << "\n"
+        << "soak\topen sockets\t" << start.sockets << " -> " << end.sockets << "\n"
+        << "soak\twarnings logged\t" << g_warnings.size() << "\n";
+    for (const QString& warning : std::as_const(g_warnings).mid(0, 20))
+        out << "  warning: " << warning << "\n";
+    out.flush();
+    const bool passed =
+        growth <= 0.10 && end.files <= start.files && end.sockets <= start.sockets && g_warnings.isEmpty();
+    return passed ? 0 : 1;
+}
