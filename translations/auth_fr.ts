@@ -36,4 +36,11 @@
         <translation>L&apos;activation n&apos;est pas disponible. Redémarrez l&apos;application.</translation>
     </message>
 </context>
+<context>
+    <name>PairingController</name>
+    <message>
+        <source>The preferences could not be saved, so the device was not activated.</source>
+        <translation>Les préférences n&apos;ont pas pu être enregistrées : l&apos;appareil n&apos;a donc pas été activé.</translation>
+    </message>
+</context>
 </TS>

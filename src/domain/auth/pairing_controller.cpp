@@ -28,6 +28,14 @@ QCoro::Task<std::optional<QString>> storeCredentials(ApiService* api, AuthContro
         QSettings settings;
         settings.setValue(QLatin1String(kEmployeeNameKey), credentials.employeeName);
         settings.sync();
+        // Preferences that cannot be written (a full disk, their file's place
+        // taken) stop activation before the key is stored: the device would
+        // otherwise come back activated without its employee.
+        if (settings.status() != QSettings::NoError) {
+            settings.remove(QLatin1String(kEmployeeNameKey));
+            co_return PairingController::tr(
+                "The preferences could not be saved, so the device was not activated.");
+        }
     }
     try {
         co_await api->setApiKey(credentials.apiKey);
