@@ -161,6 +161,26 @@ void BM_PanRedraw_2000Markers(benchmark::State& state) {
     map->setCamera(start);
 }
 
+// A long drag one way, 8 px a step: most steps only shift the picture drawn
+// beyond the view, and one in every few dozen draws it again.
+void BM_LongDrag_2000Markers(benchmark::State& state) {
+    Fixture& f = fixture();
+    if (!f.ready) {
+        state.SkipWithError("the map never got its tiles or markers");
+        return;
+    }
+    SlippyMap* map = f.view->map();
+    const MapCamera start = map->camera();
+    int step = 0;
+    for (auto _ : state) {
+        // Back and forth over 2,400 px, so the drag stays over the same tiles.
+        const double dx = (step++ / 300) % 2 == 0 ? 8.0 : -8.0;
+        map->setCamera(WebMercator::panBy(map->camera(), map->size(), {dx, 0}));
+        map->repaint();
+    }
+    map->setCamera(start);
+}
+
 // New data (a save): the layout rebuilt and painted, the camera untouched.
 void BM_DataRedraw_2000Markers(benchmark::State& state) {
     Fixture& f = fixture();
@@ -177,6 +197,7 @@ void BM_DataRedraw_2000Markers(benchmark::State& state) {
 }
 
 BENCHMARK(BM_PanRedraw_2000Markers)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LongDrag_2000Markers)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DataRedraw_2000Markers)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 
@@ -193,6 +214,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter({
         {"Client map: pan redraw with 2,000 markers / one frame", "BM_PanRedraw_2000Markers", kFrame},
+        {"Client map: long drag step with 2,000 markers / one frame", "BM_LongDrag_2000Markers", kFrame},
         {"Client map: data redraw with 2,000 markers / one frame", "BM_DataRedraw_2000Markers", kFrame},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);

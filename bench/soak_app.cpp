@@ -32,6 +32,7 @@
 #include <QTextStream>
 #include <QToolButton>
 #include <cstdio>
+#include <malloc.h>
 #include <optional>
 
 namespace {
@@ -42,7 +43,10 @@ struct Sample {
     int sockets = 0;
 };
 
+// Freed heap pages go back to the system first, so the figure follows the
+// memory in use rather than what the allocator happens to keep cached.
 Sample sample() {
+    malloc_trim(0);
     Sample s;
     QFile status(QStringLiteral("/proc/self/status"));
     if (status.open(QIODevice::ReadOnly))
@@ -73,11 +77,10 @@ void recordMessage(QtMsgType type, const QMessageLogContext&, const QString& mes
 }
 
 // Lets the event loop run for `ms`, so replies arrive and screens paint.
+// qWait also runs the deferred deletions a bare processEvents() outside
+// exec() would hold back forever, which would pass for a leak.
 void settle(int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QTest::qWait(ms);
 }
 
 template <typename T> T* find(QWidget& window, const QString& name) {
@@ -186,8 +189,7 @@ int main(int argc, char** argv) {
             done = true;
         };
         QCoro::Task<> task = start();
-        while (!done)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QTest::qWaitFor([&done] { return done; }, 60000);
     }
     if (!window) {
         std::fprintf(stderr, "start failed: %s\n", qPrintable(failure.value_or(QStringLiteral("?"))));

@@ -205,19 +205,19 @@ QPointF SlippyMap::frameOrigin(const QSizeF& frame) const {
     return WebMercator::project(m_camera.center, m_camera.zoom) - QPointF(frame.width() / 2.0, frame.height() / 2.0);
 }
 
-QPointF SlippyMap::markerPosition(int index, const QSizeF& frame) const {
+QPointF SlippyMap::markerPosition(int index, const QPointF& origin, double frameWidth) const {
     const double world = WebMercator::worldSize(m_camera.zoom);
-    QPointF position = m_markerUnits[index] * world - frameOrigin(frame);
+    QPointF position = m_markerUnits[index] * world - origin;
     // Markers are drawn on the copy of the world nearest to the view.
     if (position.x() < -world / 2.0)
         position.rx() += world;
-    else if (position.x() > frame.width() + world / 2.0)
+    else if (position.x() > frameWidth + world / 2.0)
         position.rx() -= world;
     return position;
 }
 
 QPointF SlippyMap::markerScreenPosition(int index) const {
-    return markerPosition(index, size());
+    return markerPosition(index, frameOrigin(size()), width());
 }
 
 QRectF SlippyMap::markerRect(int index) const {
@@ -241,9 +241,18 @@ int SlippyMap::markerAt(const QPointF& point) const {
     return -1;
 }
 
-void SlippyMap::drawTiles(QPainter& painter, const QSizeF& frame) {
-    const QList<WebMercator::TilePlacement> placements = WebMercator::visibleTiles(m_camera, frame);
-    for (const WebMercator::TilePlacement& placement : placements) {
+void SlippyMap::drawLayers(QPainter& painter, const QPointF& origin, const QSize& frame, const QRect& area) {
+    // The camera of a view of the frame's size whose top left is `origin`.
+    const MapCamera camera{
+        WebMercator::unproject(origin + QPointF(frame.width() / 2.0, frame.height() / 2.0), m_camera.zoom),
+        m_camera.zoom};
+    const QRectF areaF(area);
+    painter.fillRect(area, MaterialColors::grey(300));
+    const bool scaled = std::abs(m_camera.zoom - WebMercator::tileZoom(m_camera.zoom)) > 1e-6;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, scaled);
+    for (const WebMercator::TilePlacement& placement : WebMercator::visibleTiles(camera, frame)) {
+        if (!placement.rect.intersects(areaF))
+            continue;
         const QImage image = m_tiles->tile(placement.tile);
         if (!image.isNull()) {
             painter.drawImage(placement.rect, image);
@@ -262,6 +271,27 @@ void SlippyMap::drawTiles(QPainter& painter, const QSizeF& frame) {
             break;
         }
     }
+
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const MapCircle& circle : std::as_const(m_circles)) {
+        const QPointF center = WebMercator::toScreen(camera, frame, circle.center);
+        const double reach = circle.radiusPixels + circle.strokeWidth;
+        if (!QRectF(center - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)).intersects(areaF))
+            continue;
+        painter.setPen(circle.strokeWidth > 0 ? QPen(circle.stroke, circle.strokeWidth) : QPen(Qt::NoPen));
+        painter.setBrush(circle.fill);
+        painter.drawEllipse(center, circle.radiusPixels, circle.radiusPixels);
+    }
+
+    // A marker's disc and label reach at most this far from its point.
+    const QRectF near = areaF.adjusted(-120, -60, 120, 60);
+    for (int index : std::as_const(m_paintOrder)) {
+        const QPointF position = markerPosition(index, origin, frame.width());
+        if (!near.contains(position))
+            continue;
+        const MarkerSprite& sprite = spriteFor(index);
+        painter.drawPixmap(position + sprite.offset, sprite.pixmap);
+    }
 }
 
 void SlippyMap::invalidateScene() {
@@ -274,47 +304,49 @@ bool SlippyMap::sceneCovers(const QPointF& viewOrigin) const {
            QRectF(m_sceneOrigin, m_scene.deviceIndependentSize()).contains(QRectF(viewOrigin, QSizeF(size())));
 }
 
-void SlippyMap::renderScene() {
+void SlippyMap::updateScene(const QPointF& viewOrigin) {
     const QSize frame = size() + QSize(2 * kSceneMargin, 2 * kSceneMargin);
+    const QRect whole(QPoint(), frame);
     const qreal ratio = devicePixelRatioF();
-    if (m_scene.deviceIndependentSize() != QSizeF(frame) || m_scene.devicePixelRatio() != ratio) {
+    const QPointF wanted = viewOrigin - QPointF(kSceneMargin, kSceneMargin);
+    const bool reusable = m_sceneValid && m_sceneZoom == m_camera.zoom && m_scene.devicePixelRatio() == ratio &&
+                          m_scene.deviceIndependentSize() == QSizeF(frame);
+    if (!reusable) {
         m_scene = QPixmap(frame * ratio);
         m_scene.setDevicePixelRatio(ratio);
+        m_sceneOrigin = wanted;
+        QPainter painter(&m_scene);
+        drawLayers(painter, m_sceneOrigin, frame, whole);
+    } else {
+        // The picture moves by whole pixels, so what is drawn afresh along
+        // the uncovered edges lines up exactly with what is kept.
+        const QPoint shift = (m_sceneOrigin - wanted).toPoint();
+        const QPointF origin = m_sceneOrigin - QPointF(shift);
+        if (m_spareScene.size() != m_scene.size() || m_spareScene.devicePixelRatio() != ratio) {
+            m_spareScene = QPixmap(frame * ratio);
+            m_spareScene.setDevicePixelRatio(ratio);
+        }
+        QPainter painter(&m_spareScene);
+        painter.drawPixmap(shift, m_scene);
+        const QRegion uncovered = QRegion(whole) - QRegion(QRect(shift, frame));
+        painter.setClipRegion(uncovered);
+        drawLayers(painter, origin, frame, uncovered.boundingRect());
+        painter.end();
+        std::swap(m_scene, m_spareScene);
+        m_sceneOrigin = origin;
     }
-    m_scene.fill(MaterialColors::grey(300));
-    QPainter painter(&m_scene);
-    const bool scaled = std::abs(m_camera.zoom - WebMercator::tileZoom(m_camera.zoom)) > 1e-6;
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, scaled);
-    drawTiles(painter, frame);
-
-    painter.setRenderHint(QPainter::Antialiasing);
-    for (const MapCircle& circle : std::as_const(m_circles)) {
-        const QPointF center = WebMercator::toScreen(m_camera, frame, circle.center);
-        painter.setPen(circle.strokeWidth > 0 ? QPen(circle.stroke, circle.strokeWidth) : QPen(Qt::NoPen));
-        painter.setBrush(circle.fill);
-        painter.drawEllipse(center, circle.radiusPixels, circle.radiusPixels);
-    }
-
-    const QRectF visible = QRectF(QPointF(), QSizeF(frame)).adjusted(-120, -60, 120, 60);
-    for (int index : std::as_const(m_paintOrder)) {
-        const QPointF position = markerPosition(index, frame);
-        if (!visible.contains(position))
-            continue;
-        const MarkerSprite& sprite = spriteFor(index);
-        painter.drawPixmap(position + sprite.offset, sprite.pixmap);
-    }
-    m_sceneOrigin = frameOrigin(frame);
     m_sceneZoom = m_camera.zoom;
     m_sceneValid = true;
 }
 
 void SlippyMap::paintEvent(QPaintEvent*) {
     applyPendingFit();
-    // Tiles, circles and markers are drawn once into a picture larger than
-    // the view; a pan at the same zoom only shifts that picture.
+    // Tiles, circles and markers are drawn into a picture larger than the
+    // view; a pan at the same zoom shifts that picture and draws only the
+    // strip it uncovers.
     const QPointF viewOrigin = frameOrigin(size());
     if (!sceneCovers(viewOrigin))
-        renderScene();
+        updateScene(viewOrigin);
     QPainter painter(this);
     painter.drawPixmap((m_sceneOrigin - viewOrigin).toPoint(), m_scene);
     if (hasFocus() && m_focusedMarker >= 0 && m_focusedMarker < m_markers.size()) {

@@ -89,12 +89,14 @@ private:
     const MarkerSprite& spriteFor(int index) const;
     // The world pixel at the top left of a frame of this size centred on the camera.
     QPointF frameOrigin(const QSizeF& frame) const;
-    QPointF markerPosition(int index, const QSizeF& frame) const;
+    // Where the marker's point falls in a frame whose top left is the world pixel `origin`.
+    QPointF markerPosition(int index, const QPointF& origin, double frameWidth) const;
     QPointF markerScreenPosition(int index) const;
-    void drawTiles(QPainter& painter, const QSizeF& frame);
+    // Tiles, circles and markers of the frame whose top left is `origin`, within `area`.
+    void drawLayers(QPainter& painter, const QPointF& origin, const QSize& frame, const QRect& area);
     void invalidateScene();
     bool sceneCovers(const QPointF& viewOrigin) const;
-    void renderScene();
+    void updateScene(const QPointF& viewOrigin);
     void ensureMarkerVisible(int index);
     void notifyFocusedMarker();
 
@@ -117,6 +119,8 @@ private:
     mutable QList<const MarkerSprite*> m_markerSprites;
     // Tiles, circles and markers as last drawn, beyond the view on every side.
     QPixmap m_scene;
+    // The previous picture's storage, reused by the next pan.
+    QPixmap m_spareScene;
     QPointF m_sceneOrigin;
     double m_sceneZoom = -1.0;
     bool m_sceneValid = false;
