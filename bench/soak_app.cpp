@@ -189,7 +189,10 @@ int main(int argc, char** argv) {
             done = true;
         };
         QCoro::Task<> task = start();
-        QTest::qWaitFor([&done] { return done; }, 60000);
+        if (!QTest::qWaitFor([&done] { return done; }, 60000)) {
+            std::fprintf(stderr, "the application did not start within a minute\n");
+            return 2;
+        }
     }
     if (!window) {
         std::fprintf(stderr, "start failed: %s\n", qPrintable(failure.value_or(QStringLiteral("?"))));
