@@ -143,8 +143,8 @@ Fixture& fixture() {
     return instance;
 }
 
-// One step of a drag, painted at once.
-void BM_PanRedraw_2000Markers(benchmark::State& state) {
+// Drag steps of `stepFor(i)` pixels, each painted at once; the camera is put back after.
+template <typename Step> void dragSteps(benchmark::State& state, Step stepFor) {
     Fixture& f = fixture();
     if (!f.ready) {
         state.SkipWithError("the map never got its tiles or markers");
@@ -152,33 +152,27 @@ void BM_PanRedraw_2000Markers(benchmark::State& state) {
     }
     SlippyMap* map = f.view->map();
     const MapCamera start = map->camera();
-    double step = 3.0;
+    int i = 0;
     for (auto _ : state) {
-        step = -step;
-        map->setCamera(WebMercator::panBy(map->camera(), map->size(), {step, step / 2}));
+        map->setCamera(WebMercator::panBy(map->camera(), map->size(), stepFor(i++)));
         map->repaint();
     }
     map->setCamera(start);
 }
 
+// One step of a drag, to and fro.
+void BM_PanRedraw_2000Markers(benchmark::State& state) {
+    dragSteps(state, [](int i) {
+        const double step = i % 2 == 0 ? -3.0 : 3.0;
+        return QPointF(step, step / 2);
+    });
+}
+
 // A long drag one way, 8 px a step: most steps only shift the picture drawn
-// beyond the view, and one in every few dozen draws it again.
+// beyond the view, and one in every few dozen draws the strip it uncovers.
+// Back and forth over 2,400 px, so the drag stays over the same tiles.
 void BM_LongDrag_2000Markers(benchmark::State& state) {
-    Fixture& f = fixture();
-    if (!f.ready) {
-        state.SkipWithError("the map never got its tiles or markers");
-        return;
-    }
-    SlippyMap* map = f.view->map();
-    const MapCamera start = map->camera();
-    int step = 0;
-    for (auto _ : state) {
-        // Back and forth over 2,400 px, so the drag stays over the same tiles.
-        const double dx = (step++ / 300) % 2 == 0 ? 8.0 : -8.0;
-        map->setCamera(WebMercator::panBy(map->camera(), map->size(), {dx, 0}));
-        map->repaint();
-    }
-    map->setCamera(start);
+    dragSteps(state, [](int i) { return QPointF((i / 300) % 2 == 0 ? 8.0 : -8.0, 0.0); });
 }
 
 // New data (a save): the layout rebuilt and painted, the camera untouched.

@@ -5,9 +5,9 @@
 #include "shared/net/http_transport.h"
 
 #include <QCoreApplication>
-#include <QTcpServer>
-#include <QTcpSocket>
+#include <QUrl>
 #include "bench_ratio.h"
+#include "bench_support.h"
 
 #include <benchmark/benchmark.h>
 #include <map>
@@ -19,41 +19,11 @@ namespace {
 constexpr int kRequests = 50;
 constexpr qsizetype kReplyBytes = 1024 * 1024;
 
-// A keep-alive HTTP/1.1 server answering every request with the same 1 MB.
-class BulkServer : public QTcpServer {
-public:
-    BulkServer() : m_answer(makeAnswer()) {
-        listen(QHostAddress::LocalHost, 0);
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = nextPendingConnection()) {
-                auto buffer = std::make_shared<QByteArray>();
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
-                    *buffer += socket->readAll();
-                    while (buffer->contains("\r\n\r\n")) {
-                        buffer->remove(0, buffer->indexOf("\r\n\r\n") + 4);
-                        socket->write(m_answer);
-                    }
-                });
-            }
-        });
-    }
-    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/bulk").arg(serverPort())); }
-
-private:
-    static QByteArray makeAnswer() {
-        const QByteArray body(kReplyBytes, 'x');
-        return "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
-               QByteArray::number(body.size()) + "\r\n\r\n" + body;
-    }
-    QByteArray m_answer;
-};
-
-BulkServer* g_server = nullptr;
+JsonReplyServer* g_server = nullptr;
 
 void fetch(const HttpTransport& transport, benchmark::State& state) {
     HttpRequest request;
-    request.url = g_server->url();
+    request.url = QUrl(QStringLiteral("http://127.0.0.1:%1/bulk").arg(g_server->serverPort()));
     const HttpReply reply = QCoro::waitFor(transport.send(request));
     if (reply.body.size() != kReplyBytes)
         state.SkipWithError("short reply");
@@ -100,7 +70,9 @@ BENCHMARK(BM_OneManagerConnectionPerRequest)->Unit(benchmark::kMillisecond)->Use
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    BulkServer server;
+    // The same 1 MB to every request, on one kept-alive connection when the client allows it.
+    const QByteArray bulk(kReplyBytes, 'x');
+    JsonReplyServer server([&bulk](const QByteArray&) { return bulk; });
     g_server = &server;
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter({
