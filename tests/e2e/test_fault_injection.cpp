@@ -1,23 +1,33 @@
 // Every multi-step write, failed at each of its steps in each way a network
 // or a server fails: the write must report the failure, and once the server
-// answers again a reload must show exactly what the server holds, which must
-// still be a sound week (a machine in one route at most, one route per
-// operator). The server does the work of the failed step in the last three
-// faults, so the application cannot assume a failure means nothing changed.
-#include "fault_proxy.h"
-#include "memory_secure_store.h"
-#include "run_task.h"
-#include "sandbox_process.h"
-#include "test_env.h"
-
+// answers again a reload must show exactly what the server holds. A planning
+// week must still be sound (a machine in one route at most, one route per
+// operator); a client saved from its page must hold exactly the writes
+// before the failed one. The server does the work of the failed step in the
+// last three faults, so the application cannot assume a failure means
+// nothing changed.
 #include "domain/api/api_service.h"
 #include "domain/app/environment.h"
 #include "domain/bin/bin_controller.h"
 #include "domain/route_planning/route_planning_controller.h"
 #include "domain/status/load_state.h"
+#include "fault_proxy.h"
+#include "memory_secure_store.h"
+#include "run_task.h"
+#include "sandbox_process.h"
+#include "shared/utils/identifiers.h"
+#include "test_env.h"
+#include "ui/app/pane_page.h"
+#include "ui/clients/client_form_screen.h"
+#include "ui/clients/client_info_fields.h"
+#include "ui/navigation/service_registry.h"
+#include "ui/widgets/notices.h"
 
 #include <QJsonArray>
+#include <QLineEdit>
 #include <QMap>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <functional>
 
@@ -28,7 +38,8 @@ using namespace std::chrono_literals;
 // An item of the seeded catalogue, for van stock.
 QString g_itemId;
 
-constexpr Fault kFaults[] = {Fault::refused, Fault::serverError, Fault::garbage, Fault::cutShort, Fault::silent};
+constexpr Fault kFaults[] = {Fault::refused, Fault::serverError, Fault::garbage, Fault::cutShort,
+                             Fault::silent};
 
 // What one run of a write left: did it say it failed?
 struct Outcome {
@@ -115,7 +126,8 @@ const QList<Write>& planningWrites() {
 QByteArray requestKind(const QByteArray& line) {
     QList<QByteArray> segments = line.split('/');
     for (QByteArray& segment : segments) {
-        const bool word = std::all_of(segment.begin(), segment.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+        const bool word =
+            std::all_of(segment.begin(), segment.end(), [](char c) { return c >= 'a' && c <= 'z'; });
         if (!word && segment != "by-week" && segment != "van-stock" && !segment.startsWith("GET") &&
             !segment.startsWith("POST") && !segment.startsWith("PUT") && !segment.startsWith("DELETE"))
             segment = "*";
@@ -151,8 +163,8 @@ bool mustReport(Fault fault, const QByteArray& line) {
 
 // The week as the server holds it, asked without the application.
 QList<RouteModel> serverWeek(const Sandbox& sandbox, int year, int week) {
-    const RawReply reply = sandbox.api(
-        "GET", QStringLiteral("/admin/routes/by-week/%1/%2").arg(year).arg(week));
+    const RawReply reply =
+        sandbox.api("GET", QStringLiteral("/admin/routes/by-week/%1/%2").arg(year).arg(week));
     return ApiService::decodeList<RouteModel>(QJsonDocument::fromJson(reply.body).array());
 }
 
@@ -192,6 +204,43 @@ QStringList describe(QList<RouteModel> routes) {
     return out;
 }
 
+// A client as the route page's save leaves it: absent, or its address and
+// its locations (identifier = description) in identifier order.
+QString describeClient(const QList<Client>& clients, const QString& clientId) {
+    const auto client = std::find_if(clients.cbegin(), clients.cend(),
+                                     [&](const Client& c) { return c.clientId == clientId; });
+    if (client == clients.cend())
+        return QStringLiteral("absent");
+    QStringList locations;
+    for (const ClientLocation& location : client->locations)
+        if (!location.isDeleted())
+            locations << location.locationId + u'=' + location.description;
+    locations.sort();
+    return client->address + u'|' + locations.join(u',');
+}
+
+QString serverClient(const Sandbox& sandbox, const QString& clientId) {
+    const RawReply reply = sandbox.api("GET", QStringLiteral("/admin/clients"));
+    return describeClient(ApiService::decodeList<Client>(QJsonDocument::fromJson(reply.body).array()),
+                          clientId);
+}
+
+// Clicks Save in the route page's location dialog opened with `description`.
+bool enterLocation(ClientFormScreen& screen, const QString& description, int editingIndex = -1) {
+    screen.showLocationDialog(description, editingIndex);
+    QTest::mouseClick(screen.locationDialog()->findChild<QPushButton*>(QStringLiteral("locationDialogSave")),
+                      Qt::LeftButton);
+    return QTest::qWaitFor([&] { return !screen.locationDialog(); }, 5000);
+}
+
+int rowIndex(const ClientFormScreen& screen, const QString& description) {
+    const QList<LocationItem>& rows = screen.rows();
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows.at(i).description == description)
+            return i;
+    return -1;
+}
+
 } // namespace
 
 class TestFaultInjection : public QObject {
@@ -202,6 +251,9 @@ private Q_SLOTS:
     void planningWriteFailsAtEveryStep_data();
     void planningWriteFailsAtEveryStep();
     void binActionsFailAtEveryStep();
+    void routePageSaveFailsAtEveryStep_data();
+    void routePageSaveFailsAtEveryStep();
+    void cleanupTestCase();
 
 private:
     // A fresh demo server behind the proxy, and the API client pointed at it.
@@ -209,15 +261,19 @@ private:
 
     FaultProxy m_proxy;
     std::shared_ptr<MemorySecureStore> m_keys = std::make_shared<MemorySecureStore>();
-    std::unique_ptr<ApiService> m_api;
+    ApiService* m_api = nullptr; // registered, for the pages that find it there
 };
 
 void TestFaultInjection::initTestCase() {
     isolateTestEnvironment("test_fault_injection");
-    m_api = std::make_unique<ApiService>(memoryStore(m_keys));
+    m_api = ServiceRegistry::instance().put(new ApiService(memoryStore(m_keys)), true);
     runTask(m_api->init(Environment({{QStringLiteral("TAVO_PLIN_API_URL"), m_proxy.apiUrl()}})));
     // A request that never gets its answer must not hold the table up for long.
     m_api->setRequestTimeout(1000ms);
+}
+
+void TestFaultInjection::cleanupTestCase() {
+    ServiceRegistry::instance().clear();
 }
 
 std::unique_ptr<Sandbox> TestFaultInjection::freshServer() {
@@ -225,7 +281,8 @@ std::unique_ptr<Sandbox> TestFaultInjection::freshServer() {
     m_proxy.setUpstream(sandbox->apiUrl);
     m_proxy.arm(0, Fault::none);
     runTask(m_api->setApiKey(QString::fromUtf8(sandbox->key)));
-    const QJsonArray items = QJsonDocument::fromJson(sandbox->api("GET", QStringLiteral("/admin/items")).body).array();
+    const QJsonArray items =
+        QJsonDocument::fromJson(sandbox->api("GET", QStringLiteral("/admin/items")).body).array();
     g_itemId = items.first().toObject().value(QStringLiteral("item_id")).toString();
     return sandbox;
 }
@@ -248,12 +305,14 @@ void TestFaultInjection::planningWriteFailsAtEveryStep() {
         {
             const auto sandbox = freshServer();
             QVERIFY(sandbox->started());
-            RoutePlanningController controller(m_api.get());
+            RoutePlanningController controller(m_api);
             runTask(controller.loadWeekData());
-            QVERIFY2(controller.state() && controller.errorMessage().isEmpty(), qPrintable(controller.errorMessage()));
+            QVERIFY2(controller.state() && controller.errorMessage().isEmpty(),
+                     qPrintable(controller.errorMessage()));
             m_proxy.arm(0, Fault::none);
-            const Outcome clean = write.run(m_api.get(), controller);
-            QVERIFY2(!clean.reported, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(write.name), clean.detail)));
+            const Outcome clean = write.run(m_api, controller);
+            QVERIFY2(!clean.reported,
+                     qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(write.name), clean.detail)));
             requests = m_proxy.requests();
             QVERIFY2(requests > 1, write.name);
             steps = stepsToFail(m_proxy.requestLines());
@@ -267,10 +326,10 @@ void TestFaultInjection::planningWriteFailsAtEveryStep() {
                                           .arg(requests)
                                           .arg(QLatin1String(faultName(fault)));
                 const auto sandbox = freshServer();
-                RoutePlanningController controller(m_api.get());
+                RoutePlanningController controller(m_api);
                 runTask(controller.loadWeekData());
                 m_proxy.arm(step, fault);
-                const Outcome outcome = write.run(m_api.get(), controller);
+                const Outcome outcome = write.run(m_api, controller);
                 const QStringList lines{m_proxy.requestLines().begin(), m_proxy.requestLines().end()};
                 if (!outcome.reported && mustReport(fault, m_proxy.requestLines().value(step - 1)))
                     failures << where + QStringLiteral(": failure not reported (") + lines.join(u' ') + u')';
@@ -310,10 +369,11 @@ void TestFaultInjection::binActionsFailAtEveryStep() {
     constexpr int kClients = 40;
     for (int i = 0; i < kClients; ++i) {
         const QString id = QStringLiteral("fault-client-%1").arg(i);
-        const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("client_id"), id},
-                                                          {QStringLiteral("name"), id},
-                                                          {QStringLiteral("address"), QStringLiteral("1 rue")}})
-                                    .toJson();
+        const QByteArray body =
+            QJsonDocument(QJsonObject{{QStringLiteral("client_id"), id},
+                                      {QStringLiteral("name"), id},
+                                      {QStringLiteral("address"), QStringLiteral("1 rue")}})
+                .toJson();
         QCOMPARE(sandbox->api("POST", QStringLiteral("/admin/clients"), body).status, 201);
         QCOMPARE(sandbox->api("DELETE", QStringLiteral("/admin/clients/") + id).status, 200);
     }
@@ -329,7 +389,8 @@ void TestFaultInjection::binActionsFailAtEveryStep() {
     const auto binnedIds = [&] {
         QStringList ids;
         const RawReply reply = sandbox->api("GET", QStringLiteral("/admin/bin?type=clients"));
-        for (const BinItem& item : ApiService::decodeList<BinItem>(QJsonDocument::fromJson(reply.body).array()))
+        for (const BinItem& item :
+             ApiService::decodeList<BinItem>(QJsonDocument::fromJson(reply.body).array()))
             ids << item.id;
         ids.sort();
         return ids;
@@ -340,7 +401,7 @@ void TestFaultInjection::binActionsFailAtEveryStep() {
     int cases = 0;
     for (const bool purge : {false, true}) {
         const char* name = purge ? "purge" : "restore";
-        BinController controller(m_api.get());
+        BinController controller(m_api);
         QString lastNotice;
         bool lastFailed = false;
         connect(&controller, &BinController::noticeRequested, this, [&](const QString& text, bool failure) {
@@ -351,7 +412,8 @@ void TestFaultInjection::binActionsFailAtEveryStep() {
             runTask(controller.loadAll());
             const QList<BinItem> items = controller.records(QStringLiteral("clients"));
             const QString id = QStringLiteral("fault-client-%1").arg(next++);
-            const auto item = std::find_if(items.begin(), items.end(), [&](const BinItem& i) { return i.id == id; });
+            const auto item =
+                std::find_if(items.begin(), items.end(), [&](const BinItem& i) { return i.id == id; });
             if (item == items.end())
                 return QStringLiteral("%1 not in the bin").arg(id);
             lastNotice.clear();
@@ -396,6 +458,150 @@ void TestFaultInjection::binActionsFailAtEveryStep() {
             QFAIL("not enough binned clients for every case");
     }
     qInfo().noquote() << "bin actions:" << cases << "failure cases";
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
+}
+
+void TestFaultInjection::routePageSaveFailsAtEveryStep_data() {
+    QTest::addColumn<bool>("editing");
+    QTest::newRow("new client") << false;
+    QTest::newRow("edit client") << true;
+}
+
+// The route page's save: the client, then its locations one by one. A failed
+// step must leave the page open with what was typed, say so, and have done
+// exactly the writes before it (and the failed one when the server did it).
+void TestFaultInjection::routePageSaveFailsAtEveryStep() {
+    QFETCH(bool, editing);
+    const auto sandbox = freshServer();
+    QVERIFY(sandbox->started());
+    const QString address = QStringLiteral("9 rue Neuve");
+    // Edited clients are seeded with a Hall and an Office; the page changes
+    // the address, removes the Hall, renames the Office and adds a Kitchen.
+    // New clients get a Hall and an Office.
+    const auto seedClient = [&](const QString& id) {
+        const QByteArray client =
+            QJsonDocument(QJsonObject{{QStringLiteral("client_id"), id},
+                                      {QStringLiteral("name"), id},
+                                      {QStringLiteral("address"), QStringLiteral("1 rue")}})
+                .toJson();
+        QCOMPARE(sandbox->api("POST", QStringLiteral("/admin/clients"), client).status, 201);
+        for (const QString& description : {QStringLiteral("Hall"), QStringLiteral("Office")}) {
+            const QByteArray location =
+                QJsonDocument(
+                    QJsonObject{{QStringLiteral("location_id"), generateLocationId(description, id)},
+                                {QStringLiteral("client_id"), id},
+                                {QStringLiteral("description"), description}})
+                    .toJson();
+            QCOMPARE(
+                sandbox->api("POST", QStringLiteral("/admin/clients/%1/locations").arg(id), location).status,
+                201);
+        }
+    };
+    // What the server holds after the first k writes, for k = 0 … all.
+    const auto statesOf = [&](const QString& id) {
+        const auto site = [&](const QString& description) -> QString {
+            return generateLocationId(description, id) + u'=' + description;
+        };
+        const auto state = [&](const QString& where, QStringList sites) -> QString {
+            sites.sort();
+            return where + u'|' + sites.join(u',');
+        };
+        if (!editing)
+            return QStringList{QStringLiteral("absent"), state(address, {}), state(address, {site("Hall")}),
+                               state(address, {site("Hall"), site("Office")})};
+        return QStringList{state(QStringLiteral("1 rue"), {site("Hall"), site("Office")}),
+                           state(address, {site("Hall"), site("Office")}), state(address, {site("Office")}),
+                           state(address, {site("Office 2")}),
+                           state(address, {site("Office 2"), site("Kitchen")})};
+    };
+
+    QStringList failures;
+    int next = 0;
+    int cases = 0;
+    // One save on a client of its own; returns the failures it shows.
+    const auto saveOnce = [&](int step, Fault fault, const QString& where) {
+        QStringList found;
+        const QString name = QStringLiteral("Fault %1").arg(next++);
+        const QString id = generateClientId(name);
+        QVariant argument;
+        if (editing) {
+            seedClient(id);
+            const QList<Client> clients = runTask(m_api->getClients());
+            const auto client = std::find_if(clients.cbegin(), clients.cend(),
+                                             [&](const Client& c) { return c.clientId == id; });
+            if (client == clients.cend())
+                return QStringList{where + QStringLiteral(": seeded client missing")};
+            argument = QVariant::fromValue(*client);
+        }
+        PanePage page(editing ? QStringLiteral("/clients/edit") : QStringLiteral("/clients/new"), argument);
+        page.show();
+        auto* screen = qobject_cast<ClientFormScreen*>(page.pane());
+        if (!screen || !QTest::qWaitFor([screen] { return !screen->isLoading(); }, 10000))
+            return QStringList{where + QStringLiteral(": page did not load")};
+        bool entered = true;
+        if (editing) {
+            screen->removeRow(rowIndex(*screen, QStringLiteral("Hall")));
+            entered = enterLocation(*screen, QStringLiteral("Office 2"),
+                                    rowIndex(*screen, QStringLiteral("Office"))) &&
+                      enterLocation(*screen, QStringLiteral("Kitchen"));
+        } else {
+            screen->fields()->nameEdit()->setText(name);
+            entered = enterLocation(*screen, QStringLiteral("Hall")) &&
+                      enterLocation(*screen, QStringLiteral("Office"));
+        }
+        if (!entered)
+            return QStringList{where + QStringLiteral(": location dialog stayed open")};
+        screen->fields()->addressEdit()->setPlainText(address);
+        const QList<LocationItem> typed = screen->rows();
+
+        Notices::resetRecord();
+        m_proxy.arm(step, fault);
+        screen->save();
+        if (!QTest::qWaitFor([screen] { return !screen->isSaving(); }, 10000))
+            return QStringList{where + QStringLiteral(": still saving")};
+        const bool reported = Notices::shownCount() > 0 && Notices::lastStyle() == NoticeStyle::error;
+        const QStringList states = statesOf(id);
+        const int writes = int(states.size()) - 1;
+        if (step == 0 && (reported || m_proxy.requests() != writes))
+            found << where + QStringLiteral(": clean save made %1 requests, said \"%2\"")
+                                 .arg(m_proxy.requests())
+                                 .arg(Notices::lastText());
+        if (!reported && step > 0 && mustReport(fault, m_proxy.requestLines().value(step - 1)))
+            found << where + QStringLiteral(": failure not reported");
+        if (reported &&
+            (screen->rows() != typed || screen->fields()->addressEdit()->toPlainText() != address ||
+             !screen->fields()->primaryButton()->isEnabled()))
+            found << where + QStringLiteral(": the page lost what was typed");
+
+        // The server did the failed step itself in the last three faults.
+        const bool serverSawIt = fault != Fault::refused && fault != Fault::serverError;
+        const int done = !reported ? writes : serverSawIt ? step : step - 1;
+        m_proxy.arm(0, Fault::none);
+        // A request of the failed save may still be on its way to the server.
+        QString held;
+        if (!QTest::qWaitFor([&] { return (held = serverClient(*sandbox, id)) == states.at(done); }, 3000))
+            found << where + QStringLiteral(": server holds %1, expected %2").arg(held, states.at(done));
+        if (describeClient(runTask(m_api->getClients()), id) != held)
+            found << where + QStringLiteral(": reloaded client differs from the server's");
+        return found;
+    };
+
+    failures << saveOnce(0, Fault::none, QStringLiteral("clean"));
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
+    // The clean save made one request per write.
+    const int requests = int(statesOf(QString()).size()) - 1;
+    for (int step = 1; step <= requests; ++step) {
+        for (const Fault fault : kFaults) {
+            ++cases;
+            failures << saveOnce(step, fault,
+                                 QStringLiteral("%1, step %2/%3, %4")
+                                     .arg(QLatin1String(QTest::currentDataTag()))
+                                     .arg(step)
+                                     .arg(requests)
+                                     .arg(QLatin1String(faultName(fault))));
+        }
+    }
+    qInfo().noquote() << "route page," << QTest::currentDataTag() << ":" << cases << "failure cases";
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
 }
 
