@@ -41,8 +41,9 @@ VisitDefinition visit(const QString& id, const QString& type, QList<int> days) {
     return v;
 }
 
-ClientLocation location(const QString& id, const QString& description) {
-    return {id, QStringLiteral("client-acme"), description, std::nullopt};
+ClientLocation location(const QString& id, const QString& description, bool binned = false) {
+    return {id, QStringLiteral("client-acme"), description,
+            binned ? std::optional<QString>(QStringLiteral("2026-03-01T00:00:00Z")) : std::nullopt};
 }
 
 } // namespace
@@ -123,7 +124,9 @@ private Q_SLOTS:
         Client c = client("c1", "Acme, \"Nord\"", "1 rue A", QStringLiteral("zone-x"));
         c.visitId = QStringLiteral("v5");
         c.machineCount = 3;
-        c.locations = {location("site:c1:a", "A"), location("site:c1:b", "B")};
+        // The server lists a binned location with its client; nobody counts it.
+        c.locations = {location("site:c1:a", "A"), location("site:c1:old", "Old", true),
+                       location("site:c1:b", "B")};
         c.phone = QStringLiteral("+230 5");
         const QList<QStringList> rows =
             clientsCsvRows({c}, {}, {visit("v5", "timesPerWeek", {0, 1, 2, 3, 4})});
@@ -212,9 +215,13 @@ private Q_SLOTS:
     }
 
     void routePageWritesInOrder() {
-        const QList<ClientLocation> opened{location("site:client-acme:hall", "Hall"),
-                                           location("site:client-acme:bureau", "Bureau"),
-                                           location("site:client-acme:cave", "Cave")};
+        const QList<ClientLocation> opened{
+            location("site:client-acme:hall", "Hall"), location("site:client-acme:bureau", "Bureau"),
+            location("site:client-acme:grenier", "Grenier", true), location("site:client-acme:cave", "Cave")};
+        // A binned location is no row, so it is not removed again.
+        const QList<LocationItem> shown = locationItems(opened);
+        QCOMPARE(shown.size(), 3);
+        QCOMPARE(shown.at(2).description, QStringLiteral("Cave"));
         // Hall removed then added again, Bureau renamed, Cave kept, a blank row
         // and a row carrying an id the client never had.
         const QList<LocationItem> rows{{QStringLiteral("site:client-acme:bureau"), "Bureau 2"},

@@ -110,7 +110,8 @@ bool hasLocationDescription(const QList<LocationItem>& items, const QString& des
 QList<LocationItem> locationItems(const QList<ClientLocation>& locations) {
     QList<LocationItem> items;
     for (const ClientLocation& location : locations)
-        items.append({location.locationId, location.description});
+        if (!location.isDeleted())
+            items.append({location.locationId, location.description});
     return items;
 }
 
@@ -125,6 +126,8 @@ QList<LocationWrite> locationWrites(const QList<ClientLocation>& opened, const Q
                                     const QString& clientId) {
     QList<LocationWrite> writes;
     for (const ClientLocation& location : opened) {
+        if (location.isDeleted())
+            continue;
         const bool kept = std::any_of(rows.cbegin(), rows.cend(), [&](const LocationItem& row) {
             return row.locationId == location.locationId;
         });

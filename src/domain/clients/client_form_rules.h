@@ -64,6 +64,7 @@ void sortLocations(QList<LocationItem>& items);
 // case-insensitively after trimming.
 bool hasLocationDescription(const QList<LocationItem>& items, const QString& description,
                             int exceptIndex = -1);
+// The rows of the locations a form edits: those in the bin are not shown.
 QList<LocationItem> locationItems(const QList<ClientLocation>& locations);
 
 // The frequency text of a visit definition: "2×/day" for twice a day,
@@ -85,6 +86,6 @@ struct LocationWrite {
 // carries any more, in the client's order; then, row by row (skipping blank
 // descriptions), a creation for a row without id, an update for a stored row
 // whose description changed. A row whose id the opened client never had is
-// skipped.
+// skipped, and so is a location of `opened` that is in the bin: it had no row.
 QList<LocationWrite> locationWrites(const QList<ClientLocation>& opened, const QList<LocationItem>& rows,
                                     const QString& clientId);

@@ -78,13 +78,18 @@ QStringList clientsCsvHeader() {
             ClientsTexts::csvHeaderPhone(),     ClientsTexts::csvHeaderEmail()};
 }
 
+int locationCount(const Client& client) {
+    return int(std::count_if(client.locations.cbegin(), client.locations.cend(),
+                             [](const ClientLocation& location) { return !location.isDeleted(); }));
+}
+
 QList<QStringList> clientsCsvRows(const QList<Client>& shown, const QList<Zone>& zones,
                                   const QList<VisitDefinition>& visits) {
     QList<QStringList> rows;
     rows.reserve(shown.size());
     for (const Client& client : shown) {
         rows.append({client.name, client.address, getZoneName(client.zoneId, zones),
-                     visitFrequencyText(client.visitId, visits), QString::number(client.locations.size()),
+                     visitFrequencyText(client.visitId, visits), QString::number(locationCount(client)),
                      QString::number(client.machineCount), client.phone.value_or(QString()),
                      client.email.value_or(QString())});
     }

@@ -40,6 +40,10 @@ std::optional<VisitDefinition> getVisitDefinition(const std::optional<QString>& 
 // "-", "2x/jour", "7j/7" or "{n} j/sem": the same in both languages.
 QString visitFrequencyText(const std::optional<QString>& visitId, const QList<VisitDefinition>& visits);
 
+// The number of the client's locations, those in the bin left out: the
+// server lists them with the client until they are purged.
+int locationCount(const Client& client);
+
 // The clients as the list shows them, as a table: name, address, zone,
 // visit frequency, locations, machines, phone, e-mail.
 QStringList clientsCsvHeader();

@@ -1,5 +1,6 @@
 #include "ui/clients/client_card_delegate.h"
 
+#include "domain/clients/clients_list_rules.h"
 #include "domain/l10n/app_localizations.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/material_colors.h"
@@ -109,7 +110,7 @@ void ClientCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     y += kLine;
 
     // Zone • frequency, then the two counts with their icons.
-    const QString locations = QString::number(client.locations.size());
+    const QString locations = QString::number(locationCount(client));
     const QString machines = QString::number(client.machineCount);
     const int countsWidth = 2 * (16 + 3) + smallMetrics.horizontalAdvance(locations) +
                             smallMetrics.horizontalAdvance(machines) + 2 * 12;

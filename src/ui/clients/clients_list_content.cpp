@@ -15,8 +15,8 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
-#include "ui/widgets/search_field.h"
 #include "ui/widgets/csv_export.h"
+#include "ui/widgets/search_field.h"
 #include "ui/widgets/status_pane.h"
 
 #include <QComboBox>
@@ -201,7 +201,7 @@ QString ClientsListContent::detailLine(const Client& client) const {
 // What a screen reader says for a card: everything drawn on it.
 QString ClientsListContent::accessibleText(const Client& client) const {
     QStringList parts{client.name, client.address, detailLine(client),
-                      ClientsTexts::locationsCount(int(client.locations.size())),
+                      ClientsTexts::locationsCount(locationCount(client)),
                       ClientsTexts::machinesCount(client.machineCount)};
     const CompletionRow<LevelBadge> badges = clientCompletionBadges(client);
     for (const LevelBadge* badge : {&badges.critical, &badges.friction, &badges.comfort}) {
