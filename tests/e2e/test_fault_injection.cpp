@@ -258,6 +258,11 @@ private Q_SLOTS:
 private:
     // A fresh demo server behind the proxy, and the API client pointed at it.
     std::unique_ptr<Sandbox> freshServer();
+    // Arms the proxy. While a fault is armed, a request that never gets its
+    // answer gives up soon, so the table is not held up; otherwise requests
+    // get all the time a loaded machine needs, so a reload never fails on
+    // its own.
+    void arm(int step, Fault fault);
 
     FaultProxy m_proxy;
     std::shared_ptr<MemorySecureStore> m_keys = std::make_shared<MemorySecureStore>();
@@ -268,18 +273,21 @@ void TestFaultInjection::initTestCase() {
     isolateTestEnvironment("test_fault_injection");
     m_api = ServiceRegistry::instance().put(new ApiService(memoryStore(m_keys)), true);
     runTask(m_api->init(Environment({{QStringLiteral("TAVO_PLIN_API_URL"), m_proxy.apiUrl()}})));
-    // A request that never gets its answer must not hold the table up for long.
-    m_api->setRequestTimeout(1000ms);
 }
 
 void TestFaultInjection::cleanupTestCase() {
     ServiceRegistry::instance().clear();
 }
 
+void TestFaultInjection::arm(int step, Fault fault) {
+    m_proxy.arm(step, fault);
+    m_api->setRequestTimeout(fault == Fault::none ? 15000ms : 2500ms);
+}
+
 std::unique_ptr<Sandbox> TestFaultInjection::freshServer() {
     auto sandbox = std::make_unique<Sandbox>(QStringList{QStringLiteral("--seed"), QStringLiteral("demo")});
     m_proxy.setUpstream(sandbox->apiUrl);
-    m_proxy.arm(0, Fault::none);
+    arm(0, Fault::none);
     runTask(m_api->setApiKey(QString::fromUtf8(sandbox->key)));
     const QJsonArray items =
         QJsonDocument::fromJson(sandbox->api("GET", QStringLiteral("/admin/items")).body).array();
@@ -309,7 +317,7 @@ void TestFaultInjection::planningWriteFailsAtEveryStep() {
             runTask(controller.loadWeekData());
             QVERIFY2(controller.state() && controller.errorMessage().isEmpty(),
                      qPrintable(controller.errorMessage()));
-            m_proxy.arm(0, Fault::none);
+            arm(0, Fault::none);
             const Outcome clean = write.run(m_api, controller);
             QVERIFY2(!clean.reported,
                      qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(write.name), clean.detail)));
@@ -328,7 +336,7 @@ void TestFaultInjection::planningWriteFailsAtEveryStep() {
                 const auto sandbox = freshServer();
                 RoutePlanningController controller(m_api);
                 runTask(controller.loadWeekData());
-                m_proxy.arm(step, fault);
+                arm(step, fault);
                 const Outcome outcome = write.run(m_api, controller);
                 const QStringList lines{m_proxy.requestLines().begin(), m_proxy.requestLines().end()};
                 if (!outcome.reported && mustReport(fault, m_proxy.requestLines().value(step - 1)))
@@ -336,7 +344,7 @@ void TestFaultInjection::planningWriteFailsAtEveryStep() {
                 if (controller.isLoading())
                     failures << where + QStringLiteral(": still loading");
 
-                m_proxy.arm(0, Fault::none);
+                arm(0, Fault::none);
                 runTask(controller.loadWeekData());
                 if (!controller.errorMessage().isEmpty()) {
                     // A request of the failed write may still be on its way out.
@@ -417,7 +425,7 @@ void TestFaultInjection::binActionsFailAtEveryStep() {
             if (item == items.end())
                 return QStringLiteral("%1 not in the bin").arg(id);
             lastNotice.clear();
-            m_proxy.arm(step, fault);
+            arm(step, fault);
             runTask(purge ? controller.purgeItem(QStringLiteral("clients"), *item)
                           : controller.restoreItem(QStringLiteral("clients"), *item));
             if (!QTest::qWaitFor([&] { return !controller.loadState()->isLoading(); }, 10000))
@@ -444,13 +452,16 @@ void TestFaultInjection::binActionsFailAtEveryStep() {
                 const bool reported = lastFailed || controller.loadState()->hasFailure();
                 if (!reported && mustReport(fault, m_proxy.requestLines().value(step - 1)))
                     failures << where + QStringLiteral(": failure not reported");
-                m_proxy.arm(0, Fault::none);
+                arm(0, Fault::none);
                 runTask(controller.loadAll());
                 QStringList shown;
                 for (const BinItem& item : controller.records(QStringLiteral("clients")))
                     shown << item.id;
                 shown.sort();
-                if (controller.loadState()->hasFailure() || shown != binnedIds())
+                if (controller.loadState()->hasFailure())
+                    failures << where + QStringLiteral(": reload failed: ") +
+                                    controller.loadState()->failureText();
+                else if (shown != binnedIds())
                     failures << where + QStringLiteral(": reloaded bin differs from the server's");
             }
         }
@@ -555,7 +566,7 @@ void TestFaultInjection::routePageSaveFailsAtEveryStep() {
         const QList<LocationItem> typed = screen->rows();
 
         Notices::resetRecord();
-        m_proxy.arm(step, fault);
+        arm(step, fault);
         screen->save();
         if (!QTest::qWaitFor([screen] { return !screen->isSaving(); }, 10000))
             return QStringList{where + QStringLiteral(": still saving")};
@@ -576,7 +587,7 @@ void TestFaultInjection::routePageSaveFailsAtEveryStep() {
         // The server did the failed step itself in the last three faults.
         const bool serverSawIt = fault != Fault::refused && fault != Fault::serverError;
         const int done = !reported ? writes : serverSawIt ? step : step - 1;
-        m_proxy.arm(0, Fault::none);
+        arm(0, Fault::none);
         // A request of the failed save may still be on its way to the server.
         QString held;
         if (!QTest::qWaitFor([&] { return (held = serverClient(*sandbox, id)) == states.at(done); }, 3000))
