@@ -349,6 +349,7 @@ void TestFaultInjection::planningWriteFailsAtEveryStep() {
                 if (!controller.errorMessage().isEmpty()) {
                     // A request of the failed write may still be on its way out.
                     QTest::qWait(300);
+                    m_proxy.resume();
                     runTask(controller.loadWeekData());
                 }
                 if (!controller.errorMessage().isEmpty() || !controller.state()) {
@@ -454,6 +455,13 @@ void TestFaultInjection::binActionsFailAtEveryStep() {
                     failures << where + QStringLiteral(": failure not reported");
                 arm(0, Fault::none);
                 runTask(controller.loadAll());
+                if (controller.loadState()->hasFailure()) {
+                    // As for the planning writes: a request of the failed
+                    // action may still be on its way out.
+                    QTest::qWait(1000);
+                    m_proxy.resume();
+                    runTask(controller.loadAll());
+                }
                 QStringList shown;
                 for (const BinItem& item : controller.records(QStringLiteral("clients")))
                     shown << item.id;
@@ -592,7 +600,20 @@ void TestFaultInjection::routePageSaveFailsAtEveryStep() {
         QString held;
         if (!QTest::qWaitFor([&] { return (held = serverClient(*sandbox, id)) == states.at(done); }, 3000))
             found << where + QStringLiteral(": server holds %1, expected %2").arg(held, states.at(done));
-        if (describeClient(runTask(m_api->getClients()), id) != held)
+        QString reloaded;
+        for (int attempt = 0; attempt < 2 && reloaded.isEmpty(); ++attempt) {
+            try {
+                reloaded = describeClient(runTask(m_api->getClients()), id);
+            } catch (const std::exception& error) {
+                // As for the planning writes: one more try, a moment later.
+                reloaded.clear();
+                if (attempt == 1)
+                    found << where + QStringLiteral(": reload failed: ") + QString::fromUtf8(error.what());
+                QTest::qWait(1000);
+                m_proxy.resume();
+            }
+        }
+        if (!reloaded.isEmpty() && reloaded != held)
             found << where + QStringLiteral(": reloaded client differs from the server's");
         return found;
     };

@@ -1,9 +1,10 @@
 #include "fault_proxy.h"
 
+#include <QDebug>
+#include <QRandomGenerator>
 #include <QTcpSocket>
 #include <QThread>
 #include <QUrl>
-
 #include <memory>
 #include <utility>
 
@@ -27,26 +28,39 @@ qsizetype messageLength(const QByteArray& data) {
 
 QByteArray reply(const QByteArray& status, const QByteArray& body, qsizetype declaredLength = -1) {
     return "HTTP/1.1 " + status + "\r\nContent-Type: application/json\r\nContent-Length: " +
-           QByteArray::number(declaredLength < 0 ? body.size() : declaredLength) + "\r\nConnection: close\r\n\r\n" +
-           body;
+           QByteArray::number(declaredLength < 0 ? body.size() : declaredLength) +
+           "\r\nConnection: close\r\n\r\n" + body;
 }
 
 } // namespace
 
 const char* faultName(Fault fault) {
     switch (fault) {
-    case Fault::none: return "none";
-    case Fault::refused: return "refused";
-    case Fault::serverError: return "500";
-    case Fault::garbage: return "garbage";
-    case Fault::cutShort: return "cut short";
-    case Fault::silent: return "silent";
+    case Fault::none:
+        return "none";
+    case Fault::refused:
+        return "refused";
+    case Fault::serverError:
+        return "500";
+    case Fault::garbage:
+        return "garbage";
+    case Fault::cutShort:
+        return "cut short";
+    case Fault::silent:
+        return "silent";
     }
     return "?";
 }
 
 FaultProxy::FaultProxy() {
-    m_server.listen(QHostAddress::LocalHost, 0);
+    // A refused request closes the port for a moment. Below the kernel's
+    // range of ephemeral ports (32768 and up on Linux), no outgoing
+    // connection of this or another process can take it in the meantime.
+    constexpr int kFirst = 21000;
+    constexpr int kCount = 9000;
+    const int start = int(QRandomGenerator::global()->bounded(kCount));
+    for (int i = 0; i < kCount && !m_server.isListening(); ++i)
+        m_server.listen(QHostAddress::LocalHost, quint16(kFirst + (start + i) % kCount));
     m_port = m_server.serverPort();
     connect(&m_server, &QTcpServer::newConnection, this, &FaultProxy::accept);
 }
@@ -78,6 +92,9 @@ void FaultProxy::resume() {
     for (int attempt = 0; attempt < 50 && !m_server.isListening(); ++attempt)
         if (!m_server.listen(QHostAddress::LocalHost, m_port))
             QThread::msleep(20);
+    if (!m_server.isListening())
+        qWarning().noquote() << "fault proxy cannot listen again on" << m_port << ":"
+                             << m_server.errorString();
 }
 
 void FaultProxy::accept() {
