@@ -204,6 +204,15 @@ QStringList describe(QList<RouteModel> routes) {
     return out;
 }
 
+// Creates a client named after its id straight on the server; its status.
+int createClient(const Sandbox& sandbox, const QString& id) {
+    const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("client_id"), id},
+                                                      {QStringLiteral("name"), id},
+                                                      {QStringLiteral("address"), QStringLiteral("1 rue")}})
+                                .toJson();
+    return sandbox.api("POST", QStringLiteral("/admin/clients"), body).status;
+}
+
 // A client as the route page's save leaves it: absent, or its address and
 // its locations (identifier = description) in identifier order.
 QString describeClient(const QList<Client>& clients, const QString& clientId) {
@@ -378,12 +387,7 @@ void TestFaultInjection::binActionsFailAtEveryStep() {
     constexpr int kClients = 40;
     for (int i = 0; i < kClients; ++i) {
         const QString id = QStringLiteral("fault-client-%1").arg(i);
-        const QByteArray body =
-            QJsonDocument(QJsonObject{{QStringLiteral("client_id"), id},
-                                      {QStringLiteral("name"), id},
-                                      {QStringLiteral("address"), QStringLiteral("1 rue")}})
-                .toJson();
-        QCOMPARE(sandbox->api("POST", QStringLiteral("/admin/clients"), body).status, 201);
+        QCOMPARE(createClient(*sandbox, id), 201);
         QCOMPARE(sandbox->api("DELETE", QStringLiteral("/admin/clients/") + id).status, 200);
     }
     QTest::qWait(1100); // synchronised strictly after the deletions
@@ -498,12 +502,7 @@ void TestFaultInjection::routePageSaveFailsAtEveryStep() {
     // the address, removes the Hall, renames the Office and adds a Kitchen.
     // New clients get a Hall and an Office.
     const auto seedClient = [&](const QString& id) {
-        const QByteArray client =
-            QJsonDocument(QJsonObject{{QStringLiteral("client_id"), id},
-                                      {QStringLiteral("name"), id},
-                                      {QStringLiteral("address"), QStringLiteral("1 rue")}})
-                .toJson();
-        QCOMPARE(sandbox->api("POST", QStringLiteral("/admin/clients"), client).status, 201);
+        QCOMPARE(createClient(*sandbox, id), 201);
         for (const QString& description : {QStringLiteral("Hall"), QStringLiteral("Office")}) {
             const QByteArray location =
                 QJsonDocument(
