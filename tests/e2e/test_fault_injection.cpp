@@ -492,7 +492,8 @@ void TestFaultInjection::routePageSaveFailsAtEveryStep_data() {
 
 // The route page's save: the client, then its locations one by one. A failed
 // step must leave the page open with what was typed, say so, and have done
-// exactly the writes before it (and the failed one when the server did it).
+// exactly the writes before it (and the failed one when the server did it);
+// saving again then finishes the job.
 void TestFaultInjection::routePageSaveFailsAtEveryStep() {
     QFETCH(bool, editing);
     const auto sandbox = freshServer();
@@ -614,6 +615,19 @@ void TestFaultInjection::routePageSaveFailsAtEveryStep() {
         }
         if (!reloaded.isEmpty() && reloaded != held)
             found << where + QStringLiteral(": reloaded client differs from the server's");
+
+        // Saving again, the server back, goes on from what the failed save did.
+        if (reported) {
+            Notices::resetRecord();
+            screen->save();
+            if (!QTest::qWaitFor([screen] { return !screen->isSaving(); }, 10000))
+                return found << where + QStringLiteral(": second save still saving");
+            if (Notices::shownCount() == 0 || Notices::lastStyle() == NoticeStyle::error)
+                found << where + QStringLiteral(": second save said \"%1\"").arg(Notices::lastText());
+            if (const QString after = serverClient(*sandbox, id); after != states.last())
+                found << where +
+                             QStringLiteral(": second save left %1, expected %2").arg(after, states.last());
+        }
         return found;
     };
 

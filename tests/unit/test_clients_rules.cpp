@@ -236,6 +236,38 @@ private Q_SLOTS:
             {K::create, "", "site:client-acme:hall", "Hall"}};
         QCOMPARE(locationWrites(opened, rows, QStringLiteral("client-acme")), expected);
     }
+
+    // A save failed after renaming Bureau and creating Hall; the server also
+    // lost Cave meanwhile. Saving again must send only what is left to do.
+    void saveAfterPartialFailureGoesOnFromTheServer() {
+        const QList<ClientLocation> stored{
+            location("site:client-acme:bureau-2", "Bureau 2"), location("site:client-acme:hall", "Hall"),
+            location("site:client-acme:cellier", "Cellier", true), location("site:client-acme:dup", "Dup")};
+        QList<LocationItem> rows{{QStringLiteral("site:client-acme:bureau"), "Bureau 2"},
+                                 {QStringLiteral("site:client-acme:cave"), "Cave"},
+                                 {std::nullopt, "Hall"},
+                                 {std::nullopt, "Cellier"},
+                                 {std::nullopt, "Annexe"}};
+        adoptStoredLocations(rows, stored);
+        const QList<LocationItem> expected{{QStringLiteral("site:client-acme:bureau-2"), "Bureau 2"},
+                                           {std::nullopt, "Cave"},
+                                           {QStringLiteral("site:client-acme:hall"), "Hall"},
+                                           {std::nullopt, "Cellier"},
+                                           {std::nullopt, "Annexe"}};
+        QCOMPARE(rows, expected);
+        using K = LocationWrite::Kind;
+        const QList<LocationWrite> writes{{K::remove, "site:client-acme:dup", "", ""},
+                                          {K::create, "", "site:client-acme:cave", "Cave"},
+                                          {K::create, "", "site:client-acme:cellier", "Cellier"},
+                                          {K::create, "", "site:client-acme:annexe", "Annexe"}};
+        QCOMPARE(locationWrites(stored, rows, QStringLiteral("client-acme")), writes);
+
+        // A stored location goes to one row only.
+        QList<LocationItem> twice{{std::nullopt, "Hall"}, {std::nullopt, "Hall"}};
+        adoptStoredLocations(twice, stored);
+        QCOMPARE(twice.at(0).locationId, std::optional<QString>(QStringLiteral("site:client-acme:hall")));
+        QCOMPARE(twice.at(1).locationId, std::nullopt);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestClientsRules)

@@ -4,6 +4,7 @@
 #include "shared/l10n/app_shared_localizations.h"
 #include "shared/utils/identifiers.h"
 
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -153,4 +154,29 @@ QList<LocationWrite> locationWrites(const QList<ClientLocation>& opened, const Q
                        generateLocationId(description, clientId), description});
     }
     return writes;
+}
+
+void adoptStoredLocations(QList<LocationItem>& rows, const QList<ClientLocation>& stored) {
+    QSet<QString> live;
+    for (const ClientLocation& location : stored)
+        if (!location.isDeleted())
+            live.insert(location.locationId);
+    QSet<QString> carried;
+    for (const LocationItem& row : std::as_const(rows))
+        if (row.locationId && live.contains(*row.locationId))
+            carried.insert(*row.locationId);
+    for (LocationItem& row : rows) {
+        if (row.locationId && live.contains(*row.locationId))
+            continue;
+        row.locationId.reset();
+        const QString description = row.description.trimmed();
+        for (const ClientLocation& location : stored) {
+            if (location.isDeleted() || carried.contains(location.locationId) ||
+                location.description.trimmed() != description)
+                continue;
+            row.locationId = location.locationId;
+            carried.insert(location.locationId);
+            break;
+        }
+    }
 }

@@ -89,3 +89,10 @@ struct LocationWrite {
 // skipped, and so is a location of `opened` that is in the bin: it had no row.
 QList<LocationWrite> locationWrites(const QList<ClientLocation>& opened, const QList<LocationItem>& rows,
                                     const QString& clientId);
+
+// After a save that failed part-way, the rows against what the server now
+// holds: a row whose id is no live stored location takes the id of the live
+// stored location with its description that no other row carries (the failed
+// save created or renamed it); without one it loses its id, to be created
+// again rather than skipped.
+void adoptStoredLocations(QList<LocationItem>& rows, const QList<ClientLocation>& stored);

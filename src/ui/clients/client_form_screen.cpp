@@ -1,6 +1,7 @@
 #include "ui/clients/client_form_screen.h"
 
 #include "domain/api/api_service.h"
+#include "domain/api/errors.h"
 #include "domain/clients/clients_texts.h"
 #include "domain/l10n/app_localizations.h"
 #include "domain/status/connection_error.h"
@@ -38,6 +39,18 @@ QToolButton* rowButton(const QString& icon, const QColor& colour, const QString&
     return button;
 }
 
+// Whether the server refused the request, and so did not do it. Anything
+// else (no answer, an answer the client could not take) leaves it unknown.
+bool refusedByServer(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiException& refusal) {
+        return refusal.status() >= 400 && refusal.status() < 500;
+    } catch (...) {
+        return false;
+    }
+}
+
 } // namespace
 
 QWidget* buildClientFormPane(const PaneServices& services, QWidget* parent) {
@@ -51,6 +64,7 @@ ClientFormScreen::ClientFormScreen(const PaneServices& services, QWidget* parent
     setObjectName(QStringLiteral("clientFormScreen"));
     if (services.arguments.canConvert<Client>())
         m_client = services.arguments.value<Client>();
+    m_stored = m_client;
 
     auto* titleBar = new QWidget(this);
     titleBar->setObjectName(QStringLiteral("clientFormTitleBar"));
@@ -266,19 +280,25 @@ QCoro::Task<> ClientFormScreen::saveTask() {
     redraw();
     const ClientFormFields fields = m_fields->fields();
     try {
-        QString clientId;
-        QList<LocationWrite> writes;
-        if (!isEditing()) {
+        if (m_saveFailed)
+            co_await catchUpWithServer();
+        if (!m_stored) {
             ClientCreate create = clientCreateFromFields(fields);
-            const Client created = co_await m_tasks.guard(m_api->createClient(create));
-            clientId = created.clientId;
-            writes = locationWrites({}, m_rows, clientId);
+            m_unansweredCreate = create;
+            try {
+                m_stored = co_await m_tasks.guard(m_api->createClient(create));
+            } catch (...) {
+                if (refusedByServer(std::current_exception()))
+                    m_unansweredCreate.reset();
+                throw;
+            }
+            m_unansweredCreate.reset();
         } else {
-            clientId = m_client->clientId;
-            ClientUpdate update = clientUpdateFromFields(fields, m_client);
-            co_await m_tasks.guard(m_api->updateClient(clientId, update));
-            writes = locationWrites(m_client->locations, m_rows, clientId);
+            ClientUpdate update = clientUpdateFromFields(fields, m_stored);
+            co_await m_tasks.guard(m_api->updateClient(m_stored->clientId, update));
         }
+        const QString clientId = m_stored->clientId;
+        const QList<LocationWrite> writes = locationWrites(m_stored->locations, m_rows, clientId);
         // One after the other, in order: a removal frees the identifier that
         // a creation with the same description takes.
         for (const LocationWrite& write : writes) {
@@ -309,8 +329,26 @@ QCoro::Task<> ClientFormScreen::saveTask() {
     } catch (const TaskCancelled&) {
         throw;
     } catch (...) {
+        m_saveFailed = true;
         m_host->showNotice(failedActionNotice(std::current_exception()), NoticeStyle::error);
     }
     m_saving = false;
     redraw();
+}
+
+QCoro::Task<> ClientFormScreen::catchUpWithServer() {
+    if (m_stored || m_unansweredCreate) {
+        const QString clientId = m_stored ? m_stored->clientId : m_unansweredCreate->clientId;
+        const QList<Client> clients = co_await m_tasks.guard(m_api->getClients());
+        const auto found = std::find_if(clients.cbegin(), clients.cend(),
+                                        [&](const Client& client) { return client.clientId == clientId; });
+        // An unanswered creation counts as done only if the client found is
+        // the one sent, not another of the same name's identifier.
+        if (found != clients.cend() && (m_stored || found->name == m_unansweredCreate->name)) {
+            m_stored = *found;
+            adoptStoredLocations(m_rows, found->locations);
+        }
+    }
+    m_unansweredCreate.reset();
+    m_saveFailed = false;
 }

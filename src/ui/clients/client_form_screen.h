@@ -43,6 +43,8 @@ public:
 private:
     QCoro::Task<> loadFormData();
     QCoro::Task<> saveTask();
+    // Before saving again after a failure: what the failed save did.
+    QCoro::Task<> catchUpWithServer();
     void redraw();
     void redrawRows();
     // Validates the dialog's text; applies it and closes the dialog when valid.
@@ -50,7 +52,13 @@ private:
 
     ApiService* m_api;
     PaneHost* m_host;
-    std::optional<Client> m_client;
+    std::optional<Client> m_client; // as the page opened it: none for a new client
+    // The client as the server holds it, as far as this page knows: a save
+    // that fails part-way leaves what it did, and the next one goes on from there.
+    std::optional<Client> m_stored;
+    // A creation whose answer never came: the server may hold it.
+    std::optional<ClientCreate> m_unansweredCreate;
+    bool m_saveFailed = false;
     QList<LocationItem> m_rows;
     bool m_loading = true;
     bool m_saving = false;
