@@ -12,6 +12,7 @@
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/connection_error_widget.h"
 #include "ui/widgets/dependency_label.h"
+#include "ui/widgets/enter_activates_buttons.h"
 #include "ui/widgets/visit_frequency_display.h"
 
 #include <QAbstractItemView>
@@ -21,6 +22,7 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <functional>
 #include <memory>
@@ -34,8 +36,8 @@ QString accessibleName(QWidget* widget) {
 }
 
 QString describe(const QWidget* widget) {
-    return QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(widget->metaObject()->className()),
-                                          widget->objectName());
+    return QStringLiteral("%1 \"%2\"")
+        .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName());
 }
 
 // Every control under `root` that Tab can reach and that has no name, hidden
@@ -107,8 +109,10 @@ using ScreenFactory = std::function<QWidget*()>;
 QWidget* statusViews() {
     auto* host = new QWidget;
     auto* layout = new QVBoxLayout(host);
-    layout->addWidget(new ConnectionErrorWidget(ConnectionErrorType::noNetwork, [] {}, host));
-    layout->addWidget(new ConnectionErrorWidget(ConnectionErrorType::serverUnavailable, [] {}, host));
+    layout->addWidget(new ConnectionErrorWidget(
+        ConnectionErrorType::noNetwork, [] {}, host));
+    layout->addWidget(new ConnectionErrorWidget(
+        ConnectionErrorType::serverUnavailable, [] {}, host));
     layout->addWidget(new DependencyLabel(QStringLiteral("Espresso"), DependencyState::deleted, host));
     layout->addWidget(new VisitFrequencyDisplay({1, 3, 5}, true, 13, host));
     return host;
@@ -126,7 +130,8 @@ private Q_SLOTS:
         isolateTestEnvironment("test_accessibility");
         installTranslations(QLocale(QStringLiteral("en")));
         auto& registry = ServiceRegistry::instance();
-        auto* api = registry.put(new ApiService(SecureStore(QStringLiteral("tavo_plin_test_accessibility"))), true);
+        auto* api =
+            registry.put(new ApiService(SecureStore(QStringLiteral("tavo_plin_test_accessibility"))), true);
         registry.put(new AuthController(api), true)->setEmployeeName(QStringLiteral("Anjali"));
     }
 
@@ -245,6 +250,48 @@ private Q_SLOTS:
                          qPrintable(describe(previous) + QStringLiteral(" then ") + describe(control)));
             previous = control;
         }
+    }
+
+    // Enter presses the focused button as Space does; in a dialog it stays
+    // with the default button.
+    void enterPressesTheFocusedButton() {
+        EnterActivatesButtons filter;
+        qApp->installEventFilter(&filter);
+        DashboardScreen screen;
+        screen.resize(1200, 800);
+        screen.show();
+        QApplication::setActiveWindow(&screen);
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        const QString before = screen.currentPaneKey();
+        const QList<QPushButton*> entries =
+            screen.sidebar()->findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^sidebarItem_")));
+        // The first pane shows at start: the last visible entry leads elsewhere.
+        auto other = std::find_if(entries.crbegin(), entries.crend(),
+                                  [](QPushButton* entry) { return entry->isVisible(); });
+        QVERIFY(other != entries.crend());
+        (*other)->setFocus();
+        QTest::keyClick(*other, Qt::Key_Return);
+        QTRY_VERIFY(screen.currentPaneKey() != before);
+
+        QDialog dialog;
+        auto* tool = new QToolButton(&dialog);
+        auto* accept = new QPushButton(QStringLiteral("OK"), &dialog);
+        accept->setDefault(true);
+        QObject::connect(accept, &QPushButton::clicked, &dialog, &QDialog::accept);
+        new QVBoxLayout(&dialog);
+        dialog.layout()->addWidget(tool);
+        dialog.layout()->addWidget(accept);
+        int toolClicks = 0;
+        QObject::connect(tool, &QToolButton::clicked, [&] { ++toolClicks; });
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        tool->setFocus();
+        QTest::keyClick(tool, Qt::Key_Return);
+        QTest::qWait(200);
+        QCOMPARE(toolClicks, 0);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        qApp->removeEventFilter(&filter);
     }
 };
 

@@ -1,10 +1,11 @@
 #include "ui/app/tavo_plin_app.h"
 
 #include "domain/auth/auth_controller.h"
-#include "ui/navigation/navigator.h"
 #include "ui/app/routes.h"
+#include "ui/navigation/navigator.h"
 #include "ui/navigation/service_registry.h"
 #include "ui/theme/theme.h"
+#include "ui/widgets/enter_activates_buttons.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -16,6 +17,7 @@ TavoPlinApp::TavoPlinApp(QWidget* parent) : QMainWindow(parent), m_navigator(new
     resize(1280, 800);
     setMinimumSize(900, 600);
     Theme::apply(*qApp);
+    qApp->installEventFilter(new EnterActivatesButtons(this));
     setCentralWidget(m_navigator->widget());
     registerAppRoutes(*m_navigator);
 
