@@ -301,17 +301,23 @@ private Q_SLOTS:
     // picture is drawn again. Either way it must match a map drawn afresh there.
     void aPannedMapLooksLikeOneDrawnThere_data() {
         QTest::addColumn<QPointF>("pan");
-        QTest::newRow("small drag") << QPointF(37, -23);
-        QTest::newRow("beyond the drawn border") << QPointF(-420, 310);
+        QTest::addColumn<bool>("newData"); // another client selected after the pan
+        QTest::newRow("small drag") << QPointF(37, -23) << false;
+        QTest::newRow("beyond the drawn border") << QPointF(-420, 310) << false;
+        QTest::newRow("small drag, then new data") << QPointF(37, -23) << true;
+        QTest::newRow("beyond the border, then new data") << QPointF(-420, 310) << true;
     }
     void aPannedMapLooksLikeOneDrawnThere() {
         QFETCH(QPointF, pan);
+        QFETCH(bool, newData);
         const PlanningState week = demoWeek();
         ClientMap panned;
         ClientMap fresh;
+        // With new data, the map drawn afresh has it from the start.
+        const QString later = newData ? QStringLiteral("client-caudan") : QStringLiteral("client-moka");
         for (ClientMap* view : {&panned, &fresh}) {
             view->resize(700, 500);
-            view->setData(week, {}, QStringLiteral("client-moka"), {});
+            view->setData(week, {}, view == &fresh ? later : QStringLiteral("client-moka"), {});
             view->show();
             QVERIFY(QTest::qWaitForWindowExposed(view));
             QTRY_VERIFY_WITH_TIMEOUT(allTilesDrawn(*view->map()), 10000);
@@ -322,6 +328,11 @@ private Q_SLOTS:
         fresh.map()->setCamera(moved);
         for (ClientMap* view : {&panned, &fresh})
             QTRY_VERIFY_WITH_TIMEOUT(allTilesDrawn(*view->map()), 10000);
+        if (newData) {
+            // The tiles drawn before stay under the new markers.
+            panned.map()->grab();
+            panned.setData(week, {}, later, {});
+        }
         const QImage after = panned.map()->grab().toImage();
         const QImage expected = fresh.map()->grab().toImage();
         QCOMPARE(after.size(), expected.size());
@@ -334,7 +345,8 @@ private Q_SLOTS:
         };
         // Rounding of sub-pixel positions may move an antialiased edge by a pixel, no more.
         const int pixels = after.width() * after.height();
-        QVERIFY2(differing(after, expected) < pixels / 200, qPrintable(QString::number(differing(after, expected))));
+        QVERIFY2(differing(after, expected) < pixels / 200,
+                 qPrintable(QString::number(differing(after, expected))));
         QVERIFY(differing(after, before) > pixels / 50);
     }
 

@@ -14,6 +14,7 @@
 #include <QPinchGesture>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <QtMath>
 #include <cmath>
 
 namespace {
@@ -25,6 +26,7 @@ constexpr double kDragThreshold = 4.0;
 // Parent levels searched for a stand-in while a tile is loading.
 constexpr int kFallbackLevels = 3;
 constexpr int kMaxSprites = 8000;
+constexpr int kMaxCircleSprites = 32;
 // How far beyond each edge the cached scene is drawn: a drag of up to this
 // many pixels only moves the cached picture.
 constexpr int kSceneMargin = 256;
@@ -91,7 +93,7 @@ void SlippyMap::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
         m_sprites.clear();
         m_markerSprites.fill(nullptr);
-        invalidateScene();
+        invalidateOverlays();
     }
     QWidget::changeEvent(event);
 }
@@ -154,7 +156,10 @@ void SlippyMap::requestTiles() {
 
 void SlippyMap::setCircles(QList<MapCircle> circles) {
     m_circles = std::move(circles);
-    invalidateScene();
+    // Circles share a few looks; the pictures of past ones go.
+    if (m_circleSprites.size() > kMaxCircleSprites)
+        m_circleSprites.clear();
+    invalidateOverlays();
 }
 
 void SlippyMap::setMarkers(QList<MapMarker> markers) {
@@ -185,7 +190,7 @@ void SlippyMap::setMarkers(QList<MapMarker> markers) {
         QAccessibleEvent event(this, QAccessible::ObjectReorder);
         QAccessible::updateAccessibility(&event);
     }
-    invalidateScene();
+    invalidateOverlays();
 }
 
 const MarkerSprite& SlippyMap::spriteFor(int index) const {
@@ -202,7 +207,8 @@ const MarkerSprite& SlippyMap::spriteFor(int index) const {
 }
 
 QPointF SlippyMap::frameOrigin(const QSizeF& frame) const {
-    return WebMercator::project(m_camera.center, m_camera.zoom) - QPointF(frame.width() / 2.0, frame.height() / 2.0);
+    return WebMercator::project(m_camera.center, m_camera.zoom) -
+           QPointF(frame.width() / 2.0, frame.height() / 2.0);
 }
 
 QPointF SlippyMap::markerPosition(int index, const QPointF& origin, double frameWidth) const {
@@ -241,11 +247,15 @@ int SlippyMap::markerAt(const QPointF& point) const {
     return -1;
 }
 
-void SlippyMap::drawLayers(QPainter& painter, const QPointF& origin, const QSize& frame, const QRect& area) {
-    // The camera of a view of the frame's size whose top left is `origin`.
-    const MapCamera camera{
-        WebMercator::unproject(origin + QPointF(frame.width() / 2.0, frame.height() / 2.0), m_camera.zoom),
-        m_camera.zoom};
+namespace {
+// The camera of a view of the frame's size whose top left is `origin`.
+MapCamera frameCamera(const QPointF& origin, const QSize& frame, double zoom) {
+    return {WebMercator::unproject(origin + QPointF(frame.width() / 2.0, frame.height() / 2.0), zoom), zoom};
+}
+} // namespace
+
+void SlippyMap::drawTiles(QPainter& painter, const QPointF& origin, const QSize& frame, const QRect& area) {
+    const MapCamera camera = frameCamera(origin, frame, m_camera.zoom);
     const QRectF areaF(area);
     painter.fillRect(area, MaterialColors::grey(300));
     const bool scaled = std::abs(m_camera.zoom - WebMercator::tileZoom(m_camera.zoom)) > 1e-6;
@@ -271,16 +281,45 @@ void SlippyMap::drawLayers(QPainter& painter, const QPointF& origin, const QSize
             break;
         }
     }
+}
 
+const QPixmap& SlippyMap::circleSprite(const MapCircle& circle) const {
+    const qreal ratio = devicePixelRatioF();
+    const QString key = QStringLiteral("%1/%2/%3/%4/%5")
+                            .arg(circle.radiusPixels)
+                            .arg(circle.strokeWidth)
+                            .arg(circle.fill.rgba(), 0, 16)
+                            .arg(circle.stroke.rgba(), 0, 16)
+                            .arg(ratio);
+    QPixmap& sprite = m_circleSprites[key];
+    if (sprite.isNull()) {
+        const double reach = circle.radiusPixels + circle.strokeWidth;
+        const QSize size(qCeil(2 * reach), qCeil(2 * reach));
+        sprite = QPixmap(size * ratio);
+        sprite.setDevicePixelRatio(ratio);
+        sprite.fill(Qt::transparent);
+        QPainter painter(&sprite);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(circle.strokeWidth > 0 ? QPen(circle.stroke, circle.strokeWidth) : QPen(Qt::NoPen));
+        painter.setBrush(circle.fill);
+        painter.drawEllipse(QPointF(reach, reach), circle.radiusPixels, circle.radiusPixels);
+    }
+    return sprite;
+}
+
+void SlippyMap::drawOverlays(QPainter& painter, const QPointF& origin, const QSize& frame,
+                             const QRect& area) {
+    const MapCamera camera = frameCamera(origin, frame, m_camera.zoom);
+    const QRectF areaF(area);
     painter.setRenderHint(QPainter::Antialiasing);
     for (const MapCircle& circle : std::as_const(m_circles)) {
         const QPointF center = WebMercator::toScreen(camera, frame, circle.center);
         const double reach = circle.radiusPixels + circle.strokeWidth;
         if (!QRectF(center - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)).intersects(areaF))
             continue;
-        painter.setPen(circle.strokeWidth > 0 ? QPen(circle.stroke, circle.strokeWidth) : QPen(Qt::NoPen));
-        painter.setBrush(circle.fill);
-        painter.drawEllipse(center, circle.radiusPixels, circle.radiusPixels);
+        // One picture per look: hundreds of antialiased ellipses cost
+        // several frames, their copies a fraction of one.
+        painter.drawPixmap(center - QPointF(reach, reach), circleSprite(circle));
     }
 
     // A marker's disc and label reach at most this far from its point.
@@ -295,13 +334,20 @@ void SlippyMap::drawLayers(QPainter& painter, const QPointF& origin, const QSize
 }
 
 void SlippyMap::invalidateScene() {
+    m_baseValid = false;
+    invalidateOverlays();
+}
+
+void SlippyMap::invalidateOverlays() {
     m_sceneValid = false;
     update();
 }
 
 bool SlippyMap::sceneCovers(const QPointF& viewOrigin) const {
-    return m_sceneValid && m_sceneZoom == m_camera.zoom && m_scene.devicePixelRatio() == devicePixelRatioF() &&
-           QRectF(m_sceneOrigin, m_scene.deviceIndependentSize()).contains(QRectF(viewOrigin, QSizeF(size())));
+    return m_sceneValid && m_sceneZoom == m_camera.zoom &&
+           m_scene.devicePixelRatio() == devicePixelRatioF() &&
+           QRectF(m_sceneOrigin, m_scene.deviceIndependentSize())
+               .contains(QRectF(viewOrigin, QSizeF(size())));
 }
 
 void SlippyMap::updateScene(const QPointF& viewOrigin) {
@@ -309,34 +355,58 @@ void SlippyMap::updateScene(const QPointF& viewOrigin) {
     const QRect whole(QPoint(), frame);
     const qreal ratio = devicePixelRatioF();
     const QPointF wanted = viewOrigin - QPointF(kSceneMargin, kSceneMargin);
-    const bool reusable = m_sceneValid && m_sceneZoom == m_camera.zoom && m_scene.devicePixelRatio() == ratio &&
-                          m_scene.deviceIndependentSize() == QSizeF(frame);
-    if (!reusable) {
-        m_scene = QPixmap(frame * ratio);
-        m_scene.setDevicePixelRatio(ratio);
+    const auto fits = [&](const QPixmap& picture) {
+        return picture.devicePixelRatio() == ratio && picture.deviceIndependentSize() == QSizeF(frame);
+    };
+    const auto fresh = [&] {
+        QPixmap picture(frame * ratio);
+        picture.setDevicePixelRatio(ratio);
+        return picture;
+    };
+    if (!m_baseValid || m_sceneZoom != m_camera.zoom || !fits(m_base)) {
+        if (!fits(m_base))
+            m_base = fresh();
+        if (!fits(m_scene))
+            m_scene = fresh();
         m_sceneOrigin = wanted;
-        QPainter painter(&m_scene);
-        drawLayers(painter, m_sceneOrigin, frame, whole);
-    } else {
-        // The picture moves by whole pixels, so what is drawn afresh along
+        QPainter painter(&m_base);
+        drawTiles(painter, m_sceneOrigin, frame, whole);
+        m_sceneValid = false;
+    } else if (!QRectF(m_sceneOrigin, frame).contains(QRectF(viewOrigin, QSizeF(size())))) {
+        // The pictures move by whole pixels, so what is drawn afresh along
         // the uncovered edges lines up exactly with what is kept.
         const QPoint shift = (m_sceneOrigin - wanted).toPoint();
         const QPointF origin = m_sceneOrigin - QPointF(shift);
-        if (m_spareScene.size() != m_scene.size() || m_spareScene.devicePixelRatio() != ratio) {
-            m_spareScene = QPixmap(frame * ratio);
-            m_spareScene.setDevicePixelRatio(ratio);
-        }
-        QPainter painter(&m_spareScene);
-        painter.drawPixmap(shift, m_scene);
         const QRegion uncovered = QRegion(whole) - QRegion(QRect(shift, frame));
-        painter.setClipRegion(uncovered);
-        drawLayers(painter, origin, frame, uncovered.boundingRect());
-        painter.end();
-        std::swap(m_scene, m_spareScene);
+        if (!fits(m_spareBase))
+            m_spareBase = fresh();
+        QPainter tiles(&m_spareBase);
+        tiles.drawPixmap(shift, m_base);
+        tiles.setClipRegion(uncovered);
+        drawTiles(tiles, origin, frame, uncovered.boundingRect());
+        tiles.end();
+        std::swap(m_base, m_spareBase);
+        if (m_sceneValid) {
+            if (!fits(m_spareScene))
+                m_spareScene = fresh();
+            QPainter painter(&m_spareScene);
+            painter.drawPixmap(shift, m_scene);
+            painter.setClipRegion(uncovered);
+            painter.drawPixmap(0, 0, m_base);
+            drawOverlays(painter, origin, frame, uncovered.boundingRect());
+            painter.end();
+            std::swap(m_scene, m_spareScene);
+        }
         m_sceneOrigin = origin;
+    }
+    if (!m_sceneValid) {
+        QPainter painter(&m_scene);
+        painter.drawPixmap(0, 0, m_base);
+        drawOverlays(painter, m_sceneOrigin, frame, whole);
     }
     m_sceneZoom = m_camera.zoom;
     m_sceneValid = true;
+    m_baseValid = true;
 }
 
 void SlippyMap::paintEvent(QPaintEvent*) {
@@ -365,6 +435,7 @@ void SlippyMap::placeOverlays() {
 void SlippyMap::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     m_sceneValid = false;
+    m_baseValid = false;
     placeOverlays();
     if (isVisible())
         applyPendingFit();

@@ -87,14 +87,21 @@ private:
     void placeOverlays();
     void retranslate();
     const MarkerSprite& spriteFor(int index) const;
+    // The circle drawn once, with its stroke, in a square of twice its reach.
+    const QPixmap& circleSprite(const MapCircle& circle) const;
     // The world pixel at the top left of a frame of this size centred on the camera.
     QPointF frameOrigin(const QSizeF& frame) const;
     // Where the marker's point falls in a frame whose top left is the world pixel `origin`.
     QPointF markerPosition(int index, const QPointF& origin, double frameWidth) const;
     QPointF markerScreenPosition(int index) const;
-    // Tiles, circles and markers of the frame whose top left is `origin`, within `area`.
-    void drawLayers(QPainter& painter, const QPointF& origin, const QSize& frame, const QRect& area);
+    // The tiles, then the circles and markers, of the frame whose top left is
+    // `origin`, within `area`.
+    void drawTiles(QPainter& painter, const QPointF& origin, const QSize& frame, const QRect& area);
+    void drawOverlays(QPainter& painter, const QPointF& origin, const QSize& frame, const QRect& area);
+    // Everything is drawn again.
     void invalidateScene();
+    // Only circles and markers changed: the tiles as drawn stay.
+    void invalidateOverlays();
     bool sceneCovers(const QPointF& viewOrigin) const;
     void updateScene(const QPointF& viewOrigin);
     void ensureMarkerVisible(int index);
@@ -117,13 +124,19 @@ private:
     // Each marker's sprite key, and its sprite once drawn.
     QList<QString> m_spriteKeys;
     mutable QList<const MarkerSprite*> m_markerSprites;
+    mutable QHash<QString, QPixmap> m_circleSprites;
     // Tiles, circles and markers as last drawn, beyond the view on every side.
     QPixmap m_scene;
-    // The previous picture's storage, reused by the next pan.
+    // The tiles alone, over the same area: new markers are drawn over them
+    // without scaling the tiles again.
+    QPixmap m_base;
+    // The previous pictures' storage, reused by the next pan.
     QPixmap m_spareScene;
+    QPixmap m_spareBase;
     QPointF m_sceneOrigin;
     double m_sceneZoom = -1.0;
     bool m_sceneValid = false;
+    bool m_baseValid = false;
     int m_focusedMarker = -1;
     std::optional<QPointF> m_pressPosition;
     QPointF m_lastDragPosition;
