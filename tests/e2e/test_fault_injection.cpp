@@ -272,6 +272,9 @@ private:
     // get all the time a loaded machine needs, so a reload never fails on
     // its own.
     void arm(int step, Fault fault);
+    // Before a reload's second try: a request of the failed write may still
+    // be on its way out, and the proxy must be listening again.
+    void settle(int waitMs);
 
     FaultProxy m_proxy;
     std::shared_ptr<MemorySecureStore> m_keys = std::make_shared<MemorySecureStore>();
@@ -291,6 +294,11 @@ void TestFaultInjection::cleanupTestCase() {
 void TestFaultInjection::arm(int step, Fault fault) {
     m_proxy.arm(step, fault);
     m_api->setRequestTimeout(fault == Fault::none ? 15000ms : 2500ms);
+}
+
+void TestFaultInjection::settle(int waitMs) {
+    QTest::qWait(waitMs);
+    m_proxy.resume();
 }
 
 std::unique_ptr<Sandbox> TestFaultInjection::freshServer() {
@@ -356,9 +364,7 @@ void TestFaultInjection::planningWriteFailsAtEveryStep() {
                 arm(0, Fault::none);
                 runTask(controller.loadWeekData());
                 if (!controller.errorMessage().isEmpty()) {
-                    // A request of the failed write may still be on its way out.
-                    QTest::qWait(300);
-                    m_proxy.resume();
+                    settle(300);
                     runTask(controller.loadWeekData());
                 }
                 if (!controller.errorMessage().isEmpty() || !controller.state()) {
@@ -460,10 +466,7 @@ void TestFaultInjection::binActionsFailAtEveryStep() {
                 arm(0, Fault::none);
                 runTask(controller.loadAll());
                 if (controller.loadState()->hasFailure()) {
-                    // As for the planning writes: a request of the failed
-                    // action may still be on its way out.
-                    QTest::qWait(1000);
-                    m_proxy.resume();
+                    settle(1000);
                     runTask(controller.loadAll());
                 }
                 QStringList shown;
@@ -605,12 +608,10 @@ void TestFaultInjection::routePageSaveFailsAtEveryStep() {
             try {
                 reloaded = describeClient(runTask(m_api->getClients()), id);
             } catch (const std::exception& error) {
-                // As for the planning writes: one more try, a moment later.
                 reloaded.clear();
                 if (attempt == 1)
                     found << where + QStringLiteral(": reload failed: ") + QString::fromUtf8(error.what());
-                QTest::qWait(1000);
-                m_proxy.resume();
+                settle(1000);
             }
         }
         if (!reloaded.isEmpty() && reloaded != held)

@@ -156,6 +156,18 @@ QList<LocationWrite> locationWrites(const QList<ClientLocation>& opened, const Q
     return writes;
 }
 
+std::optional<Client> clientAfterFailedSave(const QList<Client>& clients, const std::optional<Client>& stored,
+                                            const std::optional<ClientCreate>& unansweredCreate) {
+    if (!stored && !unansweredCreate)
+        return std::nullopt;
+    const QString clientId = stored ? stored->clientId : unansweredCreate->clientId;
+    const auto found = std::find_if(clients.cbegin(), clients.cend(),
+                                    [&](const Client& client) { return client.clientId == clientId; });
+    if (found == clients.cend() || (!stored && found->name != unansweredCreate->name))
+        return std::nullopt;
+    return *found;
+}
+
 void adoptStoredLocations(QList<LocationItem>& rows, const QList<ClientLocation>& stored) {
     QSet<QString> live;
     for (const ClientLocation& location : stored)

@@ -96,3 +96,11 @@ QList<LocationWrite> locationWrites(const QList<ClientLocation>& opened, const Q
 // save created or renamed it); without one it loses its id, to be created
 // again rather than skipped.
 void adoptStoredLocations(QList<LocationItem>& rows, const QList<ClientLocation>& stored);
+
+// After a save that failed part-way, the client as the server now holds it,
+// found in `clients`: the one the page had stored, or else the one of a
+// creation whose answer never came, which counts as done only if the client
+// found carries the name sent (not another client of the same identifier).
+// None when the server holds neither.
+std::optional<Client> clientAfterFailedSave(const QList<Client>& clients, const std::optional<Client>& stored,
+                                            const std::optional<ClientCreate>& unansweredCreate);

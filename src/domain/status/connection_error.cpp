@@ -1,7 +1,7 @@
 #include "domain/status/connection_error.h"
 
-#include "domain/l10n/app_localizations.h"
 #include "domain/api/errors.h"
+#include "domain/l10n/app_localizations.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -57,6 +57,18 @@ bool isConnectionError(const std::exception_ptr& error) {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
         return isConnectionError(e);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool isRefusal(const std::exception_ptr& error) {
+    if (!error)
+        return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiException& refusal) {
+        return refusal.status() >= 400 && refusal.status() < 500;
     } catch (...) {
         return false;
     }

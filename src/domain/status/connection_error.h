@@ -15,6 +15,11 @@ enum class ConnectionErrorType {
 bool isConnectionError(const std::exception& error);
 bool isConnectionError(const std::exception_ptr& error);
 
+// Whether the server refused the request (a 4xx reply), and so did not do
+// it. Anything else (no answer, an answer the client could not take) leaves
+// that unknown.
+bool isRefusal(const std::exception_ptr& error);
+
 // Which of the two connection panels fits a failure.
 ConnectionErrorType detectErrorType(const std::exception& error);
 ConnectionErrorType detectErrorType(const std::exception_ptr& error);

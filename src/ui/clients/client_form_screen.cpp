@@ -1,7 +1,6 @@
 #include "ui/clients/client_form_screen.h"
 
 #include "domain/api/api_service.h"
-#include "domain/api/errors.h"
 #include "domain/clients/clients_texts.h"
 #include "domain/l10n/app_localizations.h"
 #include "domain/status/connection_error.h"
@@ -37,18 +36,6 @@ QToolButton* rowButton(const QString& icon, const QColor& colour, const QString&
     button->setToolTip(tooltip);
     button->setAccessibleName(tooltip);
     return button;
-}
-
-// Whether the server refused the request, and so did not do it. Anything
-// else (no answer, an answer the client could not take) leaves it unknown.
-bool refusedByServer(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiException& refusal) {
-        return refusal.status() >= 400 && refusal.status() < 500;
-    } catch (...) {
-        return false;
-    }
 }
 
 } // namespace
@@ -288,7 +275,7 @@ QCoro::Task<> ClientFormScreen::saveTask() {
             try {
                 m_stored = co_await m_tasks.guard(m_api->createClient(create));
             } catch (...) {
-                if (refusedByServer(std::current_exception()))
+                if (isRefusal(std::current_exception()))
                     m_unansweredCreate.reset();
                 throw;
             }
@@ -338,15 +325,10 @@ QCoro::Task<> ClientFormScreen::saveTask() {
 
 QCoro::Task<> ClientFormScreen::catchUpWithServer() {
     if (m_stored || m_unansweredCreate) {
-        const QString clientId = m_stored ? m_stored->clientId : m_unansweredCreate->clientId;
         const QList<Client> clients = co_await m_tasks.guard(m_api->getClients());
-        const auto found = std::find_if(clients.cbegin(), clients.cend(),
-                                        [&](const Client& client) { return client.clientId == clientId; });
-        // An unanswered creation counts as done only if the client found is
-        // the one sent, not another of the same name's identifier.
-        if (found != clients.cend() && (m_stored || found->name == m_unansweredCreate->name)) {
-            m_stored = *found;
-            adoptStoredLocations(m_rows, found->locations);
+        if (std::optional<Client> held = clientAfterFailedSave(clients, m_stored, m_unansweredCreate)) {
+            m_stored = std::move(held);
+            adoptStoredLocations(m_rows, m_stored->locations);
         }
     }
     m_unansweredCreate.reset();

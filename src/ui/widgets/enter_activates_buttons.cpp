@@ -14,8 +14,10 @@ bool EnterActivatesButtons::eventFilter(QObject* watched, QEvent* event) {
     if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
         (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || key->isAutoRepeat())
         return false;
-    auto* button = qobject_cast<QAbstractButton*>(watched);
-    if (button == nullptr || (!qobject_cast<QPushButton*>(button) && !qobject_cast<QToolButton*>(button)))
+    QAbstractButton* button = qobject_cast<QPushButton*>(watched);
+    if (button == nullptr)
+        button = qobject_cast<QToolButton*>(watched);
+    if (button == nullptr)
         return false;
     if (!button->hasFocus() || !button->isEnabled() || qobject_cast<QDialog*>(button->window()))
         return false;
