@@ -34,6 +34,17 @@
 <context>
     <name>PlanningConfirmations</name>
     <message>
+        <source>Save into another week</source>
+        <translation>Enregistrer dans une autre semaine</translation>
+    </message>
+    <message numerus="yes">
+        <source>Save %n changes made on %1 into %2?</source>
+        <translation>
+            <numerusform>Enregistrer %n modification faite en %1 dans %2 ?</numerusform>
+            <numerusform>Enregistrer %n modifications faites en %1 dans %2 ?</numerusform>
+        </translation>
+    </message>
+    <message>
         <source>Reset week</source>
         <translation>Réinitialiser la semaine</translation>
     </message>
@@ -229,6 +240,13 @@
     <message>
         <source>Save</source>
         <translation>Enregistrer</translation>
+    </message>
+</context>
+<context>
+    <name>PlanningBody</name>
+    <message>
+        <source>Working…</source>
+        <translation>Traitement en cours…</translation>
     </message>
 </context>
 </TS>

@@ -73,6 +73,8 @@ public:
     QList<FakeRoute> routes;
     // Requests (by describe()) answered 500 "boom" instead.
     QStringList failing;
+    // Requests (by describe()) answered 409, as when another user changed the week.
+    QStringList conflicting;
     int nextId = 1;
 
     const FakeRoute* route(const QString& id) const {
@@ -86,6 +88,8 @@ public:
         const QString what = describe(request);
         if (failing.contains(what))
             return FakeResponse(500, "boom", "text/plain");
+        if (conflicting.contains(what))
+            return FakeResponse(409, R"({"error":"changed elsewhere"})");
         const QStringList parts = what.section(QLatin1Char(' '), 1).split(QLatin1Char('/'));
         const QByteArray method = request.method;
         if (method == "GET" && parts == QStringList{"operators"})
@@ -280,8 +284,9 @@ private Q_SLOTS:
     void copyVanStock();
     void previousWeekVanStock();
 
-    void writesAfterFailedLoadStayOnShownWeek_data();
-    void writesAfterFailedLoadStayOnShownWeek();
+    void writesRefusedWhereTheyCouldLandElsewhere_data();
+    void writesRefusedWhereTheyCouldLandElsewhere();
+    void conflictReloadsTheWeek();
     void destroyWhileAwaiting_data();
     void destroyWhileAwaiting();
 
@@ -798,41 +803,133 @@ void TestRoutePlanningController::previousWeekVanStock() {
     QCOMPARE(controller->errorMessage(), QString());
 }
 
-void TestRoutePlanningController::writesAfterFailedLoadStayOnShownWeek_data() {
-    QTest::addColumn<bool>("copy"); // else a save that creates op1's route
-    QTest::newRow("copy previous week") << true;
-    QTest::newRow("save creating a route") << false;
+// Every write of the controller, by name: the rethrowing ones throw, the
+// others publish their failure in errorMessage.
+QCoro::Task<> startWrite(RoutePlanningController* controller, const QString& write) {
+    if (write == "save")
+        return controller->saveAttributions(pendingOf({{"B", "op1"}}));
+    if (write == "copy")
+        return controller->copyFromPreviousWeek();
+    if (write == "reset")
+        return controller->resetWeek();
+    if (write == "van stock")
+        return controller->saveVanStock("r-now", QList<VanStockItem>{{"item-water", 2.0}});
+    if (write == "van stock batch")
+        return controller->saveVanStockBatch({{"r-now", {{"item-water", 2.0}}}}, {"r-now"});
+    return controller->copyVanStockFromPreviousWeek("op2");
 }
 
-// After a failed load the selected week (12) is not the one on screen (11):
-// the routes a write deletes and those it creates must belong to one week.
-void TestRoutePlanningController::writesAfterFailedLoadStayOnShownWeek() {
-    QFETCH(bool, copy);
-    m_backend.routes = {{"r-now", "op2", 2026, 11, {"c1"}, {"A"}}, {"p1", "op1", 2026, 10, {"c2"}, {"B"}}};
+bool rethrows(const QString& write) {
+    return write == "save" || write == "van stock" || write == "van stock batch";
+}
+
+void TestRoutePlanningController::writesRefusedWhereTheyCouldLandElsewhere_data() {
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<QString>("refusal");
+    const QString notLoaded = QStringLiteral("The selected week is not loaded. Reload it, then try again.");
+    const struct {
+        const char* situation;
+        QString refusal;
+    } situations[] = {
+        {"past week", QStringLiteral("Cannot modify a past week")},
+        {"after a failed load of the next week", notLoaded},
+        {"while the next week loads", notLoaded},
+        {"while a refresh runs", notLoaded},
+        {"while another write runs",
+         QStringLiteral("Another change is still being saved. Try again once it is done.")},
+    };
+    for (const auto& situation : situations)
+        for (const char* write : {"save", "copy", "reset", "van stock", "van stock batch", "copy van stock"})
+            QTest::addRow("%s: %s", situation.situation, write)
+                << QString::fromLatin1(situation.situation) << QString::fromLatin1(write) << situation.refusal;
+}
+
+// A write never reaches the server when it could land on a week the user does
+// not see (the one shown before a failed or running load), on a past week, or
+// on a snapshot another write is already changing.
+void TestRoutePlanningController::writesRefusedWhereTheyCouldLandElsewhere() {
+    QFETCH(QString, situation);
+    QFETCH(QString, write);
+    QFETCH(QString, refusal);
+    m_backend.routes = {{"r-now", "op2", 2026, 11, {"c1"}, {"A"}},
+                        {"p1", "op2", 2026, 10, {"c2"}, {"B"}, {{"item-water", 1.0}}},
+                        {"p0", "op2", 2026, 9, {"c2"}, {"B"}, {{"item-water", 1.0}}}};
     auto controller = loadedController();
-    m_backend.failing = {"GET routes/by-week/2026/12"};
-    controller->nextWeek();
-    QTRY_VERIFY(!controller->isLoading());
-    QCOMPARE(controller->state()->weekNumber(), 11);
-
-    if (copy)
-        runTask(controller->copyFromPreviousWeek());
-    else
-        runTask(controller->saveAttributions(pendingOf({{"B", "op1"}})));
-
-    QStringList week11;
-    for (const FakeRoute& route : m_backend.routes) {
-        QVERIFY2(route.week != 12, qPrintable(route.id));
-        if (route.week == 11)
-            week11.append(route.id + QLatin1Char(':') + route.employee.value_or(QString()));
-    }
-    week11.sort();
-    QCOMPARE(week11, copy ? QStringList{"r1:op1"} : (QStringList{"r-now:op2", "r1:op1"}));
-    if (!copy) {
-        // The new route joined the week on screen, so a second save finds it.
-        QVERIFY(controller->state()->getRouteForOperator("op1"));
+    std::optional<QCoro::Task<>> running;
+    if (situation == "past week") {
+        controller->previousWeek();
+        QTRY_VERIFY(!controller->isLoading());
+        QCOMPARE(controller->state()->weekNumber(), 10);
+    } else if (situation == "after a failed load of the next week") {
+        m_backend.failing = {"GET routes/by-week/2026/12"};
+        controller->nextWeek();
+        QTRY_VERIFY(!controller->isLoading());
         QCOMPARE(controller->state()->weekNumber(), 11);
+    } else {
+        m_server.setAutomatic(false);
+        if (situation == "while the next week loads")
+            controller->nextWeek();
+        else if (situation == "while a refresh runs")
+            running.emplace(controller->loadWeekData());
+        else
+            running.emplace(controller->saveAttributions(pendingOf({{"C", "op1"}})));
+        QTRY_VERIFY(!m_server.held().isEmpty());
     }
+    QVERIFY(!controller->canWrite());
+    m_server.clear();
+    const QList<RouteModel> before = controller->state()->routes();
+
+    std::exception_ptr failure;
+    try {
+        runTask(startWrite(controller.get(), write));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+
+    for (const RecordedRequest& request : m_server.requests())
+        QVERIFY2(request.method == "GET" && !describe(request).startsWith("GET routes"),
+                 qPrintable(describe(request)));
+    if (rethrows(write)) {
+        QVERIFY(failure);
+        QCOMPARE(failureText(failure), refusal);
+    } else {
+        QVERIFY(!failure);
+        QCOMPARE(controller->errorMessage(), refusal);
+    }
+    QCOMPARE(controller->state()->routes().size(), before.size());
+    m_server.setAutomatic(true);
+    m_server.release();
+}
+
+// The server refuses a write because another user planned the week (409):
+// the week is reloaded, so the screen shows what the server holds, and the
+// caller learns why; a write that only publishes says it in errorMessage.
+void TestRoutePlanningController::conflictReloadsTheWeek() {
+    m_backend.routes = {{"p1", "op1", 2026, 10, {"c2"}, {"B"}}};
+    auto controller = loadedController();
+    // Meanwhile, elsewhere: op1 got a route this week, so creating one is refused.
+    m_backend.routes.append({"r-other", "op1", 2026, 11, {"c3"}, {"C"}});
+    m_backend.conflicting = {"POST routes"};
+
+    std::exception_ptr failure;
+    try {
+        runTask(controller->saveAttributions(pendingOf({{"A", "op1"}})));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    QVERIFY(isWeekChangedElsewhere(failure));
+    QCOMPARE(roundsOf(m_server), (Rounds{{"POST routes"}, reload(2026, 11)}));
+    QVERIFY(controller->state()->getRouteForOperator("op1"));
+    // The table stays: the notice is the caller's.
+    QCOMPARE(controller->errorMessage(), QString());
+    QVERIFY(controller->canWrite());
+
+    // Copying the previous week meets the same refusal.
+    m_server.clear();
+    runTask(controller->copyFromPreviousWeek());
+    QCOMPARE(controller->errorMessage(), weekChangedElsewhereText());
+    QCOMPARE(roundsOf(m_server).last(), reload(2026, 11));
 }
 
 void TestRoutePlanningController::destroyWhileAwaiting_data() {

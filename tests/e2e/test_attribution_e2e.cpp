@@ -7,6 +7,7 @@
 #include "domain/app/environment.h"
 #include "domain/dashboard/dashboard_shell.h"
 #include "domain/l10n/translations.h"
+#include "domain/route_planning/planning_errors.h"
 #include "domain/route_planning/route_planning_controller.h"
 #include "domain/route_planning/week_rules.h"
 #include "run_task.h"
@@ -45,6 +46,7 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void assignSaveCopyReset();
+    void twoUsersSaveOneWeekAtOnce();
 
 private:
     bool idle() {
@@ -146,6 +148,85 @@ void TestAttributionE2e::assignSaveCopyReset() {
         QVERIFY(idle());
         QCOMPARE(m_controller->state()->assignedMachinesCount(), 0);
     }
+}
+
+// Two office users plan the same unplanned week at the same moment, with
+// assignments that overlap (both give op1 a route; both move one client's
+// machines). The server keeps the week whole: one route per operator, each
+// machine in one route; the side that lost is told and keeps its changes,
+// and saving them again then succeeds.
+void TestAttributionE2e::twoUsersSaveOneWeekAtOnce() {
+    const PlanningWeek week{currentWeek().year + 1, 30};
+    std::unique_ptr<RoutePlanningController> controllers[2];
+    std::unique_ptr<AttributionScreenContent> screens[2];
+    for (int i = 0; i < 2; ++i) {
+        controllers[i] = std::make_unique<RoutePlanningController>(m_api);
+        controllers[i]->selectWeek(week.year, week.weekNumber);
+        QVERIFY(QTest::qWaitFor([&] { return !controllers[i]->isLoading() && controllers[i]->state(); }, 20000));
+        QVERIFY(controllers[i]->state()->isCreationMode());
+        PaneServices services;
+        services.index = DashboardPane::attribution;
+        services.host = &m_host;
+        services.api = m_api;
+        RoutePlanningController* controller = controllers[i].get();
+        services.planning = [controller] {
+            return controller;
+        };
+        screens[i] = std::make_unique<AttributionScreenContent>(services);
+    }
+    const PlanningState& state = *controllers[0]->state();
+    QVERIFY(state.operators().size() >= 2);
+    const QString op1 = state.operators().at(0).employeeId;
+    const QString op2 = state.operators().at(1).employeeId;
+    QStringList clients;
+    for (const Client& client : state.clients())
+        if (!client.isDeleted() && !state.machineSerialsOfClient(client.clientId).isEmpty() && clients.size() < 2)
+            clients.append(client.clientId);
+    QCOMPARE(clients.size(), 2);
+    const QList<QString> first = state.machineSerialsOfClient(clients[0]);
+    const QList<QString> second = state.machineSerialsOfClient(clients[1]);
+    // User 0: both clients to op1. User 1: the first to op1, the second to op2.
+    screens[0]->assignMachines(first + second, op1);
+    screens[1]->assignMachines(first, op1);
+    screens[1]->assignMachines(second, op2);
+
+    Notices::resetRecord();
+    QCoro::Task<> saves[2] = {screens[0]->saveChanges(), screens[1]->saveChanges()};
+    QVERIFY(QTest::qWaitFor([&] { return saves[0].isReady() && saves[1].isReady(); }, 30000));
+    QVERIFY(QTest::qWaitFor([&] { return !controllers[0]->isLoading() && !controllers[1]->isLoading(); }, 20000));
+
+    auto checkWeekIsWhole = [&] {
+        const QList<RouteModel> routes = runTask(m_api->getRoutesByWeek(week.year, week.weekNumber));
+        QSet<QString> operators;
+        QSet<QString> machines;
+        for (const RouteModel& route : routes) {
+            QVERIFY2(!operators.contains(route.employeeId.value_or(QString())), qPrintable(route.routeId));
+            operators.insert(route.employeeId.value_or(QString()));
+            for (const QString& machine : route.machineIds) {
+                QVERIFY2(!machines.contains(machine), qPrintable(machine));
+                machines.insert(machine);
+            }
+        }
+    };
+    checkWeekIsWhole();
+    int losers = 0;
+    for (int i = 0; i < 2; ++i)
+        if (!screens[i]->pendingChanges().isEmpty())
+            ++losers;
+    QVERIFY(losers >= 1);
+    QCOMPARE(int(Notices::shownTexts().count(weekChangedElsewhereText())), losers);
+
+    // The losing side saves again, on the week as the server now holds it.
+    for (int i = 0; i < 2; ++i) {
+        if (screens[i]->pendingChanges().isEmpty())
+            continue;
+        runTask(screens[i]->saveChanges());
+        QVERIFY(screens[i]->pendingChanges().isEmpty());
+    }
+    checkWeekIsWhole();
+    runTask(controllers[0]->loadWeekData());
+    runTask(controllers[0]->resetWeek());
+    QVERIFY(controllers[0]->state()->isCreationMode());
 }
 
 QTEST_MAIN(TestAttributionE2e)

@@ -6,6 +6,7 @@
 #include "domain/app/environment.h"
 #include "domain/dashboard/dashboard_shell.h"
 #include "domain/l10n/translations.h"
+#include "domain/route_planning/planning_errors.h"
 #include "domain/route_planning/route_planning_controller.h"
 #include "domain/route_planning/week_rules.h"
 #include "fake_http_server.h"
@@ -77,6 +78,10 @@ public:
     QList<FakeRoute> routes;
     int nextId = 10;
     QStringList writes;
+    // "year/week" whose routes answer 500.
+    QString failingWeek;
+    // Writes ("POST routes", …) answered 409, as when another user changed the week.
+    QStringList conflicting;
 
     FakeResponse handle(const RecordedRequest& request) {
         QString path = QUrl::fromPercentEncoding(request.path);
@@ -108,6 +113,9 @@ public:
                                               QJsonObject{{"serial_number", "B"}, {"client_id", "c1"}},
                                               QJsonObject{{"serial_number", "C"}, {"client_id", "c2"}},
                                               QJsonObject{{"serial_number", "D"}, {"client_id", "c3"}}}));
+        if (method == "GET" && parts.size() == 4 && parts[1] == "by-week" &&
+            parts[2] + QLatin1Char('/') + parts[3] == failingWeek)
+            return FakeResponse(500, "boom", "text/plain");
         if (method == "GET" && parts.size() == 4 && parts[1] == "by-week") {
             QJsonArray result;
             for (const FakeRoute& r : routes)
@@ -122,6 +130,8 @@ public:
             return FakeResponse(200, compact(result));
         }
         writes << QString::fromLatin1(method) + QLatin1Char(' ') + path;
+        if (conflicting.contains(writes.last()))
+            return FakeResponse(409, R"({"error":"changed elsewhere"})");
         if (method == "POST" && path == "routes") {
             const QJsonObject body = QJsonDocument::fromJson(request.body).object();
             routes.append({QStringLiteral("r%1").arg(nextId++),
@@ -182,6 +192,10 @@ private Q_SLOTS:
     void dialogAssignmentsAreSavedOnClose();
     void leaveDialogAnswers_data();
     void leaveDialogAnswers();
+    void writeControlsFollowTheWeekOnScreen_data();
+    void writeControlsFollowTheWeekOnScreen();
+    void savingChangesOfAnotherWeekAsksFirst();
+    void conflictKeepsPendingChanges();
     void screenshots();
 
 private:
@@ -210,6 +224,8 @@ void TestPlanningScreens::init() {
     m_backend.routes = {{"r1", "op1", m_week.year, m_week.weekNumber, {"c1", "c2"}, {"A", "C"}},
                         {"r2", "op2", m_week.year, m_week.weekNumber, {"c1"}, {"B"}}};
     m_backend.writes.clear();
+    m_backend.failingWeek.clear();
+    m_backend.conflicting.clear();
     m_host.moves.clear();
     m_controller = std::make_unique<RoutePlanningController>(m_api.get());
     Notices::resetRecord();
@@ -507,6 +523,124 @@ void TestPlanningScreens::leaveDialogAnswers() {
     }
 }
 
+void TestPlanningScreens::writeControlsFollowTheWeekOnScreen_data() {
+    QTest::addColumn<QString>("situation");
+    QTest::newRow("past week") << "past week";
+    QTest::newRow("while the next week loads") << "loading";
+    QTest::newRow("after a failed load of the next week") << "failed load";
+    QTest::newRow("while a save runs") << "saving";
+}
+
+// With a pending change, no control can write it where the user does not see:
+// a past week, the week shown before a running or failed load, or a second
+// time while the first save runs. Ctrl+S and the leave dialog follow.
+void TestPlanningScreens::writeControlsFollowTheWeekOnScreen() {
+    QFETCH(QString, situation);
+    load();
+    AttributionScreenContent screen(services(DashboardPane::attribution));
+    screen.resize(1000, 600);
+    screen.show();
+    screen.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    auto* save = screen.findChild<QPushButton*>("saveButton");
+    auto* reset = screen.findChild<QPushButton*>("resetWeekButton");
+    screen.assignMachines({QStringLiteral("D")}, QStringLiteral("op1"));
+    QVERIFY(save->isVisible() && save->isEnabled() && reset->isEnabled());
+
+    const PlanningWeek next = nextWeek(m_week);
+    if (situation == "past week") {
+        const PlanningWeek past = previousWeek(m_week);
+        m_controller->selectWeek(past.year, past.weekNumber);
+        QVERIFY(QTest::qWaitFor([&] { return !m_controller->isLoading(); }));
+    } else if (situation == "loading") {
+        m_controller->nextWeek();
+    } else if (situation == "failed load") {
+        m_backend.failingWeek = QStringLiteral("%1/%2").arg(next.year).arg(next.weekNumber);
+        m_controller->nextWeek();
+        QVERIFY(QTest::qWaitFor([&] { return !m_controller->isLoading(); }));
+    } else {
+        save->click();
+    }
+
+    const bool past = situation == "past week";
+    const bool weekShown = past || situation == "saving";
+    QCOMPARE(save->isVisible(), !past);
+    QVERIFY(!save->isEnabled());
+    QVERIFY(!reset->isVisible() || !reset->isEnabled());
+    QCOMPARE(reset->isVisible(), situation == "saving");
+    QVERIFY(!screen.findChild<QPushButton*>("vanStockButton")->isVisible());
+    QCOMPARE(screen.findChild<QWidget*>("indicatorsRow")->isVisible(), weekShown);
+    QCOMPARE(screen.findChild<QLabel*>("readOnlyBadge")->isVisible(), past);
+
+    // Leaving asks, but offers no Save: it could not run now.
+    UnsavedChangesDialog::setNextAnswer(UnsavedChangesDialog::Answer::cancel);
+    runTask(screen.goBack());
+    QVERIFY(!UnsavedChangesDialog::lastOfferedSave());
+
+    // Ctrl+S, twice, sends nothing more than the save already running.
+    QTest::keyClick(&screen, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(&screen, Qt::Key_S, Qt::ControlModifier);
+    if (situation == "saving") {
+        // Assignments stay possible while the save runs; they stay pending after it.
+        AttributionTableView* view = screen.table()->view();
+        view->setFocus();
+        view->setCurrentIndex(model(&screen)->index(2, 1));
+        QTest::keyClick(view, Qt::Key_2);
+    }
+    QVERIFY(QTest::qWaitFor([&] { return !m_controller->isLoading(); }));
+    QTest::qWait(50);
+    QCOMPARE(m_backend.writes, situation == "saving"
+                                   ? QStringList({"POST routes/r1/machines/D", "POST routes/r1/clients/c3"})
+                                   : QStringList());
+    QCOMPARE(screen.pendingChanges().value(QStringLiteral("D")),
+             std::optional<QString>(situation == "saving" ? "op2" : "op1"));
+
+}
+
+// Pending changes survive a change of week; saving them into another week
+// names both weeks and is not the default answer.
+void TestPlanningScreens::savingChangesOfAnotherWeekAsksFirst() {
+    load();
+    AttributionScreenContent screen(services(DashboardPane::attribution));
+    screen.show();
+    screen.assignMachines({QStringLiteral("D")}, QStringLiteral("op1"));
+    screen.assignMachines({QStringLiteral("B")}, QStringLiteral("op1"));
+    m_controller->nextWeek();
+    QVERIFY(QTest::qWaitFor([&] { return !m_controller->isLoading(); }));
+    const PlanningWeek next = nextWeek(m_week);
+
+    ConfirmDialog::setNextAnswer(false);
+    runTask(screen.saveChanges());
+    QCOMPARE(ConfirmDialog::askedCount(), 1);
+    QCOMPARE(ConfirmDialog::lastRequest().message,
+             QStringLiteral("Save 2 changes made on %1 into %2?")
+                 .arg(weekLabel(m_week.year, m_week.weekNumber), weekLabel(next.year, next.weekNumber)));
+    QVERIFY(ConfirmDialog::lastRequest().cancelIsDefault);
+    QVERIFY(m_backend.writes.isEmpty());
+    QCOMPARE(screen.pendingChanges().size(), 2);
+
+    ConfirmDialog::setNextAnswer(true);
+    runTask(screen.saveChanges());
+    QVERIFY(m_backend.writes.contains(QStringLiteral("POST routes")));
+    QVERIFY(screen.pendingChanges().isEmpty());
+    QCOMPARE(m_backend.routes.last().week, next.weekNumber);
+}
+
+// Another user planned the week meanwhile: the week is reloaded, the user is
+// told so, and what they meant to change is still pending.
+void TestPlanningScreens::conflictKeepsPendingChanges() {
+    load();
+    AttributionScreenContent screen(services(DashboardPane::attribution));
+    screen.show();
+    m_backend.conflicting = {QStringLiteral("POST routes/r1/machines/D")};
+    screen.assignMachines({QStringLiteral("D")}, QStringLiteral("op1"));
+    runTask(screen.saveChanges());
+    QCOMPARE(Notices::lastText(), weekChangedElsewhereText());
+    QCOMPARE(screen.pendingChanges().size(), 1);
+    QCOMPARE(screen.body()->body(), PlanningBody::Body::content);
+    QVERIFY(screen.findChild<QPushButton*>("saveButton")->isEnabled());
+}
+
 void TestPlanningScreens::screenshots() {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     for (const QString& language : {QStringLiteral("en"), QStringLiteral("fr")}) {
@@ -533,6 +667,25 @@ void TestPlanningScreens::screenshots() {
             screen.assignMachines({QStringLiteral("D")}, QStringLiteral("op1"));
             screen.assignMachines({QStringLiteral("B")}, QStringLiteral("op1"));
             QVERIFY(screen.grab().save(screenshotPath(QStringLiteral("attribution_table_") + suffix)));
+            if (mode == Theme::Mode::Dark)
+                continue;
+            // The week states where nothing may be written: a past week, a
+            // week still loading and a week whose load failed.
+            const PlanningWeek past = previousWeek(m_week);
+            m_controller->selectWeek(past.year, past.weekNumber);
+            QVERIFY(QTest::qWaitFor([&] { return !m_controller->isLoading(); }));
+            QTest::qWait(50);
+            QVERIFY(screen.grab().save(screenshotPath(QStringLiteral("attribution_past_week_") + suffix)));
+            m_controller->selectWeek(m_week.year, m_week.weekNumber);
+            QVERIFY(screen.grab().save(screenshotPath(QStringLiteral("attribution_loading_") + suffix)));
+            QVERIFY(QTest::qWaitFor([&] { return !m_controller->isLoading(); }));
+            const PlanningWeek next = nextWeek(m_week);
+            m_backend.failingWeek = QStringLiteral("%1/%2").arg(next.year).arg(next.weekNumber);
+            m_controller->nextWeek();
+            QVERIFY(QTest::qWaitFor([&] { return !m_controller->isLoading(); }));
+            QTest::qWait(50);
+            QVERIFY(screen.grab().save(screenshotPath(QStringLiteral("attribution_failed_load_") + suffix)));
+            m_backend.failingWeek.clear();
         }
     }
     installTranslations(QLocale(QStringLiteral("en")));

@@ -61,10 +61,13 @@ PlanningState planned() {
                           route(QStringLiteral("r2"), QStringLiteral("op2"), {"B"})});
 }
 
-PendingChanges pending(std::initializer_list<std::pair<const char*, const char*>> entries) {
+// The week of planned().
+const IsoWeek w50{2026, 50};
+
+PendingChanges pending(std::initializer_list<std::pair<const char*, const char*>> entries, IsoWeek week = w50) {
     PendingChanges result;
     for (const auto& [serial, op] : entries)
-        result.set(QString::fromLatin1(serial), QString::fromLatin1(op));
+        result.set(QString::fromLatin1(serial), QString::fromLatin1(op), week);
     return result;
 }
 
@@ -150,11 +153,11 @@ private Q_SLOTS:
     void undoRedoSequences() {
         PendingChangesHistory history;
         QVERIFY(!history.canUndo() && !history.canRedo());
-        history.assign({"A", "B"}, "op1");
-        history.assign({"A"}, "op2");
+        history.assign({"A", "B"}, "op1", w50);
+        history.assign({"A"}, "op2", w50);
         QCOMPARE(history.current(), pending({{"A", "op2"}, {"B", "op1"}}));
         // A change that changes nothing is no step.
-        history.assign({"A"}, "op2");
+        history.assign({"A"}, "op2", w50);
         history.undo();
         QCOMPARE(history.current(), pending({{"A", "op1"}, {"B", "op1"}}));
         history.undo();
@@ -169,7 +172,7 @@ private Q_SLOTS:
 
         // A new change after an undo drops what could be redone.
         history.undo();
-        history.assign({"C"}, "");
+        history.assign({"C"}, "", w50);
         QVERIFY(!history.canRedo());
         QCOMPARE(history.current(), pending({{"A", "op1"}, {"B", "op1"}, {"C", ""}}));
         // Undo restores the order the machines were first touched in.
@@ -202,6 +205,37 @@ private Q_SLOTS:
         history.record(
             withClientAssigned(state, history.current(), QStringLiteral("c3"), QStringLiteral("op1")));
         QVERIFY(history.canRedo());
+    }
+
+    // A digit sends only what the assignment dialog would let the user select:
+    // a machine in the bin that a route still holds stays where it is.
+    void digitSkipsMachinesInTheBin() {
+        const PlanningState state(2026, 50, operators(2), {client(QStringLiteral("c1"))},
+                                  {machine(QStringLiteral("A"), QStringLiteral("c1")),
+                                   machine(QStringLiteral("X"), QStringLiteral("c1"), true)},
+                                  {route(QStringLiteral("r1"), QStringLiteral("op1"), {"A", "X"})});
+        QCOMPARE(withClientAssigned(state, {}, QStringLiteral("c1"), QStringLiteral("op2")),
+                 pending({{"A", "op2"}}));
+        QCOMPARE(withClientAssigned(state, {}, QStringLiteral("c1"), QString()), pending({{"A", ""}}));
+    }
+
+    // Pending changes remember their week; a save leaves what changed meanwhile.
+    void pendingChangesKnowTheirWeekAndWhatWasSaved() {
+        const IsoWeek w51{2026, 51};
+        PendingChanges changes = pending({{"A", "op1"}, {"B", "op2"}});
+        changes.set(QStringLiteral("C"), QStringLiteral("op1"), w51);
+        changes.set(QStringLiteral("A"), QStringLiteral("op1"), w50);
+        QCOMPARE(changes.weeksMadeOn(), (QList<IsoWeek>{w50, w51}));
+
+        // Sent A:op1, B:op2; meanwhile B went to op1 and D was assigned.
+        const PendingChanges sent = pending({{"A", "op1"}, {"B", "op2"}});
+        PendingChangesHistory history;
+        history.record(pending({{"A", "op1"}, {"B", "op1"}, {"D", ""}}));
+        history.keepUnsaved(sent);
+        QCOMPARE(history.current(), pending({{"B", "op1"}, {"D", ""}}));
+        QVERIFY(!history.canUndo());
+        history.keepUnsaved(history.current());
+        QVERIFY(history.current().isEmpty());
     }
 };
 

@@ -15,10 +15,11 @@ void PendingChangesHistory::record(PendingChanges next) {
     m_current = std::move(next);
 }
 
-void PendingChangesHistory::assign(const QList<QString>& serialNumbers, const QString& operatorId) {
+void PendingChangesHistory::assign(const QList<QString>& serialNumbers, const QString& operatorId,
+                                   IsoWeek week) {
     PendingChanges next = m_current;
     for (const QString& serial : serialNumbers)
-        next.set(serial, operatorId);
+        next.set(serial, operatorId, week);
     record(std::move(next));
 }
 
@@ -41,6 +42,11 @@ void PendingChangesHistory::clear() {
     forgetSteps();
 }
 
+void PendingChangesHistory::keepUnsaved(const PendingChanges& saved) {
+    m_current = m_current.withoutSaved(saved);
+    forgetSteps();
+}
+
 void PendingChangesHistory::forgetSteps() {
     m_undo.clear();
     m_redo.clear();
@@ -48,7 +54,9 @@ void PendingChangesHistory::forgetSteps() {
 
 PendingChanges withClientAssigned(const PlanningState& state, PendingChanges pending, const QString& clientId,
                                   const QString& operatorId) {
+    const IsoWeek week{state.year(), state.weekNumber()};
     for (const QString& serial : state.machineSerialsOfClient(clientId))
-        pending.set(serial, operatorId);
+        if (!state.isMachineDeleted(serial))
+            pending.set(serial, operatorId, week);
     return pending;
 }

@@ -16,8 +16,9 @@ public:
 
     // Makes `next` the pending changes, as one undoable step.
     void record(PendingChanges next);
-    // One step: every machine in `serialNumbers` pending to `operatorId`.
-    void assign(const QList<QString>& serialNumbers, const QString& operatorId);
+    // One step: every machine in `serialNumbers` pending to `operatorId`,
+    // made on `week`.
+    void assign(const QList<QString>& serialNumbers, const QString& operatorId, IsoWeek week);
 
     bool canUndo() const { return !m_undo.isEmpty(); }
     bool canRedo() const { return !m_redo.isEmpty(); }
@@ -29,6 +30,9 @@ public:
     void clear();
     // Forgets the steps, keeps the pending changes (after a failed save, say).
     void forgetSteps();
+    // After a save of `saved`: what the user changed since stays pending,
+    // without undo steps (they would bring back what the server now holds).
+    void keepUnsaved(const PendingChanges& saved);
 
 private:
     PendingChanges m_current;
@@ -36,7 +40,8 @@ private:
     QList<PendingChanges> m_redo;
 };
 
-// The pending changes after sending every machine of the client (in creation
-// mode without deleted ones) to `operatorId`, "" meaning to nobody.
+// The pending changes after sending every machine of the client that the
+// assignment dialog would let the user select (none marked deleted) to
+// `operatorId`, "" meaning to nobody; made on the state's week.
 PendingChanges withClientAssigned(const PlanningState& state, PendingChanges pending, const QString& clientId,
                                   const QString& operatorId);

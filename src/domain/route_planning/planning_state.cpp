@@ -6,6 +6,7 @@ struct PlanningState::Index {
     QHash<QString, QList<QString>> machinesByClient;
     QList<QString> countedMachines;
     QHash<QString, std::optional<QString>> routeOperatorBySerial;
+    QSet<QString> deletedMachines;
 };
 
 PlanningState::PlanningState(int year, int weekNumber, QList<Operator> operators, QList<Client> clients,
@@ -23,6 +24,8 @@ std::shared_ptr<const PlanningState::Index> PlanningState::buildIndex(const QLis
     QSet<QString> seen;
     QHash<QString, QSet<QString>> seenByClient;
     for (const Machine& machine : machines) {
+        if (machine.isDeleted())
+            index->deletedMachines.insert(machine.serialNumber);
         if (creationMode && machine.isDeleted())
             continue;
         if (!seen.contains(machine.serialNumber)) {
@@ -111,4 +114,8 @@ const QList<QString>& PlanningState::countedMachineSerials() const {
 
 std::optional<QString> PlanningState::routeOperatorOf(const QString& serialNumber) const {
     return m_index->routeOperatorBySerial.value(serialNumber, std::nullopt);
+}
+
+bool PlanningState::isMachineDeleted(const QString& serialNumber) const {
+    return m_index->deletedMachines.contains(serialNumber);
 }

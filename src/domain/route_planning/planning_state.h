@@ -62,6 +62,8 @@ public:
     // The operator of the first route holding the machine; none when no route
     // holds it or that route has no operator.
     std::optional<QString> routeOperatorOf(const QString& serialNumber) const;
+    // A machine of that serial number is marked deleted (in the bin).
+    bool isMachineDeleted(const QString& serialNumber) const;
 
 private:
     struct Index;

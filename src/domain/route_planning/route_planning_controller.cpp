@@ -1,6 +1,7 @@
 #include "domain/route_planning/route_planning_controller.h"
 
 #include "domain/api/api_service.h"
+#include "domain/api/errors.h"
 #include "domain/status/connection_error.h"
 #include "domain/status/failure_reporting.h"
 #include "shared/utils/request_group.h"
@@ -23,6 +24,32 @@ QString noPreviousVanStockMessage() {
 }
 QString noOperatorRouteMessage() {
     return QCoreApplication::translate("RoutePlanningController", "Aucune route trouvée pour cet opérateur");
+}
+
+QString pastWeekRefusal() {
+    return QCoreApplication::translate("RoutePlanningController", "Cannot modify a past week");
+}
+QString weekNotLoadedRefusal() {
+    return QCoreApplication::translate("RoutePlanningController",
+                                       "The selected week is not loaded. Reload it, then try again.");
+}
+QString writeRunningRefusal() {
+    return QCoreApplication::translate("RoutePlanningController",
+                                       "Another change is still being saved. Try again once it is done.");
+}
+
+QCoro::Task<> nothing() {
+    co_return;
+}
+
+bool isConflict(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiException& e) {
+        return e.status() == 409;
+    } catch (...) {
+        return false;
+    }
 }
 
 bool isInWeek(const RouteModel& route, PlanningWeek week) {
@@ -55,16 +82,47 @@ QCoro::Task<PlanningState> fetchWeek(ApiService* api, PlanningWeek week) {
 // operation unwinds after the controller is gone, hence the QPointer.
 class RoutePlanningController::Busy {
 public:
-    explicit Busy(RoutePlanningController* controller) : m_controller(controller) { controller->beginBusy(); }
+    explicit Busy(RoutePlanningController* controller, int* counter = nullptr)
+        : m_controller(controller), m_counter(counter) {
+        controller->beginBusy();
+        if (m_counter) {
+            ++*m_counter;
+            controller->updateCanWrite();
+        }
+    }
     ~Busy() {
-        if (m_controller)
-            m_controller->endBusy();
+        if (!m_controller)
+            return;
+        if (m_counter) {
+            --*m_counter;
+            m_controller->updateCanWrite();
+        }
+        m_controller->endBusy();
     }
     Busy(const Busy&) = delete;
     Busy& operator=(const Busy&) = delete;
 
 private:
     QPointer<RoutePlanningController> m_controller;
+    int* m_counter;
+};
+
+// Marks the one write that may run at a time.
+class RoutePlanningController::Writing {
+public:
+    explicit Writing(RoutePlanningController* controller) : m_controller(controller), m_busy(controller) {
+        controller->setWriting(true);
+    }
+    ~Writing() {
+        if (m_controller)
+            m_controller->setWriting(false);
+    }
+    Writing(const Writing&) = delete;
+    Writing& operator=(const Writing&) = delete;
+
+private:
+    QPointer<RoutePlanningController> m_controller;
+    Busy m_busy;
 };
 
 RoutePlanningController::RoutePlanningController(ApiService* api, QObject* parent)
@@ -83,11 +141,42 @@ PlanningWeek RoutePlanningController::shownWeek() const {
     return m_state ? weekOf(*m_state) : selected();
 }
 
+bool RoutePlanningController::showsSelectedWeek() const {
+    return m_state && weekOf(*m_state) == selected();
+}
+
+std::optional<QString> RoutePlanningController::writeRefusal() const {
+    if (m_writing)
+        return writeRunningRefusal();
+    if (!showsSelectedWeek() || m_loads > 0)
+        return weekNotLoadedRefusal();
+    if (m_state->isPastWeek())
+        return pastWeekRefusal();
+    return std::nullopt;
+}
+
+void RoutePlanningController::updateCanWrite() {
+    const bool now = canWrite();
+    if (now == m_canWrite)
+        return;
+    m_canWrite = now;
+    Q_EMIT canWriteChanged(now);
+}
+
+void RoutePlanningController::setWriting(bool writing) {
+    if (m_writing == writing)
+        return;
+    m_writing = writing;
+    Q_EMIT isWritingChanged(writing);
+    updateCanWrite();
+}
+
 // ---- observable values ----
 
 void RoutePlanningController::setState(PlanningState state) {
     m_state = std::move(state);
     Q_EMIT stateChanged();
+    updateCanWrite();
 }
 
 void RoutePlanningController::setErrorMessage(const QString& message) {
@@ -147,6 +236,7 @@ void RoutePlanningController::selectWeek(int year, int week) {
         Q_EMIT selectedYearChanged(year);
     if (weekChanged)
         Q_EMIT selectedWeekChanged(week);
+    updateCanWrite();
     m_tasks.start(loadWeekData());
 }
 
@@ -163,7 +253,7 @@ void RoutePlanningController::previousWeek() {
 QCoro::Task<> RoutePlanningController::loadWeekData() {
     const PlanningWeek week = selected();
     const quint64 generation = ++m_loadGeneration;
-    Busy busy(this);
+    Busy busy(this, &m_loads);
     setErrorMessage(QString());
     setLastError(nullptr);
 
@@ -187,15 +277,46 @@ QCoro::Task<> RoutePlanningController::loadWeekData() {
     setState(std::move(*loaded));
 }
 
-// ---- week-wide writes ----
+// ---- writes ----
+
+QCoro::Task<> RoutePlanningController::runWrite(std::function<QCoro::Task<>()> steps, AfterFailure after) {
+    if (const std::optional<QString> refusal = writeRefusal()) {
+        if (after == AfterFailure::rethrow)
+            throw PlanningWriteRefused(*refusal);
+        setErrorMessage(*refusal);
+        co_return;
+    }
+    Writing writing(this);
+    setErrorMessage(QString());
+    std::exception_ptr failure;
+    try {
+        co_await m_tasks.guard(steps());
+    } catch (const TaskCancelled&) {
+        throw;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        co_return;
+    if (isConflict(failure)) {
+        // Another user planned this week meanwhile: show what the server now
+        // holds; the caller keeps what the user meant to change.
+        co_await loadWeekData();
+        failure = std::make_exception_ptr(WeekChangedElsewhere(weekChangedElsewhereText()));
+        // A screen that learns only through errorMessage must still be told.
+        if (after == AfterFailure::absorb)
+            setErrorMessage(weekChangedElsewhereText());
+    } else {
+        setErrorMessage(failureText(failure));
+    }
+    if (after == AfterFailure::rethrow)
+        std::rethrow_exception(failure);
+}
 
 QCoro::Task<> RoutePlanningController::resetWeek() {
     if (!m_state)
-        co_return;
-    Busy busy(this);
-    co_await runReportingFailure(
-        m_tasks, resetWeekSteps(m_state->routes()), [this](const QString& text) { setErrorMessage(text); },
-        AfterFailure::absorb);
+        return nothing();
+    return runWrite([this] { return resetWeekSteps(m_state->routes()); }, AfterFailure::absorb);
 }
 
 QCoro::Task<> RoutePlanningController::resetWeekSteps(QList<RouteModel> routes) {
@@ -205,12 +326,8 @@ QCoro::Task<> RoutePlanningController::resetWeekSteps(QList<RouteModel> routes) 
 }
 
 QCoro::Task<> RoutePlanningController::copyFromPreviousWeek() {
-    Busy busy(this);
-    // The routes deleted and the routes created belong to the week on screen.
-    const QList<RouteModel> current = m_state ? m_state->routes() : QList<RouteModel>();
-    co_await runReportingFailure(
-        m_tasks, copyWeekSteps(shownWeek(), current), [this](const QString& text) { setErrorMessage(text); },
-        AfterFailure::absorb);
+    return runWrite([this] { return copyWeekSteps(weekOf(*m_state), m_state->routes()); },
+                    AfterFailure::absorb);
 }
 
 QCoro::Task<> RoutePlanningController::copyWeekSteps(PlanningWeek week, QList<RouteModel> current) {
@@ -245,12 +362,9 @@ QCoro::Task<> RoutePlanningController::copyWeekSteps(PlanningWeek week, QList<Ro
 
 QCoro::Task<> RoutePlanningController::saveAttributions(PendingChanges pending) {
     if (pending.isEmpty() || !m_state)
-        co_return;
-    Busy busy(this);
-    setErrorMessage(QString());
-    co_await runReportingFailure(
-        m_tasks, saveAttributionsSteps(std::move(pending), *m_state),
-        [this](const QString& text) { setErrorMessage(text); }, AfterFailure::rethrow);
+        return nothing();
+    return runWrite([this, pending] { return saveAttributionsSteps(pending, *m_state); },
+                    AfterFailure::rethrow);
 }
 
 QCoro::Task<> RoutePlanningController::saveAttributionsSteps(PendingChanges pending, PlanningState working) {
@@ -339,9 +453,8 @@ QCoro::Task<RouteModel> RoutePlanningController::getOrCreateRoute(QString operat
 // ---- van stock ----
 
 QCoro::Task<> RoutePlanningController::saveVanStock(QString routeId, QList<VanStockItem> items) {
-    co_await runReportingFailure(
-        m_tasks, saveVanStockSteps(std::move(routeId), std::move(items)),
-        [this](const QString& text) { setErrorMessage(text); }, AfterFailure::rethrow);
+    return runWrite([this, routeId, items] { return saveVanStockSteps(routeId, items); },
+                    AfterFailure::rethrow);
 }
 
 QCoro::Task<> RoutePlanningController::saveVanStockSteps(QString routeId, QList<VanStockItem> items) {
@@ -349,17 +462,16 @@ QCoro::Task<> RoutePlanningController::saveVanStockSteps(QString routeId, QList<
     co_await loadWeekData();
 }
 
-QCoro::Task<> RoutePlanningController::saveVanStockBatch(VanStockBatch batch) {
-    Busy busy(this);
-    setErrorMessage(QString());
-    co_await runReportingFailure(
-        m_tasks, saveVanStockBatchSteps(std::move(batch)),
-        [this](const QString& text) { setErrorMessage(text); }, AfterFailure::rethrow);
+QCoro::Task<> RoutePlanningController::saveVanStockBatch(VanStockBatch batch, QStringList toClear) {
+    return runWrite([this, batch, toClear] { return saveVanStockBatchSteps(batch, toClear); },
+                    AfterFailure::rethrow);
 }
 
-QCoro::Task<> RoutePlanningController::saveVanStockBatchSteps(VanStockBatch batch) {
+QCoro::Task<> RoutePlanningController::saveVanStockBatchSteps(VanStockBatch batch, QStringList toClear) {
     for (const auto& [routeId, items] : batch)
         co_await m_tasks.guard(m_api->setVanStock(routeId, items));
+    for (const QString& routeId : toClear)
+        co_await m_tasks.guard(m_api->clearVanStock(routeId));
     co_await loadWeekData();
 }
 
@@ -374,9 +486,8 @@ QCoro::Task<std::optional<RouteModel>> RoutePlanningController::previousWeekRout
 }
 
 QCoro::Task<> RoutePlanningController::copyVanStockFromPreviousWeek(QString operatorId) {
-    co_await runReportingFailure(
-        m_tasks, copyVanStockSteps(std::move(operatorId), m_state, shownWeek()),
-        [this](const QString& text) { setErrorMessage(text); }, AfterFailure::absorb);
+    return runWrite([this, operatorId] { return copyVanStockSteps(operatorId, m_state, weekOf(*m_state)); },
+                    AfterFailure::absorb);
 }
 
 QCoro::Task<> RoutePlanningController::copyVanStockSteps(QString operatorId,

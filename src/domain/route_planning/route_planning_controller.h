@@ -1,10 +1,12 @@
 #pragma once
 
 #include "domain/route_planning/pending_changes.h"
+#include "domain/route_planning/planning_errors.h"
 #include "domain/route_planning/planning_state.h"
 #include "domain/route_planning/week_rules.h"
 #include "domain/routes/route_model.h"
 #include "domain/routes/van_stock_item.h"
+#include "domain/status/failure_reporting.h"
 #include "shared/utils/task_scope.h"
 
 #include <QCoroTask>
@@ -13,6 +15,7 @@
 #include <QPair>
 #include <QString>
 #include <exception>
+#include <functional>
 #include <optional>
 
 class ApiService;
@@ -31,9 +34,12 @@ using VanStockBatch = QList<QPair<QString, QList<VanStockItem>>>;
 // (the week changed while one was running), only the latest load publishes,
 // so the state shown always belongs to the selected week.
 //
-// A write works on the state that was published when it started and on that
-// state's own week, which after a failed load is not the selected week: the
-// routes it deletes and the routes it creates always belong to one week.
+// Writes act only on the week on screen, and only when they cannot land
+// elsewhere: the published state must be the selected week's, no load may be
+// running, the week may not be past and no other write may be running.
+// Otherwise a write sends nothing and says why (writeRefusal). A write the
+// server refuses because the week changed meanwhile (409) reloads the week and
+// fails with WeekChangedElsewhere.
 class RoutePlanningController : public QObject {
     Q_OBJECT
     Q_PROPERTY(std::optional<PlanningState> state READ state NOTIFY stateChanged)
@@ -48,6 +54,8 @@ class RoutePlanningController : public QObject {
     Q_PROPERTY(QString selectedOperatorId READ selectedOperatorId NOTIFY selectedOperatorIdChanged)
     Q_PROPERTY(int selectedYear READ selectedYear NOTIFY selectedYearChanged)
     Q_PROPERTY(int selectedWeek READ selectedWeek NOTIFY selectedWeekChanged)
+    Q_PROPERTY(bool isWriting READ isWriting NOTIFY isWritingChanged)
+    Q_PROPERTY(bool canWrite READ canWrite NOTIFY canWriteChanged)
 public:
     // Starts on the current week; nothing is loaded before onInit() or loadWeekData().
     explicit RoutePlanningController(ApiService* api, QObject* parent = nullptr);
@@ -64,6 +72,14 @@ public:
     QString selectedOperatorId() const { return m_selectedOperatorId; }
     int selectedYear() const { return m_selectedYear; }
     int selectedWeek() const { return m_selectedWeek; }
+    // The published state is the selected week's (not the one shown before a
+    // failed or still running load of another week).
+    bool showsSelectedWeek() const;
+    // A write (save, copy, reset, van stock) is running.
+    bool isWriting() const { return m_writing; }
+    // Why a write would be refused now, or nothing when one may start.
+    std::optional<QString> writeRefusal() const;
+    bool canWrite() const { return !writeRefusal(); }
 
     // Loads the selected week. Never throws: a failure keeps the previous
     // state and lands in lastError and errorMessage.
@@ -90,9 +106,10 @@ public:
 
     // Replaces one route's van stock, then reloads. A failure is recorded and rethrown.
     QCoro::Task<> saveVanStock(QString routeId, QList<VanStockItem> items);
-    // Replaces several routes' van stock one after the other, then reloads;
-    // stops at the first failure, which is recorded and rethrown.
-    QCoro::Task<> saveVanStockBatch(VanStockBatch batch);
+    // Replaces several routes' van stock one after the other, then empties
+    // the stock of `toClear`, then reloads; stops at the first failure, which
+    // is recorded and rethrown.
+    QCoro::Task<> saveVanStockBatch(VanStockBatch batch, QStringList toClear = {});
     // Writes the operator's van stock of the previous week into the
     // operator's route of the selected week. Never throws.
     QCoro::Task<> copyVanStockFromPreviousWeek(QString operatorId);
@@ -110,16 +127,25 @@ Q_SIGNALS:
     void selectedOperatorIdChanged(const QString& operatorId);
     void selectedYearChanged(int year);
     void selectedWeekChanged(int week);
+    void isWritingChanged(bool writing);
+    void canWriteChanged(bool canWrite);
 
 private:
     class Busy;
+    class Writing;
+
+    // Runs one write made of `steps`: refused (nothing sent) when writeRefusal()
+    // says so, marked as running, its failure published in errorMessage, a
+    // 409 turned into a reload and WeekChangedElsewhere. Refusals and failures
+    // reach the caller only with AfterFailure::rethrow.
+    QCoro::Task<> runWrite(std::function<QCoro::Task<>()> steps, AfterFailure after);
 
     // The bodies of the public operations, which add the failure reporting.
     QCoro::Task<> resetWeekSteps(QList<RouteModel> routes);
     QCoro::Task<> copyWeekSteps(PlanningWeek week, QList<RouteModel> current);
     QCoro::Task<> saveAttributionsSteps(PendingChanges pending, PlanningState working);
     QCoro::Task<> saveVanStockSteps(QString routeId, QList<VanStockItem> items);
-    QCoro::Task<> saveVanStockBatchSteps(VanStockBatch batch);
+    QCoro::Task<> saveVanStockBatchSteps(VanStockBatch batch, QStringList toClear);
     QCoro::Task<> copyVanStockSteps(QString operatorId, std::optional<PlanningState> state,
                                     PlanningWeek week);
 
@@ -143,10 +169,16 @@ private:
     void setLastError(std::exception_ptr error);
     void beginBusy();
     void endBusy();
+    void setWriting(bool writing);
+    // Emits canWriteChanged when what writeRefusal() answers has changed.
+    void updateCanWrite();
 
     ApiService* m_api;
     std::optional<PlanningState> m_state;
     int m_busy = 0;
+    int m_loads = 0;
+    bool m_writing = false;
+    bool m_canWrite = false;
     QString m_errorMessage;
     std::exception_ptr m_lastError;
     ViewMode m_viewMode = ViewMode::split;

@@ -3,6 +3,7 @@
 #include "domain/l10n/app_localizations.h"
 #include "domain/route_planning/attribution_rows.h"
 #include "domain/route_planning/effective_assignment.h"
+#include "domain/route_planning/planning_errors.h"
 #include "domain/route_planning/route_planning_controller.h"
 #include "domain/status/connection_error.h"
 #include "shared/l10n/app_shared_localizations.h"
@@ -48,7 +49,16 @@ QColor faded(QColor color, double alpha) {
     return color;
 }
 
-// Where the client map goes once it exists: a quiet stand-in until then.
+// A coloured header button that looks unavailable when it is: Save and Van
+// Stock are often disabled while a write or a load runs.
+QString filledButtonStyle(const QColor& background) {
+    return QStringLiteral("QPushButton { background: %1; color: white; border: none;"
+                          " border-radius: 8px; padding: 6px 14px; }"
+                          " QPushButton:disabled { background: %2; color: %3; }")
+        .arg(background.name(), faded(MaterialColors::grey(), 0.3).name(QColor::HexArgb),
+             MaterialColors::grey(600).name());
+}
+
 QString withShortcut(const QString& text, const QKeySequence& keys) {
     return text + QStringLiteral(" (") + keys.toString(QKeySequence::NativeText) + QLatin1Char(')');
 }
@@ -102,6 +112,10 @@ AttributionScreenContent::AttributionScreenContent(const PaneServices& services,
         m_history.forgetSteps();
         redrawPending();
     });
+    connect(controller, &RoutePlanningController::canWriteChanged, this,
+            &AttributionScreenContent::redrawWriteControls);
+    connect(controller, &RoutePlanningController::isLoadingChanged, this,
+            &AttributionScreenContent::redrawWriteControls);
     redrawState();
     redrawViewMode();
     m_table->setSelectedClientId(controller->selectedClientId());
@@ -148,9 +162,7 @@ QWidget* AttributionScreenContent::buildHeader(const PaneServices& services) {
                              header);
     m_save->setObjectName(QStringLiteral("saveButton"));
     m_save->setToolTip(withShortcut(AppLocalizations::save(), QKeySequence::Save));
-    m_save->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
-                                         " border-radius: 8px; padding: 6px 14px; }")
-                              .arg(MaterialColors::green(700).name()));
+    m_save->setStyleSheet(filledButtonStyle(MaterialColors::green(700)));
     m_save->hide();
     connect(m_save, &QPushButton::clicked, this, [this] { m_tasks.start(saveChanges()); });
     header->addTrailing(m_save);
@@ -158,9 +170,7 @@ QWidget* AttributionScreenContent::buildHeader(const PaneServices& services) {
     m_vanStock =
         new QPushButton(materialIcon(QStringLiteral("inventory"), Qt::white, 18), tr("Van Stock"), header);
     m_vanStock->setObjectName(QStringLiteral("vanStockButton"));
-    m_vanStock->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
-                                             " border-radius: 8px; padding: 6px 14px; }")
-                                  .arg(MaterialColors::blue(700).name()));
+    m_vanStock->setStyleSheet(filledButtonStyle(MaterialColors::blue(700)));
     m_vanStock->hide();
     connect(m_vanStock, &QPushButton::clicked, this, &AttributionScreenContent::openVanStock);
     header->addTrailing(m_vanStock);
@@ -309,12 +319,8 @@ QWidget* AttributionScreenContent::buildContent() {
     connect(m_table, &AttributionTable::assignAllRequested, this,
             [this](const QString& clientId, const QString& op) {
                 const std::optional<PlanningState>& state = m_controller->state();
-                if (!state)
+                if (!state || !assignmentAllowed(*state))
                     return;
-                if (state->isPastWeek()) {
-                    m_host->showNotice(tr("Cannot modify a past week"), NoticeStyle::standard, 2000);
-                    return;
-                }
                 m_history.record(withClientAssigned(*state, m_history.current(), clientId, op));
                 redrawPending();
             });
@@ -359,15 +365,43 @@ void AttributionScreenContent::redrawState() {
     m_table->setState(state, m_history.current());
     if (state)
         m_coordsPanel->setState(*state);
-    m_indicators->setVisible(state.has_value());
-    const bool past = state && state->isPastWeek();
-    m_readOnly->setVisible(state && past);
-    m_readOnlyLock->setVisible(state && past);
-    m_copy->setVisible(state && !past && state->isCreationMode());
-    m_reset->setVisible(state && !past);
     m_operatorFilter->setVisible(state.has_value());
     redrawOperatorFilter();
     redrawPending();
+}
+
+IsoWeek AttributionScreenContent::shownWeek() const {
+    const std::optional<PlanningState>& state = m_controller->state();
+    return state ? IsoWeek{state->year(), state->weekNumber()} : IsoWeek{};
+}
+
+void AttributionScreenContent::redrawWriteControls() {
+    const std::optional<PlanningState>& state = m_controller->state();
+    // Figures and badges of another week never stand under this week's label.
+    const bool shown = m_controller->showsSelectedWeek();
+    const bool selectedPast = isPastWeek(m_controller->selectedYear(), m_controller->selectedWeek());
+    const bool canWrite = m_controller->canWrite();
+    m_indicators->setVisible(shown);
+    m_readOnly->setVisible(shown && selectedPast);
+    m_readOnlyLock->setVisible(shown && selectedPast);
+    m_copy->setVisible(shown && !selectedPast && state->isCreationMode());
+    m_copy->setEnabled(canWrite);
+    m_reset->setVisible(shown && !selectedPast);
+    m_reset->setEnabled(canWrite);
+    m_save->setVisible(!m_history.current().isEmpty() && !selectedPast);
+    m_save->setEnabled(canWrite);
+    m_vanStock->setVisible(m_savedOnce && !selectedPast);
+    m_vanStock->setEnabled(canWrite);
+}
+
+bool AttributionScreenContent::assignmentAllowed(const PlanningState& state) {
+    if (!m_controller->showsSelectedWeek())
+        return false;
+    if (state.isPastWeek()) {
+        m_host->showNotice(tr("Cannot modify a past week"), NoticeStyle::standard, 2000);
+        return false;
+    }
+    return true;
 }
 
 void AttributionScreenContent::redrawPending() {
@@ -375,8 +409,7 @@ void AttributionScreenContent::redrawPending() {
     const qsizetype n = pending.size();
     m_badge->setVisible(n > 0);
     m_badge->setText(tr("%1 unsaved changes").arg(n));
-    m_save->setVisible(n > 0);
-    m_vanStock->setVisible(m_savedOnce);
+    redrawWriteControls();
     m_undo->setEnabled(m_history.canUndo());
     m_redo->setEnabled(m_history.canRedo());
     m_table->setPendingChanges(pending);
@@ -394,10 +427,11 @@ void AttributionScreenContent::redrawPending() {
         materialIcon(unassigned == 0 ? QStringLiteral("check_circle") : QStringLiteral("warning"),
                      unassigned == 0 ? MaterialColors::green() : MaterialColors::red(), 18)
             .pixmap(18, 18));
-    m_unassignedIndicator->setText(unassignedText(unassigned));
+    // Styled first: the pill's bold font decides the width the text needs.
     m_unassignedIndicator->setStyleSheet(
         unassigned == 0 ? pill(faded(MaterialColors::green(), 0.15), MaterialColors::green(shade))
                         : pill(faded(MaterialColors::red(), 0.15), MaterialColors::red(shade)));
+    m_unassignedIndicator->setText(unassignedText(unassigned));
 }
 
 void AttributionScreenContent::redrawMap() {
@@ -429,7 +463,7 @@ void AttributionScreenContent::redrawOperatorFilter() {
 
 void AttributionScreenContent::assignMachines(const QList<QString>& serialNumbers,
                                               const QString& operatorId) {
-    m_history.assign(serialNumbers, operatorId);
+    m_history.assign(serialNumbers, operatorId, shownWeek());
     redrawPending();
 }
 
@@ -451,10 +485,8 @@ QCoro::Task<> AttributionScreenContent::showMachineAssignment(QString clientId, 
                                      [&clientId](const Client& c) { return c.clientId == clientId; });
     if (client == state->clients().cend() || (state->isCreationMode() && client->isDeleted()))
         co_return;
-    if (state->isPastWeek()) {
-        m_host->showNotice(tr("Cannot modify a past week"), NoticeStyle::standard, 2000);
+    if (!assignmentAllowed(*state))
         co_return;
-    }
     // Every assignment made in the dialog is drawn at once behind it.
     // Named rather than built inside the co_await: g++ 12 destroys such temporaries twice, and
     // this one holds a QPointer whose reference count would then go wrong.
@@ -472,8 +504,21 @@ QCoro::Task<> AttributionScreenContent::showMachineAssignment(QString clientId, 
 }
 
 QCoro::Task<> AttributionScreenContent::saveChanges() {
-    if (m_history.current().isEmpty())
+    // Not while another write runs, nor on a past week or a week not loaded:
+    // the changes stay pending, with the badge, for a later Save.
+    if (m_history.current().isEmpty() || !m_controller->canWrite())
         co_return;
+    const IsoWeek into = shownWeek();
+    QList<IsoWeek> otherWeeks = m_history.current().weeksMadeOn();
+    otherWeeks.removeAll(into);
+    if (!otherWeeks.isEmpty()) {
+        const ConfirmRequest question =
+            PlanningConfirmations::saveIntoOtherWeek(int(m_history.current().size()), otherWeeks, into);
+        const bool yes = co_await m_tasks.guard(m_host->confirm(question));
+        // The week may have changed, or a write started, while the user answered.
+        if (!yes || !m_controller->canWrite() || shownWeek() != into)
+            co_return;
+    }
     const PendingChanges sent = m_history.current();
     std::exception_ptr failure;
     try {
@@ -483,12 +528,17 @@ QCoro::Task<> AttributionScreenContent::saveChanges() {
     } catch (...) {
         failure = std::current_exception();
     }
+    if (isWeekChangedElsewhere(failure)) {
+        m_host->showNotice(failureText(failure), NoticeStyle::info);
+        co_return;
+    }
     if (failure) {
         m_host->showNotice(AppSharedLocalizations::error() + QStringLiteral(": ") + failureText(failure),
                            NoticeStyle::error);
         co_return;
     }
-    m_history.clear();
+    // What the user assigned while the save ran stays pending.
+    m_history.keepUnsaved(sent);
     m_savedOnce = true;
     redrawPending();
     m_host->showNotice(tr("Saved successfully"), NoticeStyle::success);
@@ -500,7 +550,8 @@ QCoro::Task<bool> AttributionScreenContent::onWillPop() {
     if (m_askingToLeave)
         co_return false;
     m_askingToLeave = true;
-    const UnsavedChangesDialog::Answer answer = co_await m_tasks.guard(UnsavedChangesDialog::ask(this));
+    const UnsavedChangesDialog::Answer answer =
+        co_await m_tasks.guard(UnsavedChangesDialog::ask(this, m_controller->canWrite()));
     m_askingToLeave = false;
     switch (answer) {
     case UnsavedChangesDialog::Answer::discard:
@@ -552,7 +603,8 @@ QCoro::Task<> AttributionScreenContent::confirmCopy() {
 }
 
 void AttributionScreenContent::openVanStock() {
-    m_tasks.start(showVanStockDialog());
+    if (m_controller->canWrite())
+        m_tasks.start(showVanStockDialog());
 }
 
 QCoro::Task<> AttributionScreenContent::showVanStockDialog() {

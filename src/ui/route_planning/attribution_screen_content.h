@@ -69,6 +69,14 @@ private:
     void redrawViewMode();
     void redrawMap();
     void redrawOperatorFilter();
+    // Save, Van Stock, Copy W-1, Reset, the read-only badge and the
+    // indicators, from what the controller lets the screen write now.
+    void redrawWriteControls();
+    // The week the pending changes are made on: the published state's.
+    IsoWeek shownWeek() const;
+    // Whether an assignment can be made on what is shown (the selected
+    // week's state, not a past week); tells the user when it is a past week.
+    bool assignmentAllowed(const PlanningState& state);
     QCoro::Task<> confirmReset();
     QCoro::Task<> confirmCopy();
     QCoro::Task<> closeWindowAfterAsking();

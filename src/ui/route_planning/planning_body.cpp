@@ -9,6 +9,7 @@
 #include "ui/widgets/connection_error_widget.h"
 
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -54,8 +55,17 @@ PlanningBody::PlanningBody(RoutePlanningController* controller, QWidget* content
     m_content->setParent(m_stack);
     for (QWidget* page : {m_progressPage, m_errorPage, m_noDataPage, m_content})
         m_stack->addWidget(page);
+    m_busyBar = new QProgressBar(this);
+    m_busyBar->setObjectName(QStringLiteral("planningBusyBar"));
+    m_busyBar->setRange(0, 0);
+    m_busyBar->setTextVisible(false);
+    m_busyBar->setFixedHeight(3);
+    m_busyBar->setAccessibleName(tr("Working…"));
+    m_busyBar->hide();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_busyBar);
     layout->addWidget(m_stack);
 
     connect(controller, &RoutePlanningController::isLoadingChanged, this, &PlanningBody::redraw);
@@ -67,7 +77,10 @@ PlanningBody::PlanningBody(RoutePlanningController* controller, QWidget* content
 
 void PlanningBody::redraw() {
     const std::exception_ptr failure = m_controller->lastError();
-    if (m_controller->isLoading()) {
+    const bool busyOverContent = m_controller->isLoading() && m_controller->showsSelectedWeek() &&
+                                 m_controller->errorMessage().isEmpty();
+    m_busyBar->setVisible(busyOverContent);
+    if (m_controller->isLoading() && !busyOverContent) {
         m_body = Body::progress;
         m_stack->setCurrentWidget(m_progressPage);
     } else if (!m_controller->errorMessage().isEmpty()) {

@@ -47,6 +47,7 @@ PlanningDashboardContent::PlanningDashboardContent(const PaneServices& services,
     layout->addWidget(m_body, 1);
 
     connect(m_controller, &RoutePlanningController::stateChanged, this, &PlanningDashboardContent::redraw);
+    connect(m_controller, &RoutePlanningController::canWriteChanged, this, &PlanningDashboardContent::redraw);
     redraw();
 }
 
@@ -139,6 +140,10 @@ void PlanningDashboardContent::redraw() {
     m_manageVanStock->setVisible(!past && routes);
     m_copy->setVisible(!past);
     m_reset->setVisible(!past && routes);
+    // The week stays on screen while it is written or reloaded.
+    const bool canWrite = m_controller->canWrite();
+    m_copy->setEnabled(canWrite);
+    m_reset->setEnabled(canWrite);
 }
 
 QCoro::Task<> PlanningDashboardContent::confirmReset() {

@@ -17,6 +17,7 @@ namespace {
 struct Script {
     QList<UnsavedChangesDialog::Answer> answers;
     int asked = 0;
+    bool offeredSave = true;
 };
 
 Script& script() {
@@ -50,9 +51,10 @@ constexpr int discardCode = 2;
 constexpr int saveCode = 3;
 } // namespace
 
-QCoro::Task<UnsavedChangesDialog::Answer> UnsavedChangesDialog::ask(QWidget* parent) {
+QCoro::Task<UnsavedChangesDialog::Answer> UnsavedChangesDialog::ask(QWidget* parent, bool canSave) {
     Script& s = script();
     ++s.asked;
+    s.offeredSave = canSave;
     if (!s.answers.isEmpty())
         co_return s.answers.takeFirst();
 
@@ -86,6 +88,7 @@ QCoro::Task<UnsavedChangesDialog::Answer> UnsavedChangesDialog::ask(QWidget* par
     auto* save = new QPushButton(QCoreApplication::translate("UnsavedChangesDialog", "Save"), dialog);
     save->setObjectName(QStringLiteral("unsavedSave"));
     save->setProperty("variant", QStringLiteral("filled"));
+    save->setVisible(canSave);
     for (QPushButton* button : {cancel, discard, save}) {
         button->setAutoDefault(false);
         buttons->addWidget(button);
@@ -109,6 +112,10 @@ void UnsavedChangesDialog::setNextAnswer(Answer answer) {
 
 void UnsavedChangesDialog::clearScript() {
     script() = Script{};
+}
+
+bool UnsavedChangesDialog::lastOfferedSave() {
+    return script().offeredSave;
 }
 
 int UnsavedChangesDialog::askedCount() {

@@ -113,6 +113,10 @@ QDialog* buildDialog(QWidget* parent, const ConfirmRequest& request) {
     QObject::connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
     buttons->addWidget(confirm);
     layout->addLayout(buttons);
+    if (request.cancelIsDefault) {
+        cancel->setDefault(true);
+        cancel->setFocus();
+    }
     return dialog;
 }
 
@@ -121,7 +125,8 @@ QDialog* buildDialog(QWidget* parent, const ConfirmRequest& request) {
 QCoro::Task<bool> ConfirmDialog::ask(QWidget* parent, ConfirmRequest request) {
     Script& s = script();
     ++s.asked;
-    s.last = ConfirmRequest{request.title, request.message, request.confirmText, request.style, nullptr};
+    s.last = ConfirmRequest{request.title, request.message, request.confirmText, request.style, nullptr,
+                            request.cancelIsDefault};
     if (!s.answers.isEmpty()) {
         delete request.extraContent;
         co_return s.answers.takeFirst();

@@ -20,6 +20,9 @@ struct ConfirmRequest {
     // Shown under the message (a warning box, say); the dialog takes it over.
     // Ignored, and deleted, when a scripted answer is used.
     QWidget* extraContent = nullptr;
+    // Enter and the first focus go to Cancel: for questions whose "yes" writes
+    // somewhere the user may not expect.
+    bool cancelIsDefault = false;
 };
 
 // Modal yes/no questions, answered without a nested event loop: the caller

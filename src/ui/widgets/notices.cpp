@@ -14,6 +14,7 @@ struct Record {
     NoticeStyle style = NoticeStyle::standard;
     int durationMs = 0;
     int count = 0;
+    QStringList texts;
 };
 
 Record& record() {
@@ -93,6 +94,7 @@ void Notices::show(QWidget* anyWidgetInWindow, const QString& text, NoticeStyle 
     r.style = style;
     r.durationMs = durationMs;
     ++r.count;
+    r.texts.append(text);
     if (anyWidgetInWindow == nullptr)
         return;
     QWidget* window = anyWidgetInWindow->window();
@@ -113,6 +115,10 @@ NoticeStyle Notices::lastStyle() {
 
 int Notices::lastDurationMs() {
     return record().durationMs;
+}
+
+QStringList Notices::shownTexts() {
+    return record().texts;
 }
 
 int Notices::shownCount() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -36,5 +37,7 @@ public:
     static int lastDurationMs();
     // Number of notices shown since the last resetRecord().
     static int shownCount();
+    // Their texts, in order.
+    static QStringList shownTexts();
     static void resetRecord();
 };
