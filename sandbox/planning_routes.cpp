@@ -30,6 +30,45 @@ void checkWeek(int year, int week) {
                        .arg(isoWeeksInYear(year)));
 }
 
+bool isInWeek(const Record& route, int year, int week) {
+    return route.data.value(QStringLiteral("year")).toInt() == year &&
+           route.data.value(QStringLiteral("week_number")).toInt() == week;
+}
+
+// "2026-W05", as the routes' identifiers write the week.
+QString weekLabel(int year, int week) {
+    return QStringLiteral("%1-W%2").arg(year).arg(week, 2, 10, QLatin1Char('0'));
+}
+
+// The planning week's rule: an operator has one route at most, a machine is
+// in one route at most (routes without an operator only take part in the
+// second). Each check runs in the same handler call as the write it guards,
+// and that is atomic with respect to other requests: every request is
+// handled whole, one at a time, on the main thread (QAbstractHttpServer calls
+// HttpServer::handleRequest from the sockets' readyRead, which runs the
+// handler synchronously; no handler spins an event loop), and the writer
+// thread only copies committed batches to the file, never touching what the
+// handlers read. Two racing requests are therefore served one after the
+// other, and the second sees the first one's write. Should handlers ever run
+// on several threads, each check and its write would need one lock.
+void refuseSecondRouteOfOperator(const Store& store, const QString& employee, int year, int week) {
+    for (const Record& route : store.list(kinds::routes))
+        if (isInWeek(route, year, week) &&
+            route.data.value(QStringLiteral("employee_id")).toString() == employee)
+            conflict(QStringLiteral("operator '%1' already has route '%2' in %3")
+                         .arg(employee, route.id, weekLabel(year, week)));
+}
+
+void refuseMachineOfAnotherRoute(const Store& store, const Record& route, const QString& machineId) {
+    const int year = route.data.value(QStringLiteral("year")).toInt();
+    const int week = route.data.value(QStringLiteral("week_number")).toInt();
+    for (const Record& other : store.list(kinds::routes))
+        if (other.id != route.id && isInWeek(other, year, week) &&
+            other.data.value(kMachineIds).toArray().contains(machineId))
+            conflict(QStringLiteral("machine '%1' is already in route '%2' in %3")
+                         .arg(machineId, other.id, weekLabel(year, week)));
+}
+
 // Adds an identifier to one of the route's lists; 201 when added, 200 when it was there.
 Reply addMember(Store& store, const QString& routeId, const QString& listKey, const QString& memberKind,
                 const QString& memberId, const QString& what) {
@@ -38,6 +77,8 @@ Reply addMember(Store& store, const QString& routeId, const QString& listKey, co
     QJsonArray ids = route.data.value(listKey).toArray();
     if (ids.contains(memberId))
         return Reply::json(200, route.data);
+    if (listKey == kMachineIds)
+        refuseMachineOfAnotherRoute(store, route, memberId);
     ids.append(memberId);
     route.data.insert(listKey, ids);
     saveRoute(store, route);
@@ -80,8 +121,7 @@ void addPlanningRoutes(ApiRouter& router, Store& store) {
         checkWeek(year, week);
         QJsonArray out;
         for (const Record& route : store.list(kinds::routes))
-            if (route.data.value(QStringLiteral("year")).toInt() == year &&
-                route.data.value(QStringLiteral("week_number")).toInt() == week)
+            if (isInWeek(route, year, week))
                 out.append(route.data);
         return Reply::json(200, out);
     });
@@ -93,6 +133,7 @@ void addPlanningRoutes(ApiRouter& router, Store& store) {
         checkWeek(year, week);
         if (!store.exists(kinds::operators, employee))
             badRequest(QStringLiteral("'employee_id' names an unknown operator '%1'").arg(employee));
+        refuseSecondRouteOfOperator(store, employee, year, week);
         const QString base =
             QStringLiteral("route-%1-W%2-%3").arg(year).arg(week, 2, 10, QLatin1Char('0')).arg(employee);
         QString id = base;

@@ -34,7 +34,74 @@ template <typename T> int refusal(QCoro::Task<T> task, QString* text = nullptr) 
     return 0;
 }
 
+// One step of a planning week's scenario, in 2033, a year the demo leaves
+// unplanned. Routes are known by a name of the row's own (A, B, ...).
+struct WeekStep {
+    enum Kind { create, add, remove, createsAtOnce, addsAtOnce };
+    Kind kind = create;
+    QStringList routes; // create: the new route's name; add, remove: its route; addsAtOnce: the routes raced
+    QString employee;   // create, createsAtOnce
+    int week = 0;       // create, createsAtOnce
+    int machine = 0;    // add, remove, addsAtOnce: index into the demo's machines
+    int count = 0;      // requests sent together (per route for addsAtOnce)
+    int status = 0;     // create, add, remove: the answer expected
+    QString names;      // create, add: the route a refusal must name
+};
+using WeekSteps = QList<WeekStep>;
+
+constexpr int kRuleYear = 2033;
+
+WeekStep createRoute(const QString& name, const QString& employee, int week, int status,
+                     const QString& names = {}) {
+    return {WeekStep::create, {name}, employee, week, 0, 1, status, names};
+}
+WeekStep addMachine(const QString& route, int machine, int status, const QString& names = {}) {
+    return {WeekStep::add, {route}, {}, 0, machine, 1, status, names};
+}
+WeekStep removeMachine(const QString& route, int machine) {
+    return {WeekStep::remove, {route}, {}, 0, machine, 1, 200, {}};
+}
+// `count` creates for one operator and week, all sent before any answer:
+// one must be created, the others refused naming it.
+WeekStep createsAtOnce(const QString& employee, int week, int count) {
+    return {WeekStep::createsAtOnce, {}, employee, week, 0, count, 0, {}};
+}
+// `count` additions of one machine to each of `routes`, all sent before any
+// answer: one adds it, the others find it there (200) or in the winner (409).
+WeekStep addsAtOnce(const QStringList& routes, int machine, int count) {
+    return {WeekStep::addsAtOnce, routes, {}, 0, machine, count, 0, {}};
+}
+
+// Waits for requests already sent, in turn.
+QCoro::Task<QList<RawReply>> answers(std::vector<QCoro::Task<RawReply>> sent) {
+    QList<RawReply> out;
+    for (QCoro::Task<RawReply>& task : sent)
+        out.append(co_await std::move(task));
+    co_return out;
+}
+
+// What breaks the rule of a week: two routes of one operator, a machine in two routes.
+QString weekFaults(const QList<RouteModel>& routes) {
+    QSet<QString> operators;
+    QSet<QString> machines;
+    QStringList faults;
+    for (const RouteModel& route : routes) {
+        if (route.employeeId && operators.contains(*route.employeeId))
+            faults << QStringLiteral("two routes for %1").arg(*route.employeeId);
+        if (route.employeeId)
+            operators.insert(*route.employeeId);
+        for (const QString& machine : route.machineIds)
+            if (machines.contains(machine))
+                faults << QStringLiteral("%1 in two routes").arg(machine);
+            else
+                machines.insert(machine);
+    }
+    return faults.join(QStringLiteral(", "));
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(WeekStep)
 
 class TestSandbox : public QObject {
     Q_OBJECT
@@ -51,6 +118,8 @@ private Q_SLOTS:
     void purgingAClientTakesTheSitesBinnedBeforeIt();
     void bodiesAboveTheLimitAreRefusedBeforeReading();
     void routesAndVanStock();
+    void oneRoutePerOperatorAndMachinePerWeek_data();
+    void oneRoutePerOperatorAndMachinePerWeek();
     void refillSummaries();
     void refusals_data();
     void refusals();
@@ -386,6 +455,177 @@ void TestSandbox::routesAndVanStock() {
     int year = 0;
     const int current = today.weekNumber(&year);
     QVERIFY(!runTask(api().getRoutesByWeek(year, current)).isEmpty());
+}
+
+void TestSandbox::oneRoutePerOperatorAndMachinePerWeek_data() {
+    QTest::addColumn<WeekSteps>("steps");
+    const QString op1 = QStringLiteral("emp-op-01");
+    const QString op2 = QStringLiteral("emp-op-02");
+    const QString A = QStringLiteral("A");
+    const QString B = QStringLiteral("B");
+    QTest::newRow("second route of an operator in a week")
+        << WeekSteps{createRoute(A, op1, 1, 201), createRoute(B, op1, 1, 409, A)};
+    QTest::newRow("same operator in another week")
+        << WeekSteps{createRoute(A, op1, 2, 201), createRoute(B, op1, 3, 201)};
+    QTest::newRow("another operator in the week")
+        << WeekSteps{createRoute(A, op1, 4, 201), createRoute(B, op2, 4, 201)};
+    // The sandbox has never taken a route without an operator; the rule
+    // must not turn that refusal into a conflict.
+    QTest::newRow("route without an operator twice")
+        << WeekSteps{createRoute(A, QString(), 5, 400), createRoute(B, QString(), 5, 400)};
+    QTest::newRow("machine held by another route of the week")
+        << WeekSteps{createRoute(A, op1, 6, 201), createRoute(B, op2, 6, 201), addMachine(A, 0, 201),
+                     addMachine(B, 0, 409, A), addMachine(B, 1, 201)};
+    QTest::newRow("same machine in a route of another week")
+        << WeekSteps{createRoute(A, op1, 7, 201), createRoute(B, op1, 8, 201), addMachine(A, 0, 201),
+                     addMachine(B, 0, 201)};
+    QTest::newRow("re-adding to the same route")
+        << WeekSteps{createRoute(A, op1, 9, 201), addMachine(A, 0, 201), addMachine(A, 0, 200)};
+    // The application moves a machine by taking it out of its route first.
+    QTest::newRow("machine moved to another route of the week")
+        << WeekSteps{createRoute(A, op1, 10, 201), createRoute(B, op2, 10, 201), addMachine(A, 0, 201),
+                     addMachine(B, 0, 409, A),     removeMachine(A, 0),          addMachine(B, 0, 201)};
+    QTest::newRow("creates for one operator and week at once") << WeekSteps{createsAtOnce(op1, 11, 12)};
+    QTest::newRow("one machine added to two routes at once")
+        << WeekSteps{createRoute(A, op1, 12, 201), createRoute(B, op2, 12, 201), addsAtOnce({A, B}, 2, 6)};
+}
+
+void TestSandbox::oneRoutePerOperatorAndMachinePerWeek() {
+    QFETCH(WeekSteps, steps);
+    const QList<Machine> machines = runTask(api().getMachines());
+    QVERIFY(machines.size() >= 3);
+    const QByteArray authorization = "Bearer " + m_demo->key;
+    auto machinePath = [&](const QString& routeId, int machine) {
+        return QStringLiteral("/admin/routes/%1/machines/%2")
+            .arg(QString::fromUtf8(QUrl::toPercentEncoding(routeId)),
+                 QString::fromUtf8(QUrl::toPercentEncoding(machines.at(machine).serialNumber)));
+    };
+    auto createBody = [](const QString& employee, int week) {
+        return QJsonDocument(QJsonObject{{QStringLiteral("employee_id"), employee},
+                                         {QStringLiteral("year"), kRuleYear},
+                                         {QStringLiteral("week_number"), week}})
+            .toJson(QJsonDocument::Compact);
+    };
+    QHash<QString, QString> ids; // the row's route names to the server's identifiers
+    QHash<QString, int> weekOf;  // by route name
+    QSet<int> weeks;
+    for (const WeekStep& step : steps) {
+        switch (step.kind) {
+        case WeekStep::create:
+        case WeekStep::add:
+        case WeekStep::remove: {
+            const bool create = step.kind == WeekStep::create;
+            const QString& route = step.routes.first();
+            const QString where =
+                create
+                    ? QStringLiteral("create %1 for '%2' in week %3").arg(route, step.employee).arg(step.week)
+                    : QStringLiteral("%1 machine %2, route %3")
+                          .arg(step.kind == WeekStep::add ? QStringLiteral("add") : QStringLiteral("remove"))
+                          .arg(step.machine)
+                          .arg(route);
+            if (create) {
+                weeks.insert(step.week);
+                weekOf.insert(route, step.week);
+            }
+            const RawReply reply = create ? m_demo->api("POST", QStringLiteral("/admin/routes"),
+                                                        createBody(step.employee, step.week))
+                                          : m_demo->api(step.kind == WeekStep::add ? "POST" : "DELETE",
+                                                        machinePath(ids.value(route), step.machine));
+            QVERIFY2(reply.status == step.status, qPrintable(QStringLiteral("%1: %2 %3")
+                                                                 .arg(where)
+                                                                 .arg(reply.status)
+                                                                 .arg(QString::fromUtf8(reply.body))));
+            if (create && reply.status == 201)
+                ids.insert(route, reply.json().value(QStringLiteral("route_id")).toString());
+            if (step.status != 409)
+                break;
+            // The refusal names the route that holds the operator or the
+            // machine, and the week, in the server's usual {"error": "…"},
+            // which the application's error carries.
+            const QString holder = ids.value(step.names);
+            QVERIFY(!holder.isEmpty());
+            const QString error = reply.json().value(QStringLiteral("error")).toString();
+            QVERIFY2(error.contains(QStringLiteral("'%1'").arg(holder)), qPrintable(error));
+            const QString weekText =
+                QStringLiteral("%1-W%2").arg(kRuleYear).arg(weekOf.value(route), 2, 10, QLatin1Char('0'));
+            QVERIFY2(error.contains(weekText), qPrintable(error));
+            QString text;
+            const int status = create
+                                   ? refusal(api().createRoute({step.employee, kRuleYear, step.week}), &text)
+                                   : refusal(api().addMachineToRoute(ids.value(route),
+                                                                     machines.at(step.machine).serialNumber),
+                                             &text);
+            QCOMPARE(status, 409);
+            QVERIFY2(text.contains(holder), qPrintable(text));
+            break;
+        }
+        case WeekStep::createsAtOnce: {
+            weeks.insert(step.week);
+            std::vector<QCoro::Task<RawReply>> sent;
+            for (int i = 0; i < step.count; ++i)
+                sent.push_back(rawRequest(m_demo->apiUrl + QStringLiteral("/admin/routes"), "POST",
+                                          createBody(step.employee, step.week), authorization));
+            const QList<RawReply> replies = runTask(answers(std::move(sent)));
+            QStringList created;
+            QList<RawReply> refused;
+            for (const RawReply& reply : replies) {
+                if (reply.status == 201)
+                    created << reply.json().value(QStringLiteral("route_id")).toString();
+                else
+                    refused << reply;
+            }
+            QCOMPARE(created.size(), 1);
+            for (const RawReply& reply : std::as_const(refused)) {
+                QCOMPARE(reply.status, 409);
+                QVERIFY2(reply.json().value(QStringLiteral("error")).toString().contains(created.first()),
+                         reply.body.constData());
+            }
+            const QList<RouteModel> week = runTask(api().getRoutesByWeek(kRuleYear, step.week));
+            QCOMPARE(week.size(), 1);
+            QCOMPARE(week.first().routeId, created.first());
+            break;
+        }
+        case WeekStep::addsAtOnce: {
+            std::vector<QCoro::Task<RawReply>> sent;
+            QStringList targets;
+            for (int i = 0; i < step.count; ++i)
+                for (const QString& route : step.routes) {
+                    targets << ids.value(route);
+                    sent.push_back(rawRequest(m_demo->apiUrl + machinePath(ids.value(route), step.machine),
+                                              "POST", {}, authorization));
+                }
+            const QList<RawReply> replies = runTask(answers(std::move(sent)));
+            QString winner;
+            for (int i = 0; i < replies.size(); ++i)
+                if (replies.at(i).status == 201) {
+                    QVERIFY2(winner.isEmpty(), "the machine was added twice");
+                    winner = targets.at(i);
+                }
+            QVERIFY(!winner.isEmpty());
+            for (int i = 0; i < replies.size(); ++i) {
+                const RawReply& reply = replies.at(i);
+                if (reply.status == 201)
+                    continue;
+                // The winner's own later additions find the machine there.
+                QCOMPARE(reply.status, targets.at(i) == winner ? 200 : 409);
+                if (reply.status == 409)
+                    QVERIFY2(reply.json().value(QStringLiteral("error")).toString().contains(winner),
+                             reply.body.constData());
+            }
+            int holders = 0;
+            for (const RouteModel& held : runTask(api().getRoutes()))
+                if (held.machineIds.contains(machines.at(step.machine).serialNumber) &&
+                    targets.contains(held.routeId))
+                    ++holders;
+            QCOMPARE(holders, 1);
+            break;
+        }
+        }
+    }
+    for (const int week : std::as_const(weeks)) {
+        const QString faults = weekFaults(runTask(api().getRoutesByWeek(kRuleYear, week)));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults));
+    }
 }
 
 void TestSandbox::refillSummaries() {
