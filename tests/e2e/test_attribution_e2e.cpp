@@ -216,10 +216,12 @@ void TestAttributionE2e::twoUsersSaveOneWeekAtOnce() {
     QVERIFY(losers >= 1);
     QCOMPARE(int(Notices::shownTexts().count(weekChangedElsewhereText())), losers);
 
-    // The losing side saves again, on the week as the server now holds it.
+    // The losing side saves again, on the week as the server now holds it
+    // (its reload after the refusal may have come before the other save ended).
     for (int i = 0; i < 2; ++i) {
         if (screens[i]->pendingChanges().isEmpty())
             continue;
+        runTask(controllers[i]->loadWeekData());
         runTask(screens[i]->saveChanges());
         QVERIFY(screens[i]->pendingChanges().isEmpty());
     }
