@@ -12,6 +12,7 @@
 #include "domain/route_planning/week_rules.h"
 #include "run_task.h"
 #include "sandbox_process.h"
+#include "week_faults.h"
 #include "shared/utils/secure_store.h"
 #include "test_env.h"
 #include "ui/navigation/pane_host.h"
@@ -196,17 +197,7 @@ void TestAttributionE2e::twoUsersSaveOneWeekAtOnce() {
     QVERIFY(QTest::qWaitFor([&] { return !controllers[0]->isLoading() && !controllers[1]->isLoading(); }, 20000));
 
     auto checkWeekIsWhole = [&] {
-        const QList<RouteModel> routes = runTask(m_api->getRoutesByWeek(week.year, week.weekNumber));
-        QSet<QString> operators;
-        QSet<QString> machines;
-        for (const RouteModel& route : routes) {
-            QVERIFY2(!operators.contains(route.employeeId.value_or(QString())), qPrintable(route.routeId));
-            operators.insert(route.employeeId.value_or(QString()));
-            for (const QString& machine : route.machineIds) {
-                QVERIFY2(!machines.contains(machine), qPrintable(machine));
-                machines.insert(machine);
-            }
-        }
+        QCOMPARE(weekFaults(runTask(m_api->getRoutesByWeek(week.year, week.weekNumber))), QString());
     };
     checkWeekIsWhole();
     int losers = 0;

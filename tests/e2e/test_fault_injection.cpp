@@ -15,6 +15,7 @@
 #include "memory_secure_store.h"
 #include "run_task.h"
 #include "sandbox_process.h"
+#include "week_faults.h"
 #include "shared/utils/identifiers.h"
 #include "test_env.h"
 #include "ui/app/pane_page.h"
@@ -166,25 +167,6 @@ QList<RouteModel> serverWeek(const Sandbox& sandbox, int year, int week) {
     const RawReply reply =
         sandbox.api("GET", QStringLiteral("/admin/routes/by-week/%1/%2").arg(year).arg(week));
     return ApiService::decodeList<RouteModel>(QJsonDocument::fromJson(reply.body).array());
-}
-
-// A sound week: every machine in one route at most, one route per operator.
-QString weekFaults(const QList<RouteModel>& routes) {
-    QSet<QString> machines;
-    QSet<QString> operators;
-    QStringList faults;
-    for (const RouteModel& route : routes) {
-        if (route.employeeId && operators.contains(*route.employeeId))
-            faults << QStringLiteral("two routes for %1").arg(*route.employeeId);
-        if (route.employeeId)
-            operators.insert(*route.employeeId);
-        for (const QString& machine : route.machineIds)
-            if (machines.contains(machine))
-                faults << QStringLiteral("%1 in two routes").arg(machine);
-            else
-                machines.insert(machine);
-    }
-    return faults.join(QStringLiteral(", "));
 }
 
 // Routes compared by what a user sees of them, in any order.

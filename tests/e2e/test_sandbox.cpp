@@ -4,6 +4,7 @@
 #include "domain/app/environment.h"
 #include "run_task.h"
 #include "sandbox_process.h"
+#include "week_faults.h"
 #include "shared/auth/pairing_exception.h"
 #include "shared/auth/pairing_service.h"
 #include "shared/utils/clock.h"
@@ -78,25 +79,6 @@ QCoro::Task<QList<RawReply>> answers(std::vector<QCoro::Task<RawReply>> sent) {
     for (QCoro::Task<RawReply>& task : sent)
         out.append(co_await std::move(task));
     co_return out;
-}
-
-// What breaks the rule of a week: two routes of one operator, a machine in two routes.
-QString weekFaults(const QList<RouteModel>& routes) {
-    QSet<QString> operators;
-    QSet<QString> machines;
-    QStringList faults;
-    for (const RouteModel& route : routes) {
-        if (route.employeeId && operators.contains(*route.employeeId))
-            faults << QStringLiteral("two routes for %1").arg(*route.employeeId);
-        if (route.employeeId)
-            operators.insert(*route.employeeId);
-        for (const QString& machine : route.machineIds)
-            if (machines.contains(machine))
-                faults << QStringLiteral("%1 in two routes").arg(machine);
-            else
-                machines.insert(machine);
-    }
-    return faults.join(QStringLiteral(", "));
 }
 
 } // namespace
