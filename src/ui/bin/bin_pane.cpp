@@ -224,7 +224,7 @@ QCoro::Task<> BinPane::confirmRestore(QString kindKey, BinItem item) {
 }
 
 QCoro::Task<> BinPane::confirmPurge(QString kindKey, BinItem item) {
-    ConfirmRequest request{BinTexts::purgeTitle(), purgeWarningText(item), BinTexts::deletePermanently(),
+    ConfirmRequest request{BinTexts::purgeTitle(), purgeConfirmationText(item), BinTexts::deletePermanently(),
                            ConfirmStyle::destructive};
     const bool yes = co_await m_tasks.guard(m_host->confirm(request));
     if (!yes)
