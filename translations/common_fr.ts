@@ -60,6 +60,10 @@
         <translation>Fermer</translation>
     </message>
     <message>
+        <source>This item is no longer in the list.</source>
+        <translation>Cet élément ne figure plus dans la liste.</translation>
+    </message>
+    <message>
         <source>Reset</source>
         <translation>Réinitialiser</translation>
     </message>

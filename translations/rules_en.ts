@@ -11,6 +11,14 @@
         <source>This action is irreversible. Are you sure?</source>
         <translation>This action is irreversible. Are you sure?</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot;</source>
+        <translation>&quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; (%2)</source>
+        <translation>&quot;%1&quot; (%2)</translation>
+    </message>
 </context>
 <context>
     <name>CompletionRules</name>

@@ -243,8 +243,9 @@ void TestBinPane::dismissedDialogsCallNothing_data() {
     QTest::addColumn<QString>("message");
     QTest::newRow("restore") << false << "Restore item"
                              << "Restore \"gamma\"?";
+    // The purge names what goes for good above the fixed warning.
     QTest::newRow("purge") << true << "Permanent deletion"
-                           << "This action is irreversible. Are you sure?";
+                           << "\"gamma\"\n\nThis action is irreversible. Are you sure?";
 }
 
 void TestBinPane::dismissedDialogsCallNothing() {

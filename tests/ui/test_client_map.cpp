@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QSettings>
@@ -294,6 +296,64 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&fresh));
         QCOMPARE(fresh.map()->camera().zoom, fitted.zoom);
         QCOMPARE(fresh.map()->camera().center, fitted.center);
+    }
+
+    // The attribution screen's body: the map, a divider and the table side
+    // by side, shown per view mode as the screen does. Each switch fits the
+    // clients again, for the size the map has once its layout settled,
+    // whatever the user moved before.
+    void switchingViewModeFitsTheClientsAgain_data() {
+        QTest::addColumn<QStringList>("modes"); // the first is the starting mode
+        QTest::newRow("map, table, map") << QStringList{"map", "table", "map"};
+        QTest::newRow("split, table, split") << QStringList{"split", "table", "split"};
+        QTest::newRow("split, table, map") << QStringList{"split", "table", "map"};
+        QTest::newRow("map, table, split") << QStringList{"map", "table", "split"};
+        QTest::newRow("split, map") << QStringList{"split", "map"};
+    }
+    void switchingViewModeFitsTheClientsAgain() {
+        QFETCH(QStringList, modes);
+        const PlanningState week = demoWeek();
+        QWidget body;
+        auto* view = new ClientMap(&body);
+        auto* divider = new QFrame(&body);
+        divider->setFrameShape(QFrame::VLine);
+        auto* table = new QWidget(&body);
+        auto* row = new QHBoxLayout(&body);
+        row->addWidget(view, 1);
+        row->addWidget(divider);
+        row->addWidget(table, 1);
+        const auto showMode = [&](const QString& mode) {
+            view->setVisible(mode != QLatin1String("table"));
+            divider->setVisible(mode == QLatin1String("split"));
+            table->setVisible(mode != QLatin1String("map"));
+            view->fitBoundsAgain();
+        };
+        body.resize(1000, 600);
+        view->setData(week, {}, {}, {});
+        showMode(modes.first());
+        body.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&body));
+        SlippyMap* map = view->map();
+        QTest::qWait(50);
+        const MapCamera fitted = map->camera();
+
+        // The user pans and zooms.
+        map->setFocus();
+        QTest::keyClick(map, Qt::Key_Right);
+        QTest::keyClick(map, Qt::Key_Plus);
+        QCOMPARE(map->camera().zoom, fitted.zoom + 1);
+
+        for (const QString& mode : modes.mid(1))
+            showMode(mode);
+        QTest::qWait(100); // the layout settles and the map draws a frame
+        const MapCamera expected =
+            WebMercator::fitBounds(calculateBounds(week.clientsWithCoords()), map->size(), 50);
+        QCOMPARE(map->camera().zoom, expected.zoom);
+        QCOMPARE(map->camera().center, expected.center);
+        const QRectF inner = QRectF(map->rect()).adjusted(49, 49, -49, -49);
+        for (const Client& client : week.clientsWithCoords())
+            QVERIFY(inner.contains(
+                WebMercator::toScreen(map->camera(), map->size(), {*client.latitude, *client.longitude})));
     }
 
     // A pan only shifts the picture drawn before it, as long as the move stays

@@ -21,6 +21,8 @@
 #include "ui/van_stock/van_stock_dialog.h"
 #include "ui/route_planning/attribution_table.h"
 #include "ui/route_planning/attribution_table_model.h"
+#include "ui/route_planning/client_map.h"
+#include "ui/map/slippy_map.h"
 #include "ui/route_planning/operator_summary_bar.h"
 #include "ui/route_planning/planning_body.h"
 #include "ui/route_planning/planning_dashboard_content.h"
@@ -189,6 +191,7 @@ private Q_SLOTS:
     void digitKeysMakePendingChangesWithUndo();
     void pastWeekIsReadOnly();
     void saveShowsVanStockButton();
+    void viewModeSwitchFitsTheMapAgain();
     void dialogAssignmentsAreSavedOnClose();
     void leaveDialogAnswers_data();
     void leaveDialogAnswers();
@@ -454,6 +457,30 @@ void TestPlanningScreens::saveShowsVanStockButton() {
     QVERIFY(m_host.moves.isEmpty());
     VanStockDialog::current()->skipButton()->click();
     QVERIFY(QTest::qWaitFor([] { return VanStockDialog::current() == nullptr; }));
+}
+
+// Back from the table, the map fits the week's clients again, whatever the
+// user moved before.
+void TestPlanningScreens::viewModeSwitchFitsTheMapAgain() {
+    load();
+    AttributionScreenContent screen(services(DashboardPane::attribution));
+    screen.resize(1000, 600);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    auto* view = screen.findChild<ClientMap*>();
+    QVERIFY(view);
+    SlippyMap* map = view->map();
+    QTest::qWait(50);
+    const MapCamera fitted = map->camera();
+    map->setFocus();
+    QTest::keyClick(map, Qt::Key_Minus);
+    QCOMPARE(map->camera().zoom, fitted.zoom - 1);
+
+    m_controller->setViewMode(ViewMode::table);
+    m_controller->setViewMode(ViewMode::split);
+    QTest::qWait(100);
+    QCOMPARE(map->camera().zoom, fitted.zoom);
+    QCOMPARE(map->camera().center, fitted.center);
 }
 
 void TestPlanningScreens::dialogAssignmentsAreSavedOnClose() {

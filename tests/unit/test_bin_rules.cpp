@@ -123,6 +123,32 @@ private Q_SLOTS:
         installTranslations(QLocale(language));
         QCOMPARE(purgeWarningText(binned(false, QStringLiteral("x"), references)), text);
     }
+
+    // The purge confirmation names what goes for good on a line of its own,
+    // above the warning.
+    void purgeConfirmation_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("parentName");
+        QTest::addColumn<int>("references");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("en, a zone") << "en" << "" << 0
+                                    << "\"Bar & Café\"\n\nThis action is irreversible. Are you sure?";
+        QTest::newRow("fr, a client's site still referenced")
+            << "fr" << "Hôtel Bleu" << 2
+            << "\"Bar & Café\" (Hôtel Bleu)\n\n2 éléments référencent encore cette entité. La suppression "
+               "définitive retirera ces liens. Cette action est irréversible.";
+    }
+    void purgeConfirmation() {
+        QFETCH(QString, language);
+        QFETCH(QString, parentName);
+        QFETCH(int, references);
+        QFETCH(QString, text);
+        installTranslations(QLocale(language));
+        BinItem item = binned(true, QStringLiteral("x"), references);
+        item.name = QStringLiteral("Bar & Café");
+        item.parentName = parentName;
+        QCOMPARE(purgeConfirmationText(item), text);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestBinRules)

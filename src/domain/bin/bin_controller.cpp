@@ -30,6 +30,14 @@ int BinController::totalCount() const {
     return total;
 }
 
+std::optional<BinItem> BinController::record(const QString& kindKey, const QString& id) const {
+    for (const BinItem& item : m_records.value(kindKey)) {
+        if (item.id == id)
+            return item;
+    }
+    return std::nullopt;
+}
+
 QList<BinItem> BinController::shownRecords() const {
     return sortedByName(m_records.value(selectedKindKey()));
 }

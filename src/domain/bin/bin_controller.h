@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <optional>
 
 class ApiService;
 class LoadState;
@@ -31,6 +32,8 @@ public:
     // The last loaded list of a kind; empty when none arrived.
     QList<BinItem> records(const QString& kindKey) const { return m_records.value(kindKey); }
     int count(const QString& kindKey) const { return int(m_records.value(kindKey).size()); }
+    // The record `id` of a kind as last loaded; none once it is no longer listed.
+    std::optional<BinItem> record(const QString& kindKey, const QString& id) const;
     // The sum of every loaded list.
     int totalCount() const;
     const QList<SyncStatusEntry>& syncStatus() const { return m_syncStatus; }

@@ -53,3 +53,9 @@ QString purgeWarningText(const BinItem& item) {
         return BinRules::tr("This action is irreversible. Are you sure?");
     return binConfirmPurgeWithRefs(item.activeReferenceCount);
 }
+
+QString purgeConfirmationText(const BinItem& item) {
+    const QString name = item.parentName.isEmpty() ? BinRules::tr("\"%1\"").arg(item.name)
+                                                   : BinRules::tr("\"%1\" (%2)").arg(item.name, item.parentName);
+    return name + QStringLiteral("\n\n") + purgeWarningText(item);
+}

@@ -38,3 +38,8 @@ QString binConfirmPurgeWithRefs(int count);
 // The confirmation text of a purge: the plain irreversibility warning, or the
 // one that names the active references.
 QString purgeWarningText(const BinItem& item);
+
+// The text of the purge confirmation: the record's name in quotes, with the
+// record it belongs to when there is one, on a line of its own (the user sees
+// what goes for good), an empty line, then purgeWarningText().
+QString purgeConfirmationText(const BinItem& item);

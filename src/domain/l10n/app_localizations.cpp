@@ -52,6 +52,10 @@ QString AppLocalizations::edit() {
     return tr("Edit");
 }
 
+QString AppLocalizations::noLongerListed() {
+    return tr("This item is no longer in the list.");
+}
+
 QString AppLocalizations::close() {
     return tr("Close");
 }

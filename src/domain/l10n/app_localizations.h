@@ -26,6 +26,8 @@ public:
     static QString add();
     static QString save();
     static QString edit();
+    // Notice when a menu entry's record left the list while the menu was open.
+    static QString noLongerListed();
     static QString close();
     static QString reset();
     static QString none();

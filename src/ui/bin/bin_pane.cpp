@@ -13,6 +13,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
+#include "ui/widgets/current_record.h"
 #include "ui/widgets/status_pane.h"
 
 #include <QHBoxLayout>
@@ -147,8 +148,10 @@ QWidget* BinPane::buildContent() {
                                           }},
                                          m_records);
     m_records->setItemDelegate(m_cardDelegate);
-    connect(m_cardDelegate, &BinCardDelegate::restoreClicked, this, &BinPane::requestRestore);
-    connect(m_cardDelegate, &BinCardDelegate::purgeClicked, this, &BinPane::requestPurge);
+    connect(m_cardDelegate, &BinCardDelegate::restoreClicked, this,
+            [this](int row) { requestRestore(m_controller->selectedKindKey(), idAt(row)); });
+    connect(m_cardDelegate, &BinCardDelegate::purgeClicked, this,
+            [this](int row) { requestPurge(m_controller->selectedKindKey(), idAt(row)); });
     connect(m_records, &QListView::customContextMenuRequested, this, &BinPane::showContextMenu);
 
     m_emptyView = new QWidget(m_recordStack);
@@ -194,24 +197,31 @@ void BinPane::redraw() {
             {QString(kind.key), binKindIcon(QString(kind.key)), m_controller->count(QString(kind.key))});
     m_kindModel->setRecords(kinds);
     const QList<BinItem> shown = m_controller->shownRecords();
-    m_recordModel->setRecords(shown);
+    setRecordsKeepingCurrent(m_records, m_recordModel, shown, [](const BinItem& item) { return item.id; });
     m_recordStack->setCurrentWidget(shown.isEmpty() ? m_emptyView : static_cast<QWidget*>(m_records));
 }
 
-void BinPane::requestRestore(int row) {
-    if (row < 0 || row >= m_recordModel->rowCount())
-        return;
-    m_tasks.start(confirmRestore(m_controller->selectedKindKey(), m_recordModel->record(row)));
+QString BinPane::idAt(int row) const {
+    return row >= 0 && row < m_recordModel->rowCount() ? m_recordModel->record(row).id : QString();
 }
 
-void BinPane::requestPurge(int row) {
-    if (row < 0 || row >= m_recordModel->rowCount())
-        return;
-    const BinItem& item = m_recordModel->record(row);
+std::optional<BinItem> BinPane::listedRecord(const QString& kindKey, const QString& id, bool noticeWhenGone) const {
+    std::optional<BinItem> item = id.isEmpty() ? std::nullopt : m_controller->record(kindKey, id);
+    if (!item && noticeWhenGone)
+        m_host->showNotice(AppLocalizations::noLongerListed());
+    return item;
+}
+
+void BinPane::requestRestore(const QString& kindKey, const QString& id, bool noticeWhenGone) {
+    if (const std::optional<BinItem> item = listedRecord(kindKey, id, noticeWhenGone))
+        m_tasks.start(confirmRestore(kindKey, *item));
+}
+
+void BinPane::requestPurge(const QString& kindKey, const QString& id, bool noticeWhenGone) {
+    const std::optional<BinItem> item = listedRecord(kindKey, id, noticeWhenGone);
     // Only through an enabled purge button.
-    if (!canPurge(item))
-        return;
-    m_tasks.start(confirmPurge(m_controller->selectedKindKey(), item));
+    if (item && canPurge(*item))
+        m_tasks.start(confirmPurge(kindKey, *item));
 }
 
 QCoro::Task<> BinPane::confirmRestore(QString kindKey, BinItem item) {
@@ -224,7 +234,7 @@ QCoro::Task<> BinPane::confirmRestore(QString kindKey, BinItem item) {
 }
 
 QCoro::Task<> BinPane::confirmPurge(QString kindKey, BinItem item) {
-    ConfirmRequest request{BinTexts::purgeTitle(), purgeWarningText(item), BinTexts::deletePermanently(),
+    ConfirmRequest request{BinTexts::purgeTitle(), purgeConfirmationText(item), BinTexts::deletePermanently(),
                            ConfirmStyle::destructive};
     const bool yes = co_await m_tasks.guard(m_host->confirm(request));
     if (!yes)
@@ -238,30 +248,36 @@ QCoro::Task<> BinPane::confirmPurge(QString kindKey, BinItem item) {
 bool BinPane::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_records && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        const int row = m_records->currentIndex().row();
-        if (row >= 0 && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-            requestRestore(row);
+        const QString id = idAt(m_records->currentIndex().row());
+        if (!id.isEmpty() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            requestRestore(m_controller->selectedKindKey(), id);
             return true;
         }
-        if (row >= 0 && key->key() == Qt::Key_Delete) {
-            requestPurge(row);
+        if (!id.isEmpty() && key->key() == Qt::Key_Delete) {
+            requestPurge(m_controller->selectedKindKey(), id);
             return true;
         }
     }
     return QWidget::eventFilter(watched, event);
 }
 
+// The menu names its record by kind and id when it opens: a reload while it
+// is open (a restore finishing, Refresh) may put another record in that row.
 void BinPane::showContextMenu(const QPoint& pos) {
     QModelIndex index = m_records->indexAt(pos);
     if (!index.isValid())
         index = m_records->currentIndex();
-    if (!index.isValid())
+    const QString id = idAt(index.row());
+    if (id.isEmpty())
         return;
-    const int row = index.row();
+    const QString kindKey = m_controller->selectedKindKey();
     auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("binContextMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(BinTexts::restore(), this, [this, row] { requestRestore(row); });
-    QAction* purge = menu->addAction(BinTexts::deletePermanently(), this, [this, row] { requestPurge(row); });
-    purge->setEnabled(canPurge(m_recordModel->record(row)));
-    menu->popup(m_records->viewport()->mapToGlobal(pos));
+    menu->addAction(BinTexts::restore(), this, [this, kindKey, id] { requestRestore(kindKey, id, true); });
+    QAction* purge = menu->addAction(BinTexts::deletePermanently(), this,
+                                     [this, kindKey, id] { requestPurge(kindKey, id, true); });
+    purge->setEnabled(canPurge(m_recordModel->record(index.row())));
+    const QPoint at = m_records->indexAt(pos).isValid() ? pos : m_records->visualRect(index).center();
+    menu->popup(m_records->viewport()->mapToGlobal(at));
 }

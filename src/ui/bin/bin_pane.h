@@ -7,6 +7,7 @@
 
 #include <QCoroTask>
 #include <QWidget>
+#include <optional>
 
 class BinCardDelegate;
 class BinController;
@@ -31,9 +32,11 @@ public:
     QListView* recordList() const { return m_records; }
     BinCardDelegate* cardDelegate() const { return m_cardDelegate; }
 
-    // The confirmation, then the action (the card buttons and the keyboard).
-    void requestRestore(int row);
-    void requestPurge(int row);
+    // The confirmation, then the action, for the record `id` of a kind as it
+    // is listed now (card buttons, keyboard, menu). A record no longer listed
+    // is left alone; `noticeWhenGone` says so to the user.
+    void requestRestore(const QString& kindKey, const QString& id, bool noticeWhenGone = false);
+    void requestPurge(const QString& kindKey, const QString& id, bool noticeWhenGone = false);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -42,6 +45,9 @@ private:
     QWidget* buildContent();
     void redraw();
     void showContextMenu(const QPoint& pos);
+    // The id of the card at a row of the record list.
+    QString idAt(int row) const;
+    std::optional<BinItem> listedRecord(const QString& kindKey, const QString& id, bool noticeWhenGone) const;
     QCoro::Task<> confirmRestore(QString kindKey, BinItem item);
     QCoro::Task<> confirmPurge(QString kindKey, BinItem item);
 

@@ -16,6 +16,7 @@
 #include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/csv_export.h"
+#include "ui/widgets/current_record.h"
 #include "ui/widgets/search_field.h"
 #include "ui/widgets/status_pane.h"
 
@@ -32,6 +33,12 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+QString clientIdOf(const Client& client) {
+    return client.clientId;
+}
+} // namespace
 
 ClientsListContent::ClientsListContent(const PaneServices& services, QWidget* parent)
     : QWidget(parent), m_api(services.api), m_host(services.host) {
@@ -148,8 +155,10 @@ QWidget* ClientsListContent::buildContent() {
          }},
         m_list);
     m_list->setItemDelegate(m_delegate);
-    connect(m_delegate, &ClientCardDelegate::deleteClicked, this, &ClientsListContent::requestDelete);
-    connect(m_delegate, &ClientCardDelegate::cardClicked, this, &ClientsListContent::toggleRow);
+    connect(m_delegate, &ClientCardDelegate::deleteClicked, this,
+            [this](int row) { requestDelete(idAt(m_proxy->index(row, 0))); });
+    connect(m_delegate, &ClientCardDelegate::cardClicked, this,
+            [this](int row) { toggleClient(idAt(m_proxy->index(row, 0))); });
     connect(m_list, &QListView::customContextMenuRequested, this, &ClientsListContent::showContextMenu);
 
     m_emptyView = new QWidget(m_listStack);
@@ -241,7 +250,7 @@ QCoro::Task<> ClientsListContent::loadData() {
     m_zones = std::move(*zones);
     m_visits = std::move(*visits);
     redrawZoneChoices();
-    m_model->setRecords(m_allClients);
+    setRecordsKeepingCurrent(m_list, m_model, m_allClients, clientIdOf);
     load.succeed();
 }
 
@@ -258,7 +267,7 @@ QCoro::Task<> ClientsListContent::refreshClientsList() {
         co_return;
     }
     m_allClients = std::move(*clients);
-    m_model->setRecords(m_allClients);
+    setRecordsKeepingCurrent(m_list, m_model, m_allClients, clientIdOf);
     redraw();
 }
 
@@ -297,11 +306,25 @@ void ClientsListContent::redraw() {
     rebuildForm();
 }
 
-void ClientsListContent::toggleRow(int row) {
-    if (row < 0 || row >= m_proxy->rowCount())
+QString ClientsListContent::idAt(const QModelIndex& index) const {
+    const Client* client = recordAt(m_list, m_model, index);
+    return client != nullptr ? client->clientId : QString();
+}
+
+std::optional<Client> ClientsListContent::shownClient(const QString& clientId, bool noticeWhenGone) const {
+    const QModelIndex index = clientId.isEmpty() ? QModelIndex() : indexOfRecord(m_list, m_model, clientId, clientIdOf);
+    if (index.isValid())
+        return *recordAt(m_list, m_model, index);
+    if (noticeWhenGone)
+        m_host->showNotice(AppLocalizations::noLongerListed());
+    return std::nullopt;
+}
+
+void ClientsListContent::toggleClient(const QString& clientId, bool noticeWhenGone) {
+    const std::optional<Client> client = shownClient(clientId, noticeWhenGone);
+    if (!client)
         return;
-    const Client& client = m_proxy->record(row);
-    if (m_selected && m_selected->clientId == client.clientId) {
+    if (m_selected && m_selected->clientId == client->clientId) {
         closeForm();
         return;
     }
@@ -352,10 +375,9 @@ void ClientsListContent::rebuildForm() {
     form->show();
 }
 
-void ClientsListContent::requestDelete(int row) {
-    if (row < 0 || row >= m_proxy->rowCount())
-        return;
-    m_tasks.start(deleteClient(m_proxy->record(row)));
+void ClientsListContent::requestDelete(const QString& clientId, bool noticeWhenGone) {
+    if (std::optional<Client> client = shownClient(clientId, noticeWhenGone))
+        m_tasks.start(deleteClient(std::move(*client)));
 }
 
 QCoro::Task<> ClientsListContent::deleteClient(Client client) {
@@ -405,32 +427,34 @@ bool ClientsListContent::exportCsvTo(const QString& path) {
 bool ClientsListContent::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_list && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        const int row = m_list->currentIndex().row();
-        if (row >= 0 && key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
-            requestDelete(row);
+        const QString id = idAt(m_list->currentIndex());
+        if (!id.isEmpty() && key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
+            requestDelete(id);
             return true;
         }
-        if (row >= 0 &&
+        if (!id.isEmpty() &&
             (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space)) {
-            toggleRow(row);
+            toggleClient(id);
             return true;
         }
     }
     return QWidget::eventFilter(watched, event);
 }
 
+// The menu names its client by id when it opens: a reload while it is open
+// (after a save or a delete) may put another client in that row.
 void ClientsListContent::showContextMenu(const QPoint& pos) {
     QModelIndex index = m_list->indexAt(pos);
     if (!index.isValid())
         index = m_list->currentIndex();
-    if (!index.isValid())
+    const QString id = idAt(index);
+    if (id.isEmpty())
         return;
-    const int row = index.row();
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("clientContextMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(AppLocalizations::edit(), this, [this, row] { toggleRow(row); });
-    menu->addAction(AppLocalizations::deleteLabel(), this, [this, row] { requestDelete(row); });
+    menu->addAction(AppLocalizations::edit(), this, [this, id] { toggleClient(id, true); });
+    menu->addAction(AppLocalizations::deleteLabel(), this, [this, id] { requestDelete(id, true); });
     const QPoint at = m_list->indexAt(pos).isValid() ? pos : m_list->visualRect(index).center();
     menu->popup(m_list->viewport()->mapToGlobal(at));
 }

@@ -46,10 +46,12 @@ public:
 
     // Full load of clients, zones and visit frequencies (Refresh, Retry).
     void reload();
-    // Asks, then deletes the client shown at `row` (card button, Delete key, menu).
-    void requestDelete(int row);
-    // Selects the client at `row`, or closes the form when it is the selected one.
-    void toggleRow(int row);
+    // Asks, then deletes the shown client `clientId` (card button, Delete key,
+    // menu). A client no longer shown is left alone; `noticeWhenGone` says so.
+    void requestDelete(const QString& clientId, bool noticeWhenGone = false);
+    // Opens the form on the shown client `clientId`, or closes it when it is
+    // the selected one; a client no longer shown is left alone.
+    void toggleClient(const QString& clientId, bool noticeWhenGone = false);
     // Writes the shown rows to `path`; false (and a notice) on failure.
     bool exportCsvTo(const QString& path);
 
@@ -70,6 +72,9 @@ private:
     void rebuildForm();
     void exportCsv();
     void showContextMenu(const QPoint& pos);
+    // The id of the client at a row of the list's model; empty for none.
+    QString idAt(const QModelIndex& index) const;
+    std::optional<Client> shownClient(const QString& clientId, bool noticeWhenGone) const;
     QString detailLine(const Client& client) const;
     QString accessibleText(const Client& client) const;
 

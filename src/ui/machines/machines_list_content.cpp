@@ -19,6 +19,7 @@
 #include "ui/theme/material_colors.h"
 #include "ui/widgets/search_field.h"
 #include "ui/widgets/csv_export.h"
+#include "ui/widgets/current_record.h"
 #include "ui/widgets/status_pane.h"
 
 #include <QAbstractItemView>
@@ -36,6 +37,10 @@
 #include <QVBoxLayout>
 
 namespace {
+
+QString serialOf(const Machine& machine) {
+    return machine.serialNumber;
+}
 
 // What a screen reader reads for a card: the same facts the card draws.
 QString cardText(const Machine& machine, const MachineReferences& refs) {
@@ -205,24 +210,10 @@ QWidget* MachinesListContent::buildContent() {
         m_model,
         {[refs]() -> const MachineReferences& { return *refs; }, [this] { return selectedSerial(); }}, m_list);
     m_list->setItemDelegate(m_delegate);
-    connect(m_delegate, &MachineCardDelegate::deleteClicked, this, &MachinesListContent::requestDelete);
-    connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) {
-        if (index.isValid())
-            activateRow(index.row());
-    });
-    connect(m_list, &QListView::customContextMenuRequested, this, [this](const QPoint& pos) {
-        QModelIndex index = m_list->indexAt(pos);
-        if (!index.isValid())
-            index = m_list->currentIndex();
-        if (!index.isValid())
-            return;
-        const int sourceRow = index.data(RecordRowRole).toInt();
-        auto* menu = new QMenu(this);
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->addAction(AppLocalizations::edit(), this, [this, index] { activateRow(index.row()); });
-        menu->addAction(AppLocalizations::deleteLabel(), this, [this, sourceRow] { requestDelete(sourceRow); });
-        menu->popup(m_list->viewport()->mapToGlobal(pos));
-    });
+    connect(m_delegate, &MachineCardDelegate::deleteClicked, this,
+            [this](int sourceRow) { requestDelete(serialAt(m_model->index(sourceRow, 0)), false); });
+    connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { activateMachine(serialAt(index)); });
+    connect(m_list, &QListView::customContextMenuRequested, this, &MachinesListContent::showContextMenu);
     m_listStack->addWidget(m_list);
     m_emptySmall = centredState(m_listStack, QStringLiteral("machinesEmptySmall"), QStringLiteral("coffee_maker"),
                                 48, {MachineTexts::noMachines()});
@@ -290,7 +281,7 @@ QCoro::Task<> MachinesListContent::loadData() {
     m_machines = std::move(*machines);
     m_refs = MachineReferences(std::move(*types), std::move(*clients));
     fillFilterBoxes();
-    m_model->setRecords(m_machines);
+    setRecordsKeepingCurrent(m_list, m_model, m_machines, serialOf);
     load.succeed();
     applyFilters();
 }
@@ -339,13 +330,34 @@ void MachinesListContent::navigateToForm() {
 }
 
 void MachinesListContent::activateRow(int row) {
-    if (row < 0 || row >= m_proxy->rowCount())
+    activateMachine(serialAt(m_proxy->index(row, 0)));
+}
+
+QString MachinesListContent::serialAt(const QModelIndex& index) const {
+    // The delegate names source rows; the view, the proxy's.
+    const Machine* machine = index.model() == m_model
+                                 ? (index.row() < m_model->rowCount() ? &m_model->record(index.row()) : nullptr)
+                                 : recordAt(m_list, m_model, index);
+    return machine != nullptr ? machine->serialNumber : QString();
+}
+
+std::optional<Machine> MachinesListContent::shownMachine(const QString& serial, bool noticeWhenGone) const {
+    const QModelIndex index = serial.isEmpty() ? QModelIndex() : indexOfRecord(m_list, m_model, serial, serialOf);
+    if (index.isValid())
+        return *recordAt(m_list, m_model, index);
+    if (noticeWhenGone)
+        m_host->showNotice(AppLocalizations::noLongerListed());
+    return std::nullopt;
+}
+
+void MachinesListContent::activateMachine(const QString& serial, bool noticeWhenGone) {
+    std::optional<Machine> machine = shownMachine(serial, noticeWhenGone);
+    if (!machine)
         return;
-    const Machine& machine = m_proxy->record(row);
-    if (m_selected && m_selected->serialNumber == machine.serialNumber)
+    if (m_selected && m_selected->serialNumber == machine->serialNumber)
         select(std::nullopt, false);
     else
-        select(machine, false);
+        select(std::move(machine), false);
 }
 
 void MachinesListContent::select(std::optional<Machine> machine, bool adding) {
@@ -403,10 +415,9 @@ void MachinesListContent::redraw() {
     m_exportButton->setEnabled(!loading && m_proxy->rowCount() > 0);
 }
 
-void MachinesListContent::requestDelete(int sourceRow) {
-    if (sourceRow < 0 || sourceRow >= m_model->rowCount())
-        return;
-    m_tasks.start(deleteMachine(m_model->record(sourceRow)));
+void MachinesListContent::requestDelete(const QString& serial, bool noticeWhenGone) {
+    if (std::optional<Machine> machine = shownMachine(serial, noticeWhenGone))
+        m_tasks.start(deleteMachine(std::move(*machine)));
 }
 
 QCoro::Task<> MachinesListContent::deleteMachine(Machine machine) {
@@ -456,16 +467,34 @@ void MachinesListContent::exportCsv() {
 bool MachinesListContent::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_list && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        const QModelIndex current = m_list->currentIndex();
-        if (current.isValid() &&
+        const QString serial = serialAt(m_list->currentIndex());
+        if (!serial.isEmpty() &&
             (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space)) {
-            activateRow(current.row());
+            activateMachine(serial);
             return true;
         }
-        if (current.isValid() && key->key() == Qt::Key_Delete) {
-            requestDelete(current.data(RecordRowRole).toInt());
+        if (!serial.isEmpty() && key->key() == Qt::Key_Delete) {
+            requestDelete(serial);
             return true;
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// The menu names its machine by serial when it opens: a reload while it is
+// open (after a save or a delete) may put another machine in that row.
+void MachinesListContent::showContextMenu(const QPoint& pos) {
+    QModelIndex index = m_list->indexAt(pos);
+    if (!index.isValid())
+        index = m_list->currentIndex();
+    const QString serial = serialAt(index);
+    if (serial.isEmpty())
+        return;
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("machineContextMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(AppLocalizations::edit(), this, [this, serial] { activateMachine(serial, true); });
+    menu->addAction(AppLocalizations::deleteLabel(), this, [this, serial] { requestDelete(serial, true); });
+    const QPoint at = m_list->indexAt(pos).isValid() ? pos : m_list->visualRect(index).center();
+    menu->popup(m_list->viewport()->mapToGlobal(at));
 }

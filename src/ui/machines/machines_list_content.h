@@ -46,9 +46,13 @@ public:
     bool isAdding() const { return m_adding; }
 
     void reload();
-    // The card of a shown row: select (or unselect) it, ask to delete it.
+    // The card of a shown row: select (or unselect) it.
     void activateRow(int row);
-    void requestDelete(int sourceRow);
+    // The shown machine `serial`: select (or unselect) it, ask to delete it
+    // (card, keyboard, menu). A machine no longer shown is left alone;
+    // `noticeWhenGone` says so to the user.
+    void activateMachine(const QString& serial, bool noticeWhenGone = false);
+    void requestDelete(const QString& serial, bool noticeWhenGone = false);
     // Writes the shown rows to `path`; gives an error text, empty on success.
     QString exportShownTo(const QString& path);
 
@@ -68,6 +72,10 @@ private:
     void closeForm();
     void redraw();
     void exportCsv();
+    void showContextMenu(const QPoint& pos);
+    // The serial of the machine at an index of the list's model; empty for none.
+    QString serialAt(const QModelIndex& index) const;
+    std::optional<Machine> shownMachine(const QString& serial, bool noticeWhenGone) const;
 
     ApiService* m_api;
     PaneHost* m_host;

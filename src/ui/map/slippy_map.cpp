@@ -110,8 +110,10 @@ void SlippyMap::setCamera(const MapCamera& camera) {
 
 void SlippyMap::fitBounds(const GeoBounds& bounds, double margin) {
     m_pendingFit = std::make_pair(bounds, margin);
-    if (isVisible() && width() > 0 && height() > 0)
-        applyPendingFit();
+    // Not at once: a map that was just shown again (another view mode) gets
+    // its new size from its layout before its next frame, and the fit is for
+    // that size. Reading the camera, a gesture or that frame apply it.
+    update();
 }
 
 void SlippyMap::applyPendingFit() {

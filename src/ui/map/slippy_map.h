@@ -31,8 +31,9 @@ public:
 
     MapCamera camera() const;
     void setCamera(const MapCamera& camera);
-    // Shows the bounds as large as they fit with `margin` pixels all round;
-    // before the map has its size, done once it has.
+    // Shows the bounds as large as they fit with `margin` pixels all round,
+    // for the size the map has at its next frame (or when the camera is read
+    // or moved before that).
     void fitBounds(const GeoBounds& bounds, double margin = kDefaultFitMargin);
 
     void setCircles(QList<MapCircle> circles);

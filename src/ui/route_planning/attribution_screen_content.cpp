@@ -448,6 +448,7 @@ void AttributionScreenContent::redrawViewMode() {
     m_map->setVisible(mode != ViewMode::table);
     m_divider->setVisible(mode == ViewMode::split);
     m_table->setVisible(mode != ViewMode::map);
+    m_map->fitBoundsAgain();
 }
 
 void AttributionScreenContent::redrawOperatorFilter() {

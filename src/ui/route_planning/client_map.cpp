@@ -195,8 +195,20 @@ void ClientMap::rebuild() {
 
     if (!m_cameraSet) {
         // Opens on the clients' centre, then fits them once the map has its size.
-        m_cameraSet = true;
         m_map->setCamera({calculateCenter(located), 10.0});
-        m_map->fitBounds(calculateBounds(located), SlippyMap::kDefaultFitMargin);
+        fitClients(located);
     }
+}
+
+void ClientMap::fitBoundsAgain() {
+    const QList<Client> located = m_state.clientsWithCoords();
+    if (located.isEmpty())
+        m_cameraSet = false; // the first clients to come are fitted
+    else
+        fitClients(located);
+}
+
+void ClientMap::fitClients(const QList<Client>& located) {
+    m_cameraSet = true;
+    m_map->fitBounds(calculateBounds(located), SlippyMap::kDefaultFitMargin);
 }

@@ -13,7 +13,8 @@ class SlippyMap;
 // The week's clients on a street map, coloured by who serves them once the
 // pending changes are saved, with a legend above. The camera fits the
 // clients the first time there are some and then stays where the user puts
-// it: new data only redraws the markers. A new ClientMap fits again.
+// it: new data only redraws the markers. A new ClientMap fits again, and so
+// does this one when told to (fitBoundsAgain).
 class ClientMap : public QWidget {
     Q_OBJECT
 
@@ -23,6 +24,11 @@ public:
     // `selectedOperatorId` is the operator filter, "" for none.
     void setData(const PlanningState& state, const PendingChanges& pending, const QString& selectedClientId,
                  const QString& selectedOperatorId);
+
+    // Fits the clients again, as when first shown, whatever the user's moves:
+    // the attribution screen shows its map anew at each change of view mode.
+    // Done at the next frame, once the map has the size of its new layout.
+    void fitBoundsAgain();
 
     SlippyMap* map() const { return m_map; }
     const ClientMapLayout& layoutShown() const { return m_layout; }
@@ -36,6 +42,7 @@ protected:
 private:
     void retranslate();
     void rebuild();
+    void fitClients(const QList<Client>& located);
 
     QWidget* m_legend;
     QLabel* m_assignedKey;

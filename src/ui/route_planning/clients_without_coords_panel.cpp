@@ -5,6 +5,7 @@
 #include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/flow_layout.h"
+#include "ui/widgets/mnemonic_text.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -123,7 +124,7 @@ void ClientsWithoutCoordsPanel::setState(const PlanningState& state) {
     const QColor text = Theme::onSurface();
     for (const UnlocatedClient& entry : clients) {
         const QString label = QStringLiteral("%1 (%2)").arg(entry.client.name).arg(entry.client.machineCount);
-        auto* chip = new ChipButton(label, m_flow->parentWidget());
+        auto* chip = new ChipButton(escapeMnemonic(label), m_flow->parentWidget());
         chip->setObjectName(QStringLiteral("unlocatedClient:") + entry.client.clientId);
         chip->setProperty("unrouted", entry.unrouted);
         chip->setCursor(Qt::PointingHandCursor);

@@ -6,6 +6,7 @@
 #include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/dependency_label.h"
+#include "ui/widgets/mnemonic_text.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -79,8 +80,10 @@ private:
 class TargetTile : public QAbstractButton {
 public:
     TargetTile(const QString& name, const QColor& color, bool available, QWidget* parent)
-        : QAbstractButton(parent), m_color(color), m_available(available) {
-        setText(name);
+        : QAbstractButton(parent), m_name(name), m_color(color), m_available(available) {
+        // The text feeds the button's mnemonic and screen readers; the name
+        // itself is what the tile draws.
+        setText(escapeMnemonic(name));
         setFocusPolicy(Qt::StrongFocus);
         setCursor(Qt::PointingHandCursor);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -141,7 +144,7 @@ protected:
         painter.setFont(nameFont);
         painter.setPen(enabled ? Theme::onSurface() : MaterialColors::grey(500));
         painter.drawText(QRect(textLeft, top, textWidth, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetrics(nameFont).elidedText(text(), Qt::ElideRight, textWidth));
+                         QFontMetrics(nameFont).elidedText(m_name, Qt::ElideRight, textWidth));
         painter.setFont(font());
         painter.setPen(enabled ? Theme::onSurfaceVariant() : MaterialColors::grey(500));
         painter.drawText(QRect(textLeft, top + metrics.height(), textWidth, metrics.height()),
@@ -158,6 +161,7 @@ protected:
     }
 
 private:
+    QString m_name;
     QColor m_color;
     bool m_available;
     QString m_count;

@@ -4,6 +4,7 @@
 #include "domain/van_stock/van_stock_texts.h"
 #include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
+#include "ui/widgets/mnemonic_text.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -73,7 +74,7 @@ StockGroupTable::StockGroupTable(const StockGroup& group, Options options, QWidg
         QString itemName = item.name;
         if (item.isDeleted())
             itemName += QLatin1Char(' ') + AppLocalizations::deletedSuffix();
-        auto* nameLabel = plainLabel(itemName, table);
+        auto* nameLabel = plainLabel(escapeMnemonic(itemName), table); // a buddy's label reads "&"
         grid->addWidget(nameLabel, row, 0);
 
         auto* field = new QLineEdit(m_options.text(item), table);

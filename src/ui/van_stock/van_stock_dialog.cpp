@@ -8,6 +8,7 @@
 #include "ui/theme/theme.h"
 #include "ui/van_stock/stock_group_table.h"
 #include "ui/widgets/circular_spinner.h"
+#include "ui/widgets/mnemonic_text.h"
 #include "ui/widgets/notices.h"
 
 #include <QCheckBox>
@@ -197,7 +198,7 @@ void VanStockDialog::buildOperators() {
         card->setFrameShape(QFrame::StyledPanel);
         auto* cardLayout = new QVBoxLayout(card);
         cardLayout->setContentsMargins(12, 10, 12, 10);
-        auto* box = new QCheckBox(op.name, card);
+        auto* box = new QCheckBox(escapeMnemonic(op.name), card);
         box->setObjectName(QStringLiteral("visited_") + op.employeeId);
         box->setAccessibleName(op.name + QStringLiteral(" — ") + VanStockTexts::visitedWarehouse());
         QFont boxFont = box->font();

@@ -19,6 +19,7 @@
 #include "ui/van_stock/picklist_renderer.h"
 #include "ui/van_stock/van_stock_operator_page.h"
 #include "ui/widgets/circular_spinner.h"
+#include "ui/widgets/mnemonic_text.h"
 #include "ui/widgets/notices.h"
 
 #include <QFileDialog>
@@ -286,11 +287,11 @@ void VanStockScreen::syncTabs() {
             const bool wasCurrent = m_tabs->currentIndex() == i;
             m_tabs->removeTab(i);
             existing->deleteLater();
-            m_tabs->insertTab(i, page, dot, op.name);
+            m_tabs->insertTab(i, page, dot, escapeMnemonic(op.name));
             if (wasCurrent)
                 m_tabs->setCurrentIndex(i);
         } else {
-            m_tabs->insertTab(i, page, dot, op.name);
+            m_tabs->insertTab(i, page, dot, escapeMnemonic(op.name));
         }
         m_pageKeys.insert(op.employeeId, key);
     }
@@ -319,7 +320,7 @@ void VanStockScreen::redrawTabIcons() {
         label->setPixmap(materialIcon(look.icon, look.color, 18).pixmap(18, 18));
         label->setToolTip(look.tooltip);
         label->setProperty("status", look.icon);
-        bar->setAccessibleTabName(i, m_tabs->tabText(i) + QStringLiteral(", ") + look.tooltip);
+        bar->setAccessibleTabName(i, plainFromMnemonic(m_tabs->tabText(i)) + QStringLiteral(", ") + look.tooltip);
     }
 }
 
