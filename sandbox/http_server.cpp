@@ -1,6 +1,7 @@
 #include "http_server.h"
 
 #include "body_limit.h"
+#include "store.h"
 
 #include <QDebug>
 #include <QHttpServerRequest>
@@ -8,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QTcpSocket>
 #include <QUrl>
 
@@ -60,8 +62,14 @@ Reply Reply::error(int status, const QString& message) {
 HttpError::HttpError(int status, QString message)
     : m_status(status), m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
 
-HttpServer::HttpServer(Handler handler, QObject* parent)
-    : QAbstractHttpServer(parent), m_handler(std::move(handler)) {}
+HttpServer::HttpServer(Handler handler, Gate gate, QObject* parent)
+    : QAbstractHttpServer(parent), m_handler(std::move(handler)), m_gate(std::move(gate)) {}
+
+Reply HttpServer::unavailable(const QString& message) {
+    Reply reply = Reply::error(503, message);
+    reply.headers.append(qMakePair(QByteArray("Retry-After"), QByteArray("1")));
+    return reply;
+}
 
 quint16 HttpServer::start(const QHostAddress& address, quint16 port) {
     auto* server = new BodyLimitedTcpServer(BodyLimitedTcpServer::defaultMaxBodyBytes, this);
@@ -94,6 +102,39 @@ QByteArray methodName(QHttpServerRequest::Method method) {
     default:
         return "OTHER";
     }
+}
+
+QByteArray reasonPhrase(int status) {
+    switch (status) {
+    case 200: return "OK";
+    case 201: return "Created";
+    case 204: return "No Content";
+    case 303: return "See Other";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 409: return "Conflict";
+    case 410: return "Gone";
+    case 500: return "Internal Server Error";
+    case 503: return "Service Unavailable";
+    default: return "Status";
+    }
+}
+
+// The whole reply as bytes, written later than the request's own responder
+// can be kept.
+QByteArray serialise(const Reply& reply, bool withBody) {
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
+    if (!reply.contentType.isEmpty())
+        out += "Content-Type: " + reply.contentType + "\r\n";
+    for (const auto& [name, value] : reply.headers)
+        out += name + ": " + value + "\r\n";
+    out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n";
+    if (withBody)
+        out += reply.body;
+    return out;
 }
 
 void writeReply(const QHttpServerRequest& request, QHttpServerResponder& responder, const Reply& reply,
@@ -133,13 +174,28 @@ bool HttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* so
         reply = m_handler(req);
     } catch (const HttpError& error) {
         reply = Reply::error(error.status(), error.message());
+    } catch (const StoreBusy& error) {
+        reply = unavailable(QString::fromUtf8(error.what()));
     } catch (const std::exception& error) {
         qWarning().noquote() << "[Sandbox] internal error on" << req.method << req.rawPath << ":"
                              << error.what();
         reply = Reply::error(500, QStringLiteral("internal error: %1").arg(QString::fromUtf8(error.what())));
     }
-    QHttpServerResponder responder = makeResponder(request, socket);
-    writeReply(request, responder, reply, !head);
+    if (!m_gate) {
+        QHttpServerResponder responder = makeResponder(request, socket);
+        writeReply(request, responder, reply, !head);
+        return true;
+    }
+    // The request's responder holds on to parser state Qt reuses for the
+    // socket's next request, so the reply is written to the socket itself.
+    m_gate([socket = QPointer<QTcpSocket>(socket), reply = std::move(reply), head](bool stored) {
+        if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+            return; // the client left; what it sent is stored or undone all the same
+        socket->write(serialise(
+            stored ? reply : unavailable(QStringLiteral("the database could not store the change; try again")),
+            !head));
+        socket->flush();
+    });
     return true;
 }
 

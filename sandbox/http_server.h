@@ -60,11 +60,20 @@ private:
 
 // Qt's HTTP parser and connection handling, with our own dispatch: every
 // request goes to one handler, which never sees Qt's decoded routing.
+//
+// A reply leaves only when the gate lets it: the gate calls back with true
+// once the data the reply was built on is stored, or false when storing it
+// failed, which turns the reply into a 503. Meanwhile the main thread goes on
+// with other requests; the client waits on its connection.
 class HttpServer : public QAbstractHttpServer {
     Q_OBJECT
 public:
     using Handler = std::function<Reply(const Request&)>;
-    explicit HttpServer(Handler handler, QObject* parent = nullptr);
+    using Gate = std::function<void(std::function<void(bool stored)>)>;
+    explicit HttpServer(Handler handler, Gate gate = {}, QObject* parent = nullptr);
+
+    // The answer to a write the database could not take, now or at all.
+    static Reply unavailable(const QString& message);
 
     // Listens on the address and port (0 picks a free one); returns the port
     // or 0 on failure.
@@ -76,4 +85,5 @@ protected:
 
 private:
     Handler m_handler;
+    Gate m_gate;
 };

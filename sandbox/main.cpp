@@ -28,13 +28,17 @@ void onSignal(int) {
     [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
 }
 
-// SIGINT and SIGTERM end the event loop, so the data still queued for the
-// file is written before the process exits.
-void stopOnSignals() {
+// SIGINT and SIGTERM end the event loop once what is queued for the file is
+// written and its replies are sent: a client whose write was under way gets
+// its answer, and the process ends as soon as the last batch is committed.
+void stopOnSignals(Store& store) {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
         return;
     auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, qApp);
-    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] { QCoreApplication::quit(); });
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [&store] {
+        store.flush();
+        QCoreApplication::quit();
+    });
     struct sigaction action {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
@@ -102,6 +106,9 @@ int main(int argc, char** argv) {
          QStringLiteral("seconds")},
         {QStringLiteral("employee-name"), QStringLiteral("Employee given to devices approved automatically."),
          QStringLiteral("name")},
+        {QStringLiteral("busy-timeout-ms"),
+         QStringLiteral("How long a write waits for another process's lock on the file (default 5000)."),
+         QStringLiteral("ms")},
         {QStringLiteral("api-key"),
          QStringLiteral("Also accept this API key (tests, benchmarks); TAVO_SANDBOX_API_KEY works too."),
          QStringLiteral("key")},
@@ -137,7 +144,8 @@ int main(int argc, char** argv) {
         activation.employeeName = parser.value(QStringLiteral("employee-name"));
 
     try {
-        Store store(parser.value(QStringLiteral("db")));
+        Store store(parser.value(QStringLiteral("db")),
+                    intOption(parser, QStringLiteral("busy-timeout-ms"), 5000, 0));
         seedIfEmpty(store, seed);
         const QString company = store.meta(QStringLiteral("company_id"));
         if (!company.isEmpty())
@@ -157,8 +165,12 @@ int main(int argc, char** argv) {
         TileRenderer tiles;
         ProductApi api(store, keys, tiles);
         ActivationServer pairing(store, keys, activation);
-        HttpServer apiServer([&api](const Request& request) { return api.handle(request); });
-        HttpServer pairingServer([&pairing](const Request& request) { return pairing.handle(request); });
+        const HttpServer::Gate whenStored = [&store](std::function<void(bool)> done) {
+            store.whenStored(std::move(done));
+        };
+        HttpServer apiServer([&api](const Request& request) { return api.handle(request); }, whenStored);
+        HttpServer pairingServer([&pairing](const Request& request) { return pairing.handle(request); },
+                                 whenStored);
 
         const quint16 apiPort =
             apiServer.start(host, quint16(intOption(parser, QStringLiteral("port"), 7003, 0)));
@@ -181,9 +193,9 @@ int main(int argc, char** argv) {
                     static_cast<long long>(started.elapsed()),
                     static_cast<long long>(cpu.tv_sec) * 1000 + cpu.tv_nsec / 1000000);
         std::fflush(stdout);
-        stopOnSignals();
+        stopOnSignals(store);
         const int code = app.exec();
-        std::printf("stopping: writing what is left to the database\n");
+        std::printf("stopped\n");
         std::fflush(stdout);
         return code;
     } catch (const std::exception& error) {

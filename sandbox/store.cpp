@@ -3,10 +3,13 @@
 #include "shared/utils/clock.h"
 #include "store_writer.h"
 
+#include <QCoreApplication>
+#include <QDebug>
 #include <QJsonDocument>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -34,7 +37,7 @@ QString isoNow() {
     return isoUtc(Clock::now());
 }
 
-Store::Store(const QString& path) {
+Store::Store(const QString& path, int busyTimeoutMs) {
     const QString connection = StoreWriter::openConnection(path, QStringLiteral("sandbox-load"));
     try {
         StoreWriter::execOrThrow(connection, QStringLiteral("PRAGMA journal_mode=WAL"));
@@ -94,7 +97,13 @@ Store::Store(const QString& path) {
     }
     QSqlDatabase::database(connection, false).close();
     QSqlDatabase::removeDatabase(connection);
-    m_writer = std::make_unique<StoreWriter>(path);
+    m_context = std::make_unique<QObject>();
+    m_writer = std::make_unique<StoreWriter>(
+        path, busyTimeoutMs, [this, context = m_context.get()](quint64 storedThrough, const QString& error) {
+            QMetaObject::invokeMethod(
+                context, [this, storedThrough, error] { onWritten(storedThrough, error); },
+                Qt::QueuedConnection);
+        });
 }
 
 Store::~Store() {
@@ -103,6 +112,39 @@ Store::~Store() {
 
 void Store::flush() {
     m_writer->flush();
+    QCoreApplication::sendPostedEvents(m_context.get(), QEvent::MetaCall);
+}
+
+void Store::whenStored(std::function<void(bool)> done) {
+    if (m_unstored.isEmpty())
+        done(true);
+    else
+        m_waiters.append({m_lastSequence, std::move(done)});
+}
+
+void Store::onWritten(quint64 storedThrough, const QString& error) {
+    Q_ASSERT(!m_inTransaction);
+    if (error.isEmpty()) {
+        while (!m_unstored.isEmpty() && m_unstored.first().sequence <= storedThrough)
+            m_unstored.removeFirst();
+        QList<Waiter> ready;
+        while (!m_waiters.isEmpty() && m_waiters.first().sequence <= storedThrough)
+            ready.append(m_waiters.takeFirst());
+        for (const Waiter& waiter : std::as_const(ready))
+            waiter.done(true);
+        return;
+    }
+    qCritical().noquote() << "[Sandbox] the database refused a write:" << error << "- undoing"
+                          << m_unstored.size() << "transaction(s) not yet stored";
+    for (auto it = m_unstored.rbegin(); it != m_unstored.rend(); ++it)
+        for (auto step = it->undo.rbegin(); step != it->undo.rend(); ++step)
+            (*step)();
+    m_unstored.clear();
+    ++m_generation;
+    m_writer->resume();
+    const QList<Waiter> refused = std::exchange(m_waiters, {});
+    for (const Waiter& waiter : refused)
+        waiter.done(false);
 }
 
 void Store::Table::reindex(qsizetype from) {
@@ -122,6 +164,9 @@ void Store::begin() {
 void Store::beginBulk() {
     begin();
     m_bulk = true;
+    // Rows inserted in bulk keep no undo of their own: undone, the store is
+    // emptied (the last step to run).
+    m_undo.append([this] { m_tables.clear(); });
 }
 
 void Store::commit() {
@@ -130,9 +175,16 @@ void Store::commit() {
         for (const Table& table : std::as_const(m_tables))
             batch.records += table.rows;
     }
-    batch.statements = std::move(m_pending);
-    if (!batch.records.isEmpty() || !batch.statements.isEmpty())
+    const bool writes = !batch.records.isEmpty() || !m_pending.isEmpty();
+    // Refused before anything changes hands, so the caller's rollback undoes it.
+    if (writes && m_unstored.size() >= kMaxUnstored)
+        throw StoreBusy();
+    if (writes) {
+        batch.statements = std::move(m_pending);
+        batch.sequence = ++m_lastSequence;
+        m_unstored.append({batch.sequence, std::move(m_undo)});
         m_writer->enqueue(std::move(batch));
+    }
     m_bulk = false;
     m_pending.clear();
     m_undo.clear();
@@ -143,8 +195,6 @@ void Store::commit() {
 }
 
 void Store::rollback() {
-    if (m_bulk)
-        m_tables.clear();
     m_bulk = false;
     for (auto it = m_undo.rbegin(); it != m_undo.rend(); ++it)
         (*it)();
@@ -163,8 +213,6 @@ void Store::journal(const QString& sql, QVariantList binds) {
 }
 
 void Store::undo(std::function<void()> step) {
-    if (m_bulk)
-        return;
     m_undo.append(std::move(step));
 }
 

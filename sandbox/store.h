@@ -13,26 +13,54 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 class StoreWriter;
 
+// Refused at commit: too many transactions are waiting for the file.
+class StoreBusy : public std::runtime_error {
+public:
+    StoreBusy() : std::runtime_error("too many writes are waiting for the database") {}
+};
+
 // The sandbox's data: held in memory, where every request reads it, and
-// written behind to one SQLite file by a writer thread. Every request runs
-// inside one transaction (Transaction below): a refused or failed request is
-// undone in memory and never reaches the file, and a committed one reaches
-// it as one SQLite transaction, so the file is never left half-written.
-// Starting on a large data set therefore costs no more than building it.
+// written to one SQLite file by a writer thread. Every request runs inside
+// one transaction (Transaction below): a refused request is undone in memory
+// at once and never reaches the file.
+//
+// A committed transaction changes memory at once and is queued for the
+// writer, which stores all that is queued in one SQLite transaction. Until
+// the file has it, nothing that may have seen it leaves the process: every
+// reply waits in whenStored() for the transactions committed before it was
+// made. If the file refuses a batch (a lock held past the busy time-out, a
+// full disk), every transaction not yet stored is undone in memory, newest
+// first, and every waiting reply becomes a 503. Undoing all of them, not
+// only the failed batch, keeps memory consistent: later transactions were
+// checked against the failed ones (a planning rule's 409, say) and may build
+// on them. So readers never get an answer built on data that was not stored,
+// the check and write of a request stay atomic (requests still run one at a
+// time on the main thread), and a request's own later reads see its write.
 class Store {
 public:
-    explicit Store(const QString& path);
-    ~Store(); // waits until everything committed is on disk
+    explicit Store(const QString& path, int busyTimeoutMs = 5000);
+    ~Store(); // waits until everything queued is on disk
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
-    // Bumped by every committed write; GET replies are cached per generation.
+    // Transactions waiting for the file; commit() throws StoreBusy past it.
+    static constexpr qsizetype kMaxUnstored = 512;
+
+    // Bumped by every committed write and every undone batch; GET replies
+    // are cached per generation.
     quint64 generation() const { return m_generation; }
-    // Blocks until every committed transaction is written to the file.
+    // Blocks until the writer has written or refused everything queued, then
+    // settles the outcome (replies, undo) before returning.
     void flush();
+    // Calls `done` once every transaction committed so far is stored (true)
+    // or undone because the file refused it (false); at once when nothing is
+    // waiting. Called on the thread that owns the store.
+    void whenStored(std::function<void(bool stored)> done);
+    qsizetype unstored() const { return m_unstored.size(); }
 
     void begin();
     // A transaction that fills an empty store (seeding): no undo log, and the
@@ -92,6 +120,10 @@ private:
     void undo(std::function<void()> step);
     void touched();
 
+    void onWritten(quint64 storedThrough, const QString& error);
+
+    // Receives the writer's reports on the thread that owns the store.
+    std::unique_ptr<QObject> m_context;
     std::unique_ptr<StoreWriter> m_writer;
     // Ordered by kind, so that lists spanning kinds (cascades) come out the same every run.
     QMap<QString, Table> m_tables;
@@ -107,6 +139,19 @@ private:
     quint64 m_generation = 1;
     QList<std::function<void()>> m_undo;
     QList<QPair<QString, QVariantList>> m_pending;
+
+    // Committed in memory, not yet stored: what undoes each, oldest first.
+    struct Unstored {
+        quint64 sequence;
+        QList<std::function<void()>> undo;
+    };
+    QList<Unstored> m_unstored;
+    quint64 m_lastSequence = 0;
+    struct Waiter {
+        quint64 sequence;
+        std::function<void(bool)> done;
+    };
+    QList<Waiter> m_waiters;
 };
 
 // Runs a scope as one transaction: committed by commit(), rolled back when

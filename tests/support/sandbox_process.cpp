@@ -24,10 +24,12 @@ QCoro::Task<RawReply> rawRequest(QString url, QByteArray verb, QByteArray body, 
     co_return out;
 }
 
-Sandbox::Sandbox(QStringList extraArgs) {
+Sandbox::Sandbox(QStringList extraArgs, QString dbFile) : dbFile(std::move(dbFile)) {
     key = QUuid::createUuid().toString(QUuid::WithoutBraces).toUtf8();
+    if (this->dbFile.isEmpty())
+        this->dbFile = m_dir.filePath(QStringLiteral("sandbox.db"));
     QStringList args{QStringLiteral("--db"),
-                     m_dir.filePath(QStringLiteral("sandbox.db")),
+                     this->dbFile,
                      QStringLiteral("--port"),
                      QStringLiteral("0"),
                      QStringLiteral("--activation-port"),
@@ -50,6 +52,8 @@ Sandbox::Sandbox(QStringList extraArgs) {
 }
 
 Sandbox::~Sandbox() {
+    if (m_process.state() == QProcess::NotRunning)
+        return;
     m_process.terminate();
     if (!m_process.waitForFinished(20000))
         m_process.kill();

@@ -23,10 +23,12 @@ QCoro::Task<RawReply> rawRequest(QString url, QByteArray verb, QByteArray body, 
                                  QByteArray contentType = "application/json");
 
 // Starts the server with `--api-key` set to a fresh key (in `key`) plus
-// `extraArgs`, and waits until it is ready; stops it when destroyed.
+// `extraArgs`, and waits until it is ready; stops it when destroyed. The
+// database is a temporary file of its own unless `dbFile` names one (a
+// restart on the file a previous server left).
 class Sandbox {
 public:
-    explicit Sandbox(QStringList extraArgs);
+    explicit Sandbox(QStringList extraArgs, QString dbFile = {});
     ~Sandbox();
     bool started() const { return !apiUrl.isEmpty(); }
     // A call to the product API with the key, path after "/api".
@@ -36,6 +38,8 @@ public:
     QString apiUrl;
     QString activationUrl;
     QElapsedTimer startedAt;
+    QString dbFile;
+    QProcess& process() { return m_process; }
 
 private:
     QTemporaryDir m_dir;
