@@ -147,5 +147,21 @@
             <numerusform>%n articles à charger</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Cannot read the quantity of %1: “%2”. Nothing was saved.</source>
+        <translation>Impossible de lire la quantité de %1 : « %2 ». Rien n'a été enregistré.</translation>
+    </message>
+    <message>
+        <source>Unsaved stock</source>
+        <translation>Stock non enregistré</translation>
+    </message>
+    <message>
+        <source>Save the stock before printing? The picklist shows what the server holds.</source>
+        <translation>Enregistrer le stock avant d'imprimer ? La liste de chargement montre ce que contient le serveur.</translation>
+    </message>
+    <message>
+        <source>Save and print</source>
+        <translation>Enregistrer et imprimer</translation>
+    </message>
 </context>
 </TS>

@@ -2,11 +2,12 @@
 // weeks: quantities typed for two operators are saved and come back after a
 // week change; Keep W-1 stock empties the route and turns the tab's icon into
 // the skip sign; Copy W-1 from an empty previous stock shows the controller's
-// French message; a past week is read only; the dialog saves an empty stock
-// for a ticked operator with nothing typed, clears an unticked one, and
-// refills a re-ticked one from the previous week. The loading sheets are
-// written as a PDF and painted as an image. Both views are also saved as
-// pictures in English and French, light and dark.
+// French message; a past week is read only; a stock saved elsewhere comes in
+// on Refresh and a French decimal comma is saved as typed; the dialog saves
+// an empty stock for a ticked operator with nothing typed, clears an
+// unticked one, and refills a re-ticked one from the previous week. The
+// loading sheets are written as a PDF and painted as an image. Both views
+// are also saved as pictures in English and French, light and dark.
 #include "domain/api/api_service.h"
 #include "domain/app/environment.h"
 #include "domain/l10n/translations.h"
@@ -15,6 +16,7 @@
 #include "domain/status/load_state.h"
 #include "domain/van_stock/van_stock_controller.h"
 #include "domain/van_stock/van_stock_dialog_controller.h"
+#include "domain/van_stock/van_stock_texts.h"
 #include "run_task.h"
 #include "sandbox_process.h"
 #include "screenshots.h"
@@ -40,6 +42,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -114,6 +117,8 @@ private Q_SLOTS:
     void keepPreviousTurnsTheIconToSkip();
     void copyFromAnEmptyPreviousStock();
     void pastWeekIsReadOnly();
+    void savedAsTyped_data();
+    void savedAsTyped();
     void dialogTicksSavesAndClears();
     void picklistPdf();
     void screenshots_data();
@@ -193,9 +198,9 @@ void TestVanStockScreens::stockIsKeptAcrossWeeks() {
         const QString junk = firstItem(screen, id, 1);
         QVERIFY(!item.isEmpty() && !junk.isEmpty());
         typeInto(screen->page(id)->field(item), QString::number(7 + i));
-        // Not a number: counted as 0, so not saved.
+        // Letters never get into a quantity field: emptied, the item is not saved.
         typeInto(screen->page(id)->field(junk), QStringLiteral("abc"));
-        QCOMPARE(screen->controller()->buffers().quantity(id, junk), 0.0);
+        QCOMPARE(screen->page(id)->field(junk)->text(), QString());
         Notices::resetRecord();
         QTest::mouseClick(screen->page(id)->findChild<QPushButton*>(QStringLiteral("saveStockButton")),
                           Qt::LeftButton);
@@ -294,6 +299,58 @@ void TestVanStockScreens::pastWeekIsReadOnly() {
     planning->nextWeek();
     QVERIFY(settled(screen));
     QVERIFY(!planning->state()->isPastWeek());
+}
+
+// Against the reference server: a stock saved elsewhere comes into untouched
+// fields on Refresh, so the next Save keeps it; a French decimal comma is
+// saved as a decimal.
+void TestVanStockScreens::savedAsTyped_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("typed");     // into the first item's field ("" types nothing)
+    QTest::addColumn<double>("elsewhere");  // saved for that item by someone else first (0: nothing)
+    QTest::addColumn<QString>("fieldText"); // the field before Save
+    QTest::addColumn<double>("saved");      // the item's quantity the server holds after Save
+    QTest::newRow("a stock saved elsewhere comes in on Refresh") << "en" << "" << 6.0 << "6.0" << 6.0;
+    QTest::newRow("a French decimal comma") << "fr" << "2,5" << 0.0 << "2,5" << 2.5;
+}
+
+void TestVanStockScreens::savedAsTyped() {
+    QFETCH(QString, language);
+    QFETCH(QString, typed);
+    QFETCH(double, elsewhere);
+    QFETCH(QString, fieldText);
+    QFETCH(double, saved);
+    installTranslations(QLocale(language));
+    PanePage page(QStringLiteral("/planning/van-stock"));
+    VanStockScreen* screen = openScreen(page);
+    RoutePlanningController* planning = screen->controller()->planning();
+    const QString id = withRoutes(*planning->state())[0].employeeId;
+    showTab(screen, id);
+    const QString item = firstItem(screen, id);
+    if (elsewhere > 0) {
+        const QString routeId = planning->state()->getRouteForOperator(id)->routeId;
+        QCOMPARE(m_demo->api("PUT", QStringLiteral("/admin/routes/%1/van-stock").arg(routeId),
+                             stockBody({{item, elsewhere}}))
+                     .status,
+                 200);
+        QTest::mouseClick(page.findChild<QToolButton*>(QStringLiteral("refreshButton")), Qt::LeftButton);
+        QVERIFY(settled(screen));
+    }
+    if (!typed.isEmpty())
+        typeInto(screen->page(id)->field(item), typed);
+    QCOMPARE(screen->page(id)->field(item)->text(), fieldText);
+    Notices::resetRecord();
+    QTest::mouseClick(screen->page(id)->findChild<QPushButton*>(QStringLiteral("saveStockButton")),
+                      Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([] { return Notices::shownCount() > 0; }, 20000));
+    QCOMPARE(Notices::lastText(), VanStockTexts::stockSaved());
+    QVERIFY(settled(screen));
+    double held = 0;
+    for (const VanStockItem& line : planning->state()->getRouteForOperator(id)->vanStock)
+        if (line.itemId == item)
+            held = line.loadedQuantity;
+    QCOMPARE(held, saved);
+    installTranslations(QLocale(QStringLiteral("en")));
 }
 
 void TestVanStockScreens::dialogTicksSavesAndClears() {

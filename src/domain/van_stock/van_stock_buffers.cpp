@@ -2,54 +2,71 @@
 
 #include "domain/van_stock/van_stock_rules.h"
 
-bool VanStockBuffers::bind(const QString& operatorId, const std::optional<RouteModel>& route) {
-    if (!route) {
+bool VanStockBuffers::sync(const QString& operatorId, const std::optional<RouteModel>& route,
+                           const QList<Item>& catalogue) {
+    if (!route)
         return m_buffers.remove(operatorId) > 0;
+    const auto found = m_buffers.find(operatorId);
+    if (found == m_buffers.end() || found->routeId != route->routeId) {
+        fill(operatorId, *route);
+        return true;
     }
-    auto found = m_buffers.find(operatorId);
-    if (found != m_buffers.end() && found->routeId == route->routeId)
-        return false;
+    if (!stockDiffers(catalogue, found->texts, found->filledFrom, m_locale)) {
+        // No edits of the user's own: the fields follow the saved stock.
+        if (found->filledFrom == route->vanStock)
+            return false;
+        fill(operatorId, *route);
+        return true;
+    }
+    // Edits kept; once saved, they are what the fields were filled from.
+    if (!stockDiffers(catalogue, found->texts, route->vanStock, m_locale))
+        found->filledFrom = route->vanStock;
+    return false;
+}
+
+void VanStockBuffers::fill(const QString& operatorId, const RouteModel& route) {
     Buffer& buffer = m_buffers[operatorId];
-    buffer.routeId = route->routeId;
-    fill(operatorId, route->vanStock);
-    return true;
+    buffer.routeId = route.routeId;
+    buffer.filledFrom = route.vanStock;
+    buffer.texts.clear();
+    for (const VanStockItem& line : route.vanStock)
+        buffer.texts.insert(line.itemId,
+                            line.loadedQuantity == 0 ? QString() : formatQuantity(line.loadedQuantity));
 }
 
 QString VanStockBuffers::routeOf(const QString& operatorId) const {
     return m_buffers.value(operatorId).routeId;
 }
 
-void VanStockBuffers::setText(const QString& operatorId, const QString& itemId, const QString& text) {
-    Buffer& buffer = m_buffers[operatorId];
-    buffer.texts.insert(itemId, text);
-    buffer.edits.insert(itemId, parseQuantity(text));
+QList<VanStockItem> VanStockBuffers::filledFrom(const QString& operatorId) const {
+    return m_buffers.value(operatorId).filledFrom;
 }
 
-void VanStockBuffers::fill(const QString& operatorId, const QList<VanStockItem>& stock) {
-    Buffer& buffer = m_buffers[operatorId];
-    buffer.edits.clear();
-    buffer.texts.clear();
-    for (const VanStockItem& line : stock) {
-        buffer.edits.insert(line.itemId, line.loadedQuantity);
-        buffer.texts.insert(line.itemId,
-                            line.loadedQuantity == 0 ? QString() : formatQuantity(line.loadedQuantity));
-    }
+bool VanStockBuffers::hasEdits(const QString& operatorId, const QList<Item>& catalogue) const {
+    const auto found = m_buffers.constFind(operatorId);
+    return found != m_buffers.cend() && stockDiffers(catalogue, found->texts, found->filledFrom, m_locale);
+}
+
+void VanStockBuffers::setText(const QString& operatorId, const QString& itemId, const QString& text) {
+    m_buffers[operatorId].texts.insert(itemId, text);
 }
 
 void VanStockBuffers::reset(const QString& operatorId) {
     auto found = m_buffers.find(operatorId);
-    if (found == m_buffers.end())
-        return;
-    found->edits.clear();
-    found->texts.clear();
+    if (found != m_buffers.end())
+        found->texts.clear();
 }
 
 QHash<QString, double> VanStockBuffers::edits(const QString& operatorId) const {
-    return m_buffers.value(operatorId).edits;
+    QHash<QString, double> out;
+    const QHash<QString, QString> texts = m_buffers.value(operatorId).texts;
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+        out.insert(it.key(), parseQuantity(it.value(), m_locale).value_or(0.0));
+    return out;
 }
 
 double VanStockBuffers::quantity(const QString& operatorId, const QString& itemId) const {
-    return m_buffers.value(operatorId).edits.value(itemId);
+    return parseQuantity(text(operatorId, itemId), m_locale).value_or(0.0);
 }
 
 QString VanStockBuffers::text(const QString& operatorId, const QString& itemId) const {

@@ -9,9 +9,39 @@
 #include "shared/l10n/app_shared_localizations.h"
 #include "shared/utils/request_group.h"
 
-VanStockController::VanStockController(ApiService* api, RoutePlanningController* planning, QObject* parent)
-    : QObject(parent), m_api(api), m_planning(planning), m_loadState(new LoadState(this)) {
+// Marks a write of this screen as running for as long as it lives. A
+// cancelled write unwinds after the controller is gone, hence the QPointer.
+class VanStockController::Writing {
+public:
+    explicit Writing(VanStockController* controller) : m_controller(controller) {
+        controller->m_writing = true;
+        Q_EMIT controller->writableChanged();
+    }
+    ~Writing() {
+        if (!m_controller)
+            return;
+        m_controller->m_writing = false;
+        Q_EMIT m_controller->writableChanged();
+    }
+    Writing(const Writing&) = delete;
+    Writing& operator=(const Writing&) = delete;
+
+private:
+    QPointer<VanStockController> m_controller;
+};
+
+VanStockController::VanStockController(ApiService* api, RoutePlanningController* planning, QObject* parent,
+                                       QLocale locale)
+    : QObject(parent), m_api(api), m_planning(planning), m_loadState(new LoadState(this)),
+      m_buffers(std::move(locale)) {
     connect(m_planning, &RoutePlanningController::stateChanged, this, &VanStockController::syncWithState);
+    connect(m_planning, &RoutePlanningController::stateChanged, this, &VanStockController::writableChanged);
+    connect(m_planning, &RoutePlanningController::isLoadingChanged, this, &VanStockController::writableChanged);
+    connect(m_planning, &RoutePlanningController::selectedYearChanged, this,
+            &VanStockController::writableChanged);
+    connect(m_planning, &RoutePlanningController::selectedWeekChanged, this,
+            &VanStockController::writableChanged);
+    connect(m_loadState, &LoadState::changed, this, &VanStockController::writableChanged);
     syncWithState();
 }
 
@@ -32,6 +62,7 @@ QCoro::Task<> VanStockController::loadItems() {
         co_return;
     m_categories = *categories;
     m_items = *items;
+    m_catalogueLoaded = true;
     load.succeed();
     Q_EMIT catalogueChanged();
 }
@@ -47,7 +78,7 @@ void VanStockController::syncWithState() {
         return;
     const PlanningState& state = *m_planning->state();
     for (const Operator& op : state.operators())
-        if (m_buffers.bind(op.employeeId, state.getRouteForOperator(op.employeeId)))
+        if (m_buffers.sync(op.employeeId, state.getRouteForOperator(op.employeeId), m_items))
             Q_EMIT refilled(op.employeeId);
 }
 
@@ -68,6 +99,37 @@ bool VanStockController::showsKeepPreviousNote(const QString& operatorId) const 
     return route && ::showsKeepPreviousNote(*route, m_buffers.edits(operatorId));
 }
 
+bool VanStockController::canWrite() const {
+    if (!m_planning)
+        return false;
+    const bool catalogueReady = m_catalogueLoaded && !m_loadState->showsProgress() && !m_loadState->hasFailure();
+    return mayWriteVanStock(m_planning->state(), m_planning->selectedYear(), m_planning->selectedWeek(),
+                            m_planning->isLoading(), m_writing || !catalogueReady);
+}
+
+QList<Operator> VanStockController::operatorsWithRoutes(const QString& operatorId) const {
+    QList<Operator> out;
+    if (!m_planning || !m_planning->state())
+        return out;
+    const PlanningState& state = *m_planning->state();
+    for (const Operator& op : state.operators())
+        if ((operatorId.isEmpty() || op.employeeId == operatorId) && state.getRouteForOperator(op.employeeId))
+            out.append(op);
+    return out;
+}
+
+bool VanStockController::hasUnsavedStock(const QString& operatorId) const {
+    for (const Operator& op : operatorsWithRoutes(operatorId)) {
+        const RouteModel route = *m_planning->state()->getRouteForOperator(op.employeeId);
+        // Fields not tied to this route (none yet) show nothing of their own.
+        if (m_buffers.routeOf(op.employeeId) != route.routeId)
+            continue;
+        if (stockDiffers(m_items, m_buffers.texts(op.employeeId), route.vanStock, m_buffers.locale()))
+            return true;
+    }
+    return false;
+}
+
 void VanStockController::setQuantityText(const QString& operatorId, const QString& itemId,
                                          const QString& text) {
     m_buffers.setText(operatorId, itemId, text);
@@ -79,34 +141,60 @@ void VanStockController::publishFailure(const std::exception_ptr& failure) {
 }
 
 QCoro::Task<> VanStockController::saveStock(QString operatorId) {
+    co_await writeStock(std::move(operatorId));
+}
+
+QCoro::Task<bool> VanStockController::writeStock(QString operatorId) {
     const QString routeId = m_buffers.routeOf(operatorId);
-    if (!m_planning || routeId.isEmpty())
-        co_return;
-    const QList<VanStockItem> stock = stockFromTexts(m_items, m_buffers.texts(operatorId));
+    if (routeId.isEmpty() || !canWrite())
+        co_return false;
+    const StockReading reading = readStock(m_items, m_buffers.texts(operatorId), m_buffers.locale());
+    if (!reading.unreadable.isEmpty()) {
+        const auto& [item, text] = reading.unreadable.first();
+        Q_EMIT notice(VanStockTexts::unreadableQuantity(item.name, text), VanStockNotice::error);
+        co_return false;
+    }
+    Writing writing(this);
     std::exception_ptr failure;
     try {
-        co_await m_tasks.guard(m_planning->saveVanStock(routeId, stock));
+        co_await m_tasks.guard(m_planning->saveVanStock(routeId, reading.stock));
     } catch (const TaskCancelled&) {
         throw;
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure)
+    if (failure) {
         publishFailure(failure);
-    else
-        Q_EMIT notice(VanStockTexts::stockSaved(), VanStockNotice::success);
+        co_return false;
+    }
+    Q_EMIT notice(VanStockTexts::stockSaved(), VanStockNotice::success);
+    co_return true;
+}
+
+QCoro::Task<bool> VanStockController::saveForPicklist(QString operatorId) {
+    for (const Operator& op : operatorsWithRoutes(operatorId)) {
+        if (!hasUnsavedStock(op.employeeId))
+            continue;
+        const bool saved = co_await writeStock(op.employeeId);
+        if (!saved)
+            co_return false;
+    }
+    co_return !hasUnsavedStock(operatorId);
 }
 
 void VanStockController::resetStock(const QString& operatorId) {
+    if (!canWrite())
+        return;
     m_buffers.reset(operatorId);
     Q_EMIT refilled(operatorId);
 }
 
 QCoro::Task<> VanStockController::keepPreviousStock(QString operatorId) {
     const QString routeId = m_buffers.routeOf(operatorId);
-    if (!m_planning || routeId.isEmpty())
+    if (routeId.isEmpty() || !canWrite())
         co_return;
     resetStock(operatorId);
+    Writing writing(this);
     std::exception_ptr failure;
     try {
         co_await m_tasks.guard(m_planning->saveVanStock(routeId, {}));
@@ -122,8 +210,9 @@ QCoro::Task<> VanStockController::keepPreviousStock(QString operatorId) {
 }
 
 QCoro::Task<> VanStockController::copyFromPreviousWeek(QString operatorId) {
-    if (!m_planning)
+    if (!canWrite())
         co_return;
+    Writing writing(this);
     std::exception_ptr failure;
     try {
         co_await m_tasks.guard(m_planning->copyVanStockFromPreviousWeek(operatorId));
@@ -137,14 +226,13 @@ QCoro::Task<> VanStockController::copyFromPreviousWeek(QString operatorId) {
         co_return;
     }
     // The previous week's stock now is the route's: the fields show it, even
-    // when the reload found the same route as before.
+    // when they held edits of their own.
     // A refused copy (no stock last week) left everything as it was; its
     // message is in the planning error view.
     if (!m_planning->errorMessage().isEmpty() || !m_planning->state())
         co_return;
     if (const std::optional<RouteModel> route = m_planning->state()->getRouteForOperator(operatorId)) {
-        m_buffers.bind(operatorId, route);
-        m_buffers.fill(operatorId, route->vanStock);
+        m_buffers.fill(operatorId, *route);
         Q_EMIT refilled(operatorId);
     }
 }
@@ -154,12 +242,14 @@ PicklistDocument VanStockController::picklist(const QString& operatorId) const {
         return buildPicklist(0, 0, {}, m_categories, m_items);
     const PlanningState& state = *m_planning->state();
     QList<PicklistStock> stocks;
-    for (const Operator& op : state.operators()) {
-        if (!operatorId.isEmpty() && op.employeeId != operatorId)
-            continue;
-        if (!state.getRouteForOperator(op.employeeId))
-            continue;
-        stocks.append(PicklistStock{op, m_buffers.edits(op.employeeId)});
+    for (const Operator& op : operatorsWithRoutes(operatorId)) {
+        // A named route: a loop over a member of the returned temporary would
+        // outlive it.
+        const std::optional<RouteModel> route = state.getRouteForOperator(op.employeeId);
+        QHash<QString, double> saved;
+        for (const VanStockItem& line : route->vanStock)
+            saved.insert(line.itemId, line.loadedQuantity);
+        stocks.append(PicklistStock{op, saved});
     }
     return buildPicklist(state.year(), state.weekNumber(), stocks, m_categories, m_items);
 }

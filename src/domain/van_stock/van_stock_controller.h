@@ -9,6 +9,7 @@
 
 #include <QCoroTask>
 #include <QList>
+#include <QLocale>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -28,7 +29,9 @@ enum class VanStockNotice { success, info, error };
 class VanStockController : public QObject {
     Q_OBJECT
 public:
-    VanStockController(ApiService* api, RoutePlanningController* planning, QObject* parent = nullptr);
+    // Quantities are read in `locale`, the interface language by default.
+    VanStockController(ApiService* api, RoutePlanningController* planning, QObject* parent = nullptr,
+                       QLocale locale = QLocale());
     ~VanStockController() override;
 
     RoutePlanningController* planning() const { return m_planning; }
@@ -51,12 +54,27 @@ public:
     QList<StockGroup> groups(const QString& operatorId) const;
     bool showsKeepPreviousNote(const QString& operatorId) const;
 
+    // Whether a write (save, keep, copy, reset) may start now: the week on
+    // screen is the selected one and not past, the week and the catalogue
+    // are loaded, and no other write of this screen runs
+    // (mayWriteVanStock). Every write below does nothing otherwise.
+    bool canWrite() const;
+    bool isWriting() const { return m_writing; }
+    // Whether the fields of the operator (of every operator with a route for
+    // an empty id) differ from the stock the server holds for the route.
+    bool hasUnsavedStock(const QString& operatorId) const;
+
     // A quantity field changed.
     void setQuantityText(const QString& operatorId, const QString& itemId, const QString& text);
 
-    // Writes the operator's fields as the route's stock. "Stock saved", or
-    // the error notice.
+    // Writes the operator's fields as the route's stock. "Stock saved" once
+    // the server confirmed every quantity; a text that cannot be read is
+    // named and nothing is written; else the error notice.
     QCoro::Task<> saveStock(QString operatorId);
+    // Before a picklist: saves the fields of the operator (of every operator
+    // with a route for an empty id) that differ from the server's stock, one
+    // operator after the other. True when the server now holds every field.
+    QCoro::Task<bool> saveForPicklist(QString operatorId);
     // Empties the operator's quantities; nothing is written until Save.
     void resetStock(const QString& operatorId);
     // Empties the quantities and saves an empty stock: the operator keeps the
@@ -66,7 +84,8 @@ public:
     QCoro::Task<> copyFromPreviousWeek(QString operatorId);
 
     // Loading sheets for the shown week: the operator's, or those of every
-    // operator with a route (an empty operator id), from the buffered quantities.
+    // operator with a route (an empty operator id), from the stock the
+    // server holds (the routes' saved stock), never from unsaved fields.
     PicklistDocument picklist(const QString& operatorId) const;
 
 Q_SIGNALS:
@@ -74,16 +93,26 @@ Q_SIGNALS:
     void refilled(const QString& operatorId);
     void catalogueChanged();
     void notice(const QString& text, VanStockNotice style);
+    // canWrite() or isWriting() may have changed.
+    void writableChanged();
 
 private:
+    class Writing;
+
     void syncWithState();
     void publishFailure(const std::exception_ptr& failure);
+    // The operators of the shown week with a route: the one asked for, or all.
+    QList<Operator> operatorsWithRoutes(const QString& operatorId) const;
+    // One save of the operator's fields; true once the server confirmed it.
+    QCoro::Task<bool> writeStock(QString operatorId);
 
     ApiService* m_api;
     QPointer<RoutePlanningController> m_planning;
     LoadState* m_loadState;
     QList<Category> m_categories;
     QList<Item> m_items;
+    bool m_catalogueLoaded = false;
+    bool m_writing = false;
     VanStockBuffers m_buffers;
     TaskScope m_tasks;
 };

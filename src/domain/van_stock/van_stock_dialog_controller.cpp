@@ -4,11 +4,46 @@
 #include "domain/route_planning/route_planning_controller.h"
 #include "domain/status/connection_error.h"
 #include "domain/status/load_state.h"
+#include "domain/van_stock/van_stock_texts.h"
 #include "shared/l10n/app_shared_localizations.h"
 
+// Marks the confirmation as running for as long as it lives. A cancelled
+// confirmation unwinds after the controller is gone, hence the QPointer.
+class VanStockDialogController::Confirming {
+public:
+    explicit Confirming(VanStockDialogController* controller) : m_controller(controller) {
+        controller->m_confirming = true;
+        Q_EMIT controller->confirmableChanged();
+    }
+    ~Confirming() {
+        if (!m_controller)
+            return;
+        m_controller->m_confirming = false;
+        Q_EMIT m_controller->confirmableChanged();
+    }
+    Confirming(const Confirming&) = delete;
+    Confirming& operator=(const Confirming&) = delete;
+
+private:
+    QPointer<VanStockDialogController> m_controller;
+};
+
 VanStockDialogController::VanStockDialogController(ApiService* api, RoutePlanningController* planning,
-                                                   QObject* parent)
-    : QObject(parent), m_api(api), m_planning(planning), m_loadState(new LoadState(this)) {}
+                                                   QObject* parent, QLocale locale)
+    : QObject(parent), m_api(api), m_planning(planning), m_loadState(new LoadState(this)),
+      m_locale(std::move(locale)) {
+    connect(m_loadState, &LoadState::changed, this, &VanStockDialogController::confirmableChanged);
+    if (!m_planning)
+        return;
+    connect(m_planning, &RoutePlanningController::stateChanged, this,
+            &VanStockDialogController::confirmableChanged);
+    connect(m_planning, &RoutePlanningController::isLoadingChanged, this,
+            &VanStockDialogController::confirmableChanged);
+    connect(m_planning, &RoutePlanningController::selectedYearChanged, this,
+            &VanStockDialogController::confirmableChanged);
+    connect(m_planning, &RoutePlanningController::selectedWeekChanged, this,
+            &VanStockDialogController::confirmableChanged);
+}
 
 VanStockDialogController::~VanStockDialogController() = default;
 
@@ -22,6 +57,7 @@ QCoro::Task<> VanStockDialogController::loadData() {
         co_return;
     m_categories = *categories;
     m_items = *items;
+    m_catalogueLoaded = true;
     load.succeed();
     Q_EMIT catalogueChanged();
 }
@@ -38,6 +74,9 @@ QList<Operator> VanStockDialogController::getOperatorsWithRoutes() const {
 }
 
 QCoro::Task<> VanStockDialogController::onOperatorChecked(QString operatorId, bool ticked) {
+    // The fields stay as they are while a confirmation writes them.
+    if (m_pendingTicks.contains(operatorId) || m_confirming)
+        co_return;
     if (!ticked) {
         m_ticked.remove(operatorId);
         m_texts.remove(operatorId);
@@ -46,6 +85,8 @@ QCoro::Task<> VanStockDialogController::onOperatorChecked(QString operatorId, bo
     }
     if (!m_planning)
         co_return;
+    m_pendingTicks.insert(operatorId);
+    Q_EMIT confirmableChanged();
     QList<VanStockItem> previous;
     try {
         previous = co_await m_tasks.guard(m_planning->getPreviousWeekVanStock(operatorId));
@@ -54,50 +95,67 @@ QCoro::Task<> VanStockDialogController::onOperatorChecked(QString operatorId, bo
     } catch (...) {
         // Ticked all the same, with empty fields.
     }
+    m_pendingTicks.remove(operatorId);
     QHash<QString, QString> texts;
     for (const VanStockItem& line : previous)
         texts.insert(line.itemId, formatQuantity(line.loadedQuantity));
     m_ticked.insert(operatorId);
     m_texts.insert(operatorId, texts);
     Q_EMIT operatorChanged(operatorId);
+    Q_EMIT confirmableChanged();
 }
 
 bool VanStockDialogController::setText(const QString& operatorId, const QString& itemId,
                                        const QString& text) {
-    if (!isDigitsQuantity(text) || !m_ticked.contains(operatorId))
+    if (!isQuantityInput(text) || !m_ticked.contains(operatorId) || m_confirming)
         return false;
     m_texts[operatorId].insert(itemId, text);
     return true;
 }
 
 // Runs to its end even when the dialog goes first, so it holds nothing of it.
-QCoro::Task<> VanStockDialogController::writeAll(QPointer<RoutePlanningController> planning, ApiService* api,
+// One write of the planning controller, clears included, so that it is
+// refused with nothing sent on a past week or while another write runs.
+QCoro::Task<> VanStockDialogController::writeAll(QPointer<RoutePlanningController> planning,
                                                  QList<QPair<QString, QList<VanStockItem>>> batch,
                                                  QStringList clears) {
-    if (!batch.isEmpty() && planning)
-        co_await planning->saveVanStockBatch(batch);
-    for (const QString& routeId : clears)
-        co_await api->clearVanStock(routeId);
     if (planning)
-        co_await planning->loadWeekData();
+        co_await planning->saveVanStockBatch(batch, clears);
+}
+
+bool VanStockDialogController::canConfirm() const {
+    if (!m_planning)
+        return false;
+    const bool busy = m_confirming || !m_pendingTicks.isEmpty() || !m_catalogueLoaded ||
+                      m_loadState->showsProgress() || m_loadState->hasFailure();
+    return mayWriteVanStock(m_planning->state(), m_planning->selectedYear(), m_planning->selectedWeek(),
+                            m_planning->isLoading(), busy);
 }
 
 QCoro::Task<bool> VanStockDialogController::onConfirm() {
-    if (!m_planning || !m_planning->state())
+    if (!canConfirm())
         co_return false;
     const PlanningState state = *m_planning->state();
     QList<QPair<QString, QList<VanStockItem>>> batch;
     QStringList clears;
     for (const Operator& op : getOperatorsWithRoutes()) {
         const QString routeId = state.getRouteForOperator(op.employeeId)->routeId;
-        if (m_ticked.contains(op.employeeId))
-            batch.append({routeId, stockFromTexts(m_items, m_texts.value(op.employeeId))});
-        else
+        if (!m_ticked.contains(op.employeeId)) {
             clears.append(routeId);
+            continue;
+        }
+        const StockReading reading = readStock(m_items, m_texts.value(op.employeeId), m_locale);
+        if (!reading.unreadable.isEmpty()) {
+            const auto& [item, text] = reading.unreadable.first();
+            Q_EMIT failed(VanStockTexts::unreadableQuantity(item.name, text));
+            co_return false;
+        }
+        batch.append({routeId, reading.stock});
     }
+    Confirming confirming(this);
     std::exception_ptr failure;
     try {
-        co_await m_tasks.guard(writeAll(m_planning, m_api, batch, clears));
+        co_await m_tasks.guard(writeAll(m_planning, batch, clears));
     } catch (const TaskCancelled&) {
         throw;
     } catch (...) {

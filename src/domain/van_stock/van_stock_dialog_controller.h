@@ -10,6 +10,7 @@
 #include <QCoroTask>
 #include <QHash>
 #include <QList>
+#include <QLocale>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -27,7 +28,9 @@ class RoutePlanningController;
 class VanStockDialogController : public QObject {
     Q_OBJECT
 public:
-    VanStockDialogController(ApiService* api, RoutePlanningController* planning, QObject* parent = nullptr);
+    // Quantities are read in `locale`, the interface language by default.
+    VanStockDialogController(ApiService* api, RoutePlanningController* planning, QObject* parent = nullptr,
+                             QLocale locale = QLocale());
     ~VanStockDialogController() override;
 
     LoadState* loadState() const { return m_loadState; }
@@ -42,19 +45,31 @@ public:
     QList<Operator> getOperatorsWithRoutes() const;
 
     bool isTicked(const QString& operatorId) const { return m_ticked.contains(operatorId); }
+    // A tick waiting for the operator's previous week's stock.
+    bool isTickPending(const QString& operatorId) const { return m_pendingTicks.contains(operatorId); }
     // Ticking fills the fields with the operator's previous week's stock
-    // (empty fields when it cannot be read); unticking drops them.
+    // (empty fields when it cannot be read); unticking drops them. Nothing
+    // happens to an operator whose tick is pending.
     QCoro::Task<> onOperatorChecked(QString operatorId, bool ticked);
 
     QString text(const QString& operatorId, const QString& itemId) const {
         return m_texts.value(operatorId).value(itemId);
     }
-    // Only digits with at most one decimal point are taken; returns whether it was.
+    // Only digits with at most one decimal separator are taken; returns whether it was.
     bool setText(const QString& operatorId, const QString& itemId, const QString& text);
+
+    // Whether Confirm may run now: the catalogue is loaded, no tick waits
+    // for its previous week's stock, no confirmation runs, and the week on
+    // screen may be written (mayWriteVanStock: the selected week, not past,
+    // not loading).
+    bool canConfirm() const;
+    bool isConfirming() const { return m_confirming; }
 
     // Writes every listed operator's stock, clears the unticked ones' and
     // reloads the week. True when everything went through; a failure is
-    // told through notice() and what was written stays written.
+    // told through failed() and what was written stays written. Does
+    // nothing (false) when it may not run (canConfirm()), and writes nothing
+    // while a ticked operator's quantity cannot be read: failed() names it.
     QCoro::Task<bool> onConfirm();
 
     // The operations above, run for the view and tied to this controller's life.
@@ -70,9 +85,13 @@ Q_SIGNALS:
     void operatorChanged(const QString& operatorId);
     void catalogueChanged();
     void failed(const QString& text);
+    // canConfirm() or isConfirming() may have changed.
+    void confirmableChanged();
 
 private:
-    static QCoro::Task<> writeAll(QPointer<RoutePlanningController> planning, ApiService* api,
+    class Confirming;
+
+    static QCoro::Task<> writeAll(QPointer<RoutePlanningController> planning,
                                   QList<QPair<QString, QList<VanStockItem>>> batch, QStringList clears);
 
     ApiService* m_api;
@@ -80,7 +99,11 @@ private:
     LoadState* m_loadState;
     QList<Category> m_categories;
     QList<Item> m_items;
+    QLocale m_locale;
+    bool m_catalogueLoaded = false;
+    bool m_confirming = false;
     QSet<QString> m_ticked;
+    QSet<QString> m_pendingTicks;
     QHash<QString, QHash<QString, QString>> m_texts;
     TaskScope m_tasks;
 };

@@ -19,13 +19,33 @@ QString formatTotal(const Item& item, double quantity) {
     return number + QLatin1Char(' ') + unit;
 }
 
-double parseQuantity(const QString& text) {
-    // "1,5" is not a number here, not fifteen.
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::RejectGroupSeparator);
+std::optional<double> parseQuantity(const QString& text, const QLocale& locale) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return 0.0;
+    const QString decimal = locale.decimalPoint();
+    QString digits;
+    digits.reserve(trimmed.size());
+    bool separator = false;
+    bool anyDigit = false;
+    for (const QChar c : trimmed) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            digits.append(c);
+            anyDigit = true;
+        } else if ((c == QLatin1Char('.') || QString(c) == decimal) && !separator) {
+            digits.append(QLatin1Char('.'));
+            separator = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!anyDigit)
+        return std::nullopt;
     bool ok = false;
-    const double value = c.toDouble(text.trimmed(), &ok);
-    return ok && std::isfinite(value) ? value : 0.0;
+    const double value = QLocale::c().toDouble(digits, &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 QString formatQuantity(double quantity) {
@@ -35,9 +55,13 @@ QString formatQuantity(double quantity) {
     return text;
 }
 
-bool isDigitsQuantity(const QString& text) {
-    static const QRegularExpression digits(QStringLiteral("^[0-9]*\\.?[0-9]*$"));
-    return digits.match(text).hasMatch();
+QRegularExpression quantityInputPattern() {
+    return QRegularExpression(QStringLiteral("[0-9]*[.,]?[0-9]*"));
+}
+
+bool isQuantityInput(const QString& text) {
+    static const QRegularExpression input(QRegularExpression::anchoredPattern(quantityInputPattern().pattern()));
+    return input.match(text).hasMatch();
 }
 
 VanStockStatus vanStockStatus(const std::optional<RouteModel>& route) {
@@ -83,15 +107,40 @@ QList<StockGroup> dialogStockGroups(const QList<Category>& categories, const QLi
     return groupByCategory(categories, items);
 }
 
-QList<VanStockItem> stockFromTexts(const QList<Item>& catalogue, const QHash<QString, QString>& texts) {
-    QList<VanStockItem> stock;
+StockReading readStock(const QList<Item>& catalogue, const QHash<QString, QString>& texts,
+                       const QLocale& locale) {
+    StockReading reading;
     for (const Item& item : catalogue) {
         const auto text = texts.constFind(item.itemId);
         if (text == texts.cend())
             continue;
-        const double quantity = parseQuantity(*text);
-        if (quantity > 0)
-            stock.append(VanStockItem{item.itemId, quantity});
+        const std::optional<double> quantity = parseQuantity(*text, locale);
+        if (!quantity)
+            reading.unreadable.append({item, *text});
+        else if (*quantity > 0)
+            reading.stock.append(VanStockItem{item.itemId, *quantity});
     }
-    return stock;
+    return reading;
+}
+
+bool stockDiffers(const QList<Item>& catalogue, const QHash<QString, QString>& texts,
+                  const QList<VanStockItem>& saved, const QLocale& locale) {
+    const StockReading reading = readStock(catalogue, texts, locale);
+    if (!reading.unreadable.isEmpty())
+        return true;
+    QHash<QString, double> typed;
+    for (const VanStockItem& line : reading.stock)
+        typed.insert(line.itemId, line.loadedQuantity);
+    QHash<QString, double> held;
+    for (const Item& item : catalogue)
+        for (const VanStockItem& line : saved)
+            if (line.itemId == item.itemId && line.loadedQuantity > 0)
+                held.insert(line.itemId, line.loadedQuantity);
+    return typed != held;
+}
+
+bool mayWriteVanStock(const std::optional<PlanningState>& state, int selectedYear, int selectedWeek,
+                      bool loading, bool busy) {
+    return state && state->year() == selectedYear && state->weekNumber() == selectedWeek &&
+           !state->isPastWeek() && !loading && !busy;
 }

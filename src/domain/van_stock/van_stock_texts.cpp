@@ -81,6 +81,10 @@ QString VanStockTexts::stockSaved() {
     return tr("Stock saved");
 }
 
+QString VanStockTexts::unreadableQuantity(const QString& itemName, const QString& text) {
+    return tr("Cannot read the quantity of %1: “%2”. Nothing was saved.").arg(itemName, text);
+}
+
 QString VanStockTexts::visitedWarehouse() {
     return tr("Visited warehouse");
 }
@@ -103,6 +107,18 @@ QString VanStockTexts::printSelectedOperator() {
 
 QString VanStockTexts::printAllOperators() {
     return tr("Print for all operators…");
+}
+
+QString VanStockTexts::unsavedStockTitle() {
+    return tr("Unsaved stock");
+}
+
+QString VanStockTexts::unsavedStockMessage() {
+    return tr("Save the stock before printing? The picklist shows what the server holds.");
+}
+
+QString VanStockTexts::saveAndPrint() {
+    return tr("Save and print");
 }
 
 QString VanStockTexts::saveSelectedOperatorPdf() {

@@ -30,6 +30,8 @@ public:
     static QString conversion();
     static QString total();
     static QString stockSaved();
+    // "Cannot read the quantity of {item}: “{text}”. Nothing was saved."
+    static QString unreadableQuantity(const QString& itemName, const QString& text);
     static QString visitedWarehouse();
     static QString skip();
     static QString confirm();
@@ -38,6 +40,10 @@ public:
     static QString printPicklist();
     static QString printSelectedOperator();
     static QString printAllOperators();
+    // Asked before a picklist while fields differ from the saved stock.
+    static QString unsavedStockTitle();
+    static QString unsavedStockMessage();
+    static QString saveAndPrint();
     static QString saveSelectedOperatorPdf();
     static QString saveAllOperatorsPdf();
     static QString picklistTitle();

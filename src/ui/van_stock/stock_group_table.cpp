@@ -68,7 +68,7 @@ StockGroupTable::StockGroupTable(const StockGroup& group, Options options, QWidg
         grid->addWidget(header, 0, column);
     }
 
-    static const QRegularExpression digits(QStringLiteral("[0-9]*\\.?[0-9]*"));
+    const QRegularExpression quantities = quantityInputPattern();
     int row = 1;
     for (const Item& item : group.items) {
         QString itemName = item.name;
@@ -83,8 +83,7 @@ StockGroupTable::StockGroupTable(const StockGroup& group, Options options, QWidg
         field->setMaximumWidth(110);
         field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         field->setAlignment(Qt::AlignRight);
-        if (m_options.digitsOnly)
-            field->setValidator(new QRegularExpressionValidator(digits, field));
+        field->setValidator(new QRegularExpressionValidator(quantities, field));
         if (!m_options.editable(item)) {
             field->setReadOnly(true);
             field->setFocusPolicy(Qt::NoFocus);
@@ -136,6 +135,13 @@ void StockGroupTable::reloadTexts() {
     }
 }
 
+void StockGroupTable::setTypingAllowed(bool allowed) {
+    for (const Item& item : m_group.items)
+        if (m_options.editable(item))
+            m_fields.value(item.itemId)->setReadOnly(!allowed);
+}
+
 void StockGroupTable::redrawTotal(const Item& item, const QString& text) {
-    m_totals.value(item.itemId)->setText(formatTotal(item, parseQuantity(text)));
+    // A text that cannot be read has no total; Save names it.
+    m_totals.value(item.itemId)->setText(formatTotal(item, parseQuantity(text).value_or(0.0)));
 }

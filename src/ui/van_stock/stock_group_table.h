@@ -12,8 +12,10 @@ class QLineEdit;
 // One category's block of a van stock form: the category's emoji and name
 // above a grid of five columns (ingredient, quantity, unit, conversion,
 // total). The quantity fields are made row by row, so Tab walks them in
-// reading order. The owner says what each field starts with, whether it is
-// editable, and hears of every change; the totals redraw themselves.
+// reading order, and take digits with at most one decimal separator
+// (isQuantityInput), read in the interface language. The owner says what
+// each field starts with, whether it is editable, and hears of every change;
+// the totals redraw themselves.
 class StockGroupTable : public QWidget {
     Q_OBJECT
 public:
@@ -24,8 +26,6 @@ public:
         std::function<bool(const Item&)> editable;
         // Called with each new text of an editable field.
         std::function<void(const Item&, const QString&)> changed;
-        // Only digits and one decimal point (the dialog), else any text.
-        bool digitsOnly = false;
         // The conversion column's text: "2.0", or the dialog's "× 2.0".
         QString conversionPrefix;
     };
@@ -37,6 +37,9 @@ public:
     const QHash<QString, QLineEdit*>& fields() const { return m_fields; }
     // Puts new texts in every field from the owner's text function.
     void reloadTexts();
+    // Opens or closes to typing the fields that are editable (a write
+    // running closes them); the others stay read-only.
+    void setTypingAllowed(bool allowed);
 
 private:
     void redrawTotal(const Item& item, const QString& text);

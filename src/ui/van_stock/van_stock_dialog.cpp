@@ -157,6 +157,7 @@ VanStockDialog::VanStockDialog(RoutePlanningController* planning, ApiService* ap
     connect(m_controller->loadState(), &LoadState::changed, this, &VanStockDialog::redraw);
     connect(m_controller, &VanStockDialogController::catalogueChanged, this, &VanStockDialog::redraw);
     connect(m_controller, &VanStockDialogController::operatorChanged, this, &VanStockDialog::redrawOperator);
+    connect(m_controller, &VanStockDialogController::confirmableChanged, this, &VanStockDialog::redrawButtons);
     connect(m_controller, &VanStockDialogController::failed, this,
             [this](const QString& text) { Notices::show(this, text, NoticeStyle::error); });
     fitToWindow();
@@ -187,7 +188,17 @@ void VanStockDialog::redraw() {
             buildOperators();
         m_stack->setCurrentIndex(2);
     }
-    m_confirm->setEnabled(m_built && !state->showsProgress());
+    redrawButtons();
+}
+
+void VanStockDialog::redrawButtons() {
+    // Confirm waits for every tick's previous week, for the week on screen
+    // to be the selected one and writable, and for a confirmation running.
+    m_confirm->setEnabled(m_built && m_controller->canConfirm());
+    const bool confirming = m_controller->isConfirming();
+    m_skip->setEnabled(!confirming);
+    // What is being written stays as it is until the dialog closes.
+    m_content->setEnabled(!confirming);
 }
 
 void VanStockDialog::buildOperators() {
@@ -221,12 +232,12 @@ void VanStockDialog::buildOperators() {
         m_forms.insert(op.employeeId, form);
         const QString id = op.employeeId;
         VanStockDialogController* controller = m_controller;
-        connect(box, &QCheckBox::clicked, this, [this, controller, id, box](bool ticked) {
-            // The box shows the controller's answer, which for a tick comes
-            // once the previous week's stock is read.
-            box->setChecked(controller->isTicked(id));
-            box->setEnabled(false);
+        connect(box, &QCheckBox::clicked, this, [controller, id, box](bool ticked) {
             controller->startOperatorChecked(id, ticked);
+            // The box shows the controller's answer, which for a tick comes
+            // once the previous week's stock is read; it waits meanwhile.
+            box->setChecked(controller->isTicked(id));
+            box->setEnabled(!controller->isTickPending(id));
         });
     }
     m_cards->addStretch(1);
@@ -253,7 +264,6 @@ void VanStockDialog::redrawOperator(const QString& operatorId) {
         options.changed = [controller, operatorId](const Item& item, const QString& text) {
             controller->setText(operatorId, item.itemId, text);
         };
-        options.digitsOnly = true;
         options.conversionPrefix = QStringLiteral("× ");
         QList<StockGroupTable*> tables;
         for (const StockGroup& group : m_controller->groups()) {
@@ -291,16 +301,18 @@ QLineEdit* VanStockDialog::field(const QString& operatorId, const QString& itemI
     return nullptr;
 }
 
+void VanStockDialog::reject() {
+    if (m_controller->isConfirming())
+        return;
+    QDialog::reject();
+}
+
 void VanStockDialog::onConfirm() {
-    m_confirm->setEnabled(false);
-    m_skip->setEnabled(false);
+    if (!m_controller->canConfirm())
+        return;
     QPointer<VanStockDialog> self = this;
     m_controller->startConfirm([self](bool done) {
-        if (!self)
-            return;
-        self->m_confirm->setEnabled(true);
-        self->m_skip->setEnabled(true);
-        if (done)
+        if (self && done)
             self->accept();
     });
 }

@@ -44,8 +44,13 @@ public:
     QPushButton* confirmButton() const { return m_confirm; }
     QPushButton* skipButton() const { return m_skip; }
 
+    // Escape or the window's close button: as Skip, except while a
+    // confirmation writes, which the dialog waits for.
+    void reject() override;
+
 private:
     void redraw();
+    void redrawButtons();
     void buildOperators();
     void redrawOperator(const QString& operatorId);
     void onConfirm();

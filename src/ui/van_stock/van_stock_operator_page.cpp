@@ -117,10 +117,21 @@ VanStockOperatorPage::VanStockOperatorPage(VanStockController* controller, const
         save->setProperty("variant", QStringLiteral("filled"));
         save->setAutoDefault(false);
         connect(save, &QPushButton::clicked, this, [this] { Q_EMIT saveRequested(m_operator.employeeId); });
+        m_writeButtons.append(save);
         bottom->addWidget(save);
         layout->addLayout(bottom);
     }
     redrawNote();
+    connect(controller, &VanStockController::writableChanged, this, &VanStockOperatorPage::redrawWritable);
+    redrawWritable();
+}
+
+void VanStockOperatorPage::redrawWritable() {
+    const bool writable = m_controller->canWrite();
+    for (QPushButton* button : std::as_const(m_writeButtons))
+        button->setEnabled(writable);
+    for (StockGroupTable* group : std::as_const(m_groups))
+        group->setTypingAllowed(writable);
 }
 
 QWidget* VanStockOperatorPage::buildRouteBar(int machines, int clients, bool past) {
@@ -163,6 +174,7 @@ QWidget* VanStockOperatorPage::buildRouteBar(int machines, int clients, bool pas
     row->addWidget(copy);
     row->addWidget(keep);
     row->addWidget(reset);
+    m_writeButtons << copy << keep << reset;
     return bar;
 }
 

@@ -19,6 +19,7 @@
 #include "ui/van_stock/picklist_renderer.h"
 #include "ui/van_stock/van_stock_operator_page.h"
 #include "ui/widgets/circular_spinner.h"
+#include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/mnemonic_text.h"
 #include "ui/widgets/notices.h"
 
@@ -132,6 +133,7 @@ VanStockScreen::VanStockScreen(const PaneServices& services, QWidget* parent)
     connect(planning, &RoutePlanningController::isLoadingChanged, this, &VanStockScreen::redraw);
     connect(planning, &RoutePlanningController::errorMessageChanged, this, &VanStockScreen::redraw);
     connect(m_controller->loadState(), &LoadState::changed, this, &VanStockScreen::redraw);
+    connect(m_controller, &VanStockController::writableChanged, this, &VanStockScreen::redrawPrintButton);
     connect(m_controller, &VanStockController::catalogueChanged, this, &VanStockScreen::redraw);
     connect(m_controller, &VanStockController::refilled, this, [this](const QString& operatorId) {
         if (VanStockOperatorPage* shown = page(operatorId))
@@ -178,11 +180,13 @@ QWidget* VanStockScreen::buildHeader(const PaneServices& services) {
     auto* menu = new QMenu(m_printButton);
     menu->setObjectName(QStringLiteral("picklistMenu"));
     menu->setAccessibleName(VanStockTexts::printPicklist());
-    menu->addAction(VanStockTexts::printSelectedOperator(), this, [this] { printPicklist(false); });
-    menu->addAction(VanStockTexts::printAllOperators(), this, [this] { printPicklist(true); });
+    menu->addAction(VanStockTexts::printSelectedOperator(), this,
+                    [this] { m_tasks.start(printPicklist(false)); });
+    menu->addAction(VanStockTexts::printAllOperators(), this, [this] { m_tasks.start(printPicklist(true)); });
     menu->addSeparator();
-    menu->addAction(VanStockTexts::saveSelectedOperatorPdf(), this, [this] { askPdfPath(false); });
-    menu->addAction(VanStockTexts::saveAllOperatorsPdf(), this, [this] { askPdfPath(true); });
+    menu->addAction(VanStockTexts::saveSelectedOperatorPdf(), this,
+                    [this] { m_tasks.start(askPdfPath(false)); });
+    menu->addAction(VanStockTexts::saveAllOperatorsPdf(), this, [this] { m_tasks.start(askPdfPath(true)); });
     m_printButton->setMenu(menu);
     header->addTrailing(m_printButton);
 
@@ -241,7 +245,14 @@ void VanStockScreen::redraw() {
     }
     QWidget* pages[] = {m_progressPage, m_errorPage, m_catalogueError, m_noOperator, m_tabs};
     m_stack->setCurrentWidget(pages[int(m_body)]);
-    m_printButton->setEnabled(m_body == Body::tabs && state && state->hasExistingRoutes());
+    redrawPrintButton();
+}
+
+void VanStockScreen::redrawPrintButton() {
+    // Not while a write runs, nor while a picklist is being prepared.
+    const std::optional<PlanningState>& state = m_controller->planning()->state();
+    m_printButton->setEnabled(m_body == Body::tabs && state && state->hasExistingRoutes() &&
+                              !m_controller->isWriting() && !m_printing);
 }
 
 void VanStockScreen::syncTabs() {
@@ -355,21 +366,47 @@ bool VanStockScreen::savePicklistPdf(const QString& path, bool allOperators) {
     return true;
 }
 
-void VanStockScreen::printPicklist(bool allOperators) {
+QCoro::Task<std::optional<QString>> VanStockScreen::preparePicklist(bool allOperators) {
+    if (m_printing)
+        co_return std::nullopt;
+    const QString operatorId = allOperators ? QString() : selectedOperatorId();
+    if (!m_controller->hasUnsavedStock(operatorId))
+        co_return operatorId;
+    m_printing = true;
+    redrawPrintButton();
+    ConfirmRequest request{VanStockTexts::unsavedStockTitle(), VanStockTexts::unsavedStockMessage(),
+                           VanStockTexts::saveAndPrint(), ConfirmStyle::raised, nullptr};
+    bool saved = co_await m_tasks.guard(m_host->confirm(std::move(request)));
+    // Prints only once the server holds every field; a refusal has told why.
+    if (saved)
+        saved = co_await m_tasks.guard(m_controller->saveForPicklist(operatorId));
+    m_printing = false;
+    redrawPrintButton();
+    if (!saved)
+        co_return std::nullopt;
+    co_return operatorId;
+}
+
+QCoro::Task<> VanStockScreen::printPicklist(bool allOperators) {
+    const std::optional<QString> operatorId = co_await preparePicklist(allOperators);
+    if (!operatorId)
+        co_return;
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     printer->setPageSize(QPageSize(QPageSize::A4));
     printer->setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
     auto* dialog = new QPrintDialog(printer.get(), this);
     dialog->setObjectName(QStringLiteral("picklistPrintDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    const QString operatorId = allOperators ? QString() : selectedOperatorId();
-    connect(dialog, &QDialog::accepted, this, [this, printer, operatorId] {
-        PicklistRenderer::render(m_controller->picklist(operatorId), printer.get());
+    connect(dialog, &QDialog::accepted, this, [this, printer, id = *operatorId] {
+        PicklistRenderer::render(m_controller->picklist(id), printer.get());
     });
     dialog->open();
 }
 
-void VanStockScreen::askPdfPath(bool allOperators) {
+QCoro::Task<> VanStockScreen::askPdfPath(bool allOperators) {
+    const std::optional<QString> operatorId = co_await preparePicklist(allOperators);
+    if (!operatorId)
+        co_return;
     auto* dialog =
         new QFileDialog(this, VanStockTexts::printPicklist(), QString(), VanStockTexts::pdfFilter());
     dialog->setObjectName(QStringLiteral("picklistPdfDialog"));

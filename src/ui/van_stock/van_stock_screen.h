@@ -1,8 +1,12 @@
 #pragma once
 
+#include "shared/utils/task_scope.h"
+
+#include <QCoroTask>
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 class PaneHost;
 class QLabel;
@@ -35,7 +39,8 @@ public:
     VanStockOperatorPage* page(const QString& operatorId) const;
 
     // The loading sheets of the selected operator (or of all operators with
-    // a route) written as a PDF; tells the user how it went.
+    // a route) written as a PDF, from the stock the server holds; tells the
+    // user how it went.
     bool savePicklistPdf(const QString& path, bool allOperators);
 
 private:
@@ -46,8 +51,14 @@ private:
     void redrawTabIcons();
     void rebuildPage(const QString& operatorId);
     QString selectedOperatorId() const;
-    void printPicklist(bool allOperators);
-    void askPdfPath(bool allOperators);
+    // The picklist shows what the server holds: with fields that differ
+    // from it, asks first ("Save and print" or Cancel) and saves them. The
+    // operator to print (empty for all) once the server holds what the
+    // fields show; nothing after Cancel or a failed save.
+    QCoro::Task<std::optional<QString>> preparePicklist(bool allOperators);
+    QCoro::Task<> printPicklist(bool allOperators);
+    QCoro::Task<> askPdfPath(bool allOperators);
+    void redrawPrintButton();
 
     PaneHost* m_host;
     VanStockController* m_controller;
@@ -63,4 +74,7 @@ private:
     Body m_body = Body::progress;
     // What each page was built from, to rebuild only the pages that changed.
     QHash<QString, QString> m_pageKeys;
+    bool m_printing = false;
+    // Last, so that it goes first.
+    TaskScope m_tasks;
 };
