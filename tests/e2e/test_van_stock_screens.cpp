@@ -346,7 +346,10 @@ void TestVanStockScreens::savedAsTyped() {
     QCOMPARE(Notices::lastText(), VanStockTexts::stockSaved());
     QVERIFY(settled(screen));
     double held = 0;
-    for (const VanStockItem& line : planning->state()->getRouteForOperator(id)->vanStock)
+    // Named: a loop over a member of the returned temporary would outlive it.
+    const std::optional<RouteModel> route = planning->state()->getRouteForOperator(id);
+    QVERIFY(route);
+    for (const VanStockItem& line : route->vanStock)
         if (line.itemId == item)
             held = line.loadedQuantity;
     QCOMPARE(held, saved);
