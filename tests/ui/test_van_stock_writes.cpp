@@ -479,6 +479,12 @@ void TestVanStockWrites::screenFaults() {
     else
         QVERIFY2(Notices::lastText().startsWith(notice), qPrintable(Notices::lastText()));
     QCOMPARE(ConfirmDialog::askedCount(), asked);
+    if (asked > 0) {
+        const ConfirmRequest question = ConfirmDialog::lastRequest();
+        QCOMPARE(question.title, QStringLiteral("Unsaved stock"));
+        QCOMPARE(question.confirmText, QStringLiteral("Save and print"));
+        QVERIFY(question.cancelIsDefault);
+    }
     QCOMPARE(QFile::exists(path), pdf);
     QCOMPARE(picklistQuantity(controller->picklist(ana), QStringLiteral("Tea")), picklistTea);
 }

@@ -374,8 +374,9 @@ QCoro::Task<std::optional<QString>> VanStockScreen::preparePicklist(bool allOper
         co_return operatorId;
     m_printing = true;
     redrawPrintButton();
+    // Cancel first: Enter must not write what the user may not mean to send.
     ConfirmRequest request{VanStockTexts::unsavedStockTitle(), VanStockTexts::unsavedStockMessage(),
-                           VanStockTexts::saveAndPrint(), ConfirmStyle::raised, nullptr};
+                           VanStockTexts::saveAndPrint(), ConfirmStyle::raised, nullptr, true};
     bool saved = co_await m_tasks.guard(m_host->confirm(std::move(request)));
     // Prints only once the server holds every field; a refusal has told why.
     if (saved)

@@ -52,9 +52,9 @@ private:
     void rebuildPage(const QString& operatorId);
     QString selectedOperatorId() const;
     // The picklist shows what the server holds: with fields that differ
-    // from it, asks first ("Save and print" or Cancel) and saves them. The
-    // operator to print (empty for all) once the server holds what the
-    // fields show; nothing after Cancel or a failed save.
+    // from it, asks first ("Save and print" or Cancel, Cancel the default)
+    // and saves them. The operator to print (empty for all) once the server
+    // holds what the fields show; nothing after Cancel or a failed save.
     QCoro::Task<std::optional<QString>> preparePicklist(bool allOperators);
     QCoro::Task<> printPicklist(bool allOperators);
     QCoro::Task<> askPdfPath(bool allOperators);
