@@ -241,7 +241,7 @@ private Q_SLOTS:
         QCOMPARE(chain, (QStringList{"assignmentClose", "assignmentSelectUnassigned", "assignmentSelectAll",
                                      "assignmentClearSelection", "machineCheck:m-free", "machineCheck:m-new",
                                      "machineCheck:m-hall", "machineCheck:m-roof",
-                                     "assignmentTargetAvailable", "assignmentTarget:op1",
+                                     "assignmentOperatorSearch", "assignmentTargetAvailable", "assignmentTarget:op1",
                                      "assignmentTarget:op2", "assignmentTarget:op3", "assignmentSave"}));
 
         // Space toggles a row; Enter on a tile assigns and leaves the dialog open.

@@ -125,6 +125,8 @@ public:
                     result.append(routeJson(r));
             return FakeResponse(200, compact(result));
         }
+        if (method == "GET" && path == "zones")
+            return FakeResponse(200, "[]");
         if (method == "GET" && path == "routes") {
             QJsonArray result;
             for (const FakeRoute& r : routes)

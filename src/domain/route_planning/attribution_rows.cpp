@@ -24,8 +24,10 @@ AttributionRow makeRow(const PlanningState& state, const PendingChanges& pending
     bool anyOperator = false;
     for (const QString& serial : state.machineSerialsOfClient(client.clientId)) {
         const std::optional<QString> op = getEffectiveOperator(state, pending, serial);
-        if (!op)
+        if (!op) {
+            row.hasUnassignedMachine = true;
             continue;
+        }
         anyOperator = true;
         if (!firstOperator)
             firstOperator = op;

@@ -17,6 +17,8 @@ struct AttributionRow {
     QList<bool> pending;
     bool multiOperator = false; // isClientMultiOperatorEffective
     bool unassigned = false;    // isClientUnassignedEffective
+    // One of its machines has no effective operator: work left to plan.
+    bool hasUnassignedMachine = false;
     bool withoutCoordinates = false;
 
     int count(int operatorIndex) const { return counts.value(operatorIndex); }

@@ -2,7 +2,9 @@
 
 #include "domain/l10n/app_localizations.h"
 #include "domain/route_planning/attribution_rows.h"
+#include "domain/api/api_service.h"
 #include "domain/route_planning/effective_assignment.h"
+#include "domain/route_planning/operator_colors.h"
 #include "domain/route_planning/planning_errors.h"
 #include "domain/route_planning/route_planning_controller.h"
 #include "domain/status/connection_error.h"
@@ -10,10 +12,14 @@
 #include "ui/dashboard/pane_header.h"
 #include "ui/navigation/pane_host.h"
 #include "ui/navigation/pane_services.h"
+#include "ui/route_planning/attribution_find_bar.h"
 #include "ui/route_planning/attribution_table.h"
+#include "ui/route_planning/attribution_table_model.h"
 #include "ui/route_planning/client_map.h"
 #include "ui/route_planning/clients_without_coords_panel.h"
 #include "ui/route_planning/machine_assignment_dialog.h"
+#include "ui/route_planning/operator_columns_button.h"
+#include "ui/route_planning/operator_picker.h"
 #include "ui/route_planning/operator_summary_bar.h"
 #include "ui/route_planning/planning_body.h"
 #include "ui/route_planning/planning_confirmations.h"
@@ -32,7 +38,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
 #include <QShortcut>
+#include <QSplitter>
+#include <QWheelEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -71,6 +82,14 @@ AttributionScreenContent::AttributionScreenContent(const PaneServices& services,
 
     QWidget* header = buildHeader(services);
     m_indicators = buildIndicators();
+    m_findBar = new AttributionFindBar(this);
+    auto* findRow = new QWidget(this);
+    findRow->setObjectName(QStringLiteral("findRow"));
+    auto* findLayout = new QHBoxLayout(findRow);
+    findLayout->setContentsMargins(0, 0, 16, 0);
+    findLayout->setSpacing(8);
+    findLayout->addWidget(m_indicators);
+    findLayout->addWidget(m_findBar, 1);
     QWidget* toolbar = buildToolbar();
     m_body = new PlanningBody(m_controller, buildContent(), false, this);
 
@@ -78,7 +97,7 @@ AttributionScreenContent::AttributionScreenContent(const PaneServices& services,
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(header);
-    layout->addWidget(m_indicators);
+    layout->addWidget(findRow);
     layout->addWidget(toolbar);
     layout->addWidget(m_body, 1);
 
@@ -91,6 +110,23 @@ AttributionScreenContent::AttributionScreenContent(const PaneServices& services,
     saveKey->setContext(Qt::WidgetWithChildrenShortcut);
     auto* backKey = new QShortcut(QKeySequence::Back, this, this, [this] { m_tasks.start(goBack()); });
     backKey->setContext(Qt::WidgetWithChildrenShortcut);
+    auto* findKey = new QShortcut(QKeySequence::Find, this, this, [this] { m_findBar->focusSearch(); });
+    findKey->setContext(Qt::WidgetWithChildrenShortcut);
+    auto* pickKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), this, this,
+                                  &AttributionScreenContent::openOperatorPicker);
+    pickKey->setContext(Qt::WidgetWithChildrenShortcut);
+
+    connect(m_findBar, &AttributionFindBar::searchChanged, this, [this] { applyQuery(true); });
+    connect(m_findBar, &AttributionFindBar::filtersChanged, this, [this] { applyQuery(false); });
+    connect(m_findBar, &AttributionFindBar::leaveRequested, this, [this] { m_table->view()->setFocus(); });
+    connect(m_table, &AttributionTable::textTyped, this,
+            [this](const QString& text) { m_findBar->focusSearch(text); });
+    connect(m_table->model(), &QAbstractItemModel::modelReset, this, [this] {
+        m_findBar->setCounts(m_table->model()->rowCount(), m_table->model()->clientTotal());
+    });
+    connect(m_columns, &OperatorColumnsButton::choiceChanged, this, &AttributionScreenContent::redrawShownOperators);
+    if (m_api)
+        m_tasks.start(loadZoneNames());
 
     RoutePlanningController* controller = m_controller;
     connect(controller, &RoutePlanningController::stateChanged, this, &AttributionScreenContent::redrawState);
@@ -278,6 +314,8 @@ QWidget* AttributionScreenContent::buildToolbar() {
     layout->addSpacing(16);
     layout->addWidget(operatorLabel);
     layout->addWidget(m_operatorFilter);
+    m_columns = new OperatorColumnsButton(bar);
+    layout->addWidget(m_columns);
     layout->addStretch(1);
     layout->addWidget(lock);
     layout->addWidget(m_readOnly);
@@ -289,19 +327,26 @@ QWidget* AttributionScreenContent::buildToolbar() {
 QWidget* AttributionScreenContent::buildContent() {
     auto* content = new QWidget(this);
     content->setObjectName(QStringLiteral("attributionContent"));
-    auto* main = new QHBoxLayout;
-    main->setSpacing(0);
-    m_map = new ClientMap(content);
+    m_splitter = new QSplitter(Qt::Horizontal, content);
+    m_splitter->setObjectName(QStringLiteral("attributionSplitter"));
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->setHandleWidth(5);
+    m_map = new ClientMap(m_splitter);
     m_map->setObjectName(QStringLiteral("clientMap"));
     m_map->setMinimumWidth(200);
-    auto* line = new QFrame(content);
-    line->setFrameShape(QFrame::VLine);
-    line->setFrameShadow(QFrame::Plain);
-    m_divider = line;
-    m_table = new AttributionTable(content);
-    main->addWidget(m_map, 1);
-    main->addWidget(m_divider);
-    main->addWidget(m_table, 1);
+    m_table = new AttributionTable(m_splitter);
+    m_table->setMinimumWidth(320);
+    m_splitter->addWidget(m_map);
+    m_splitter->addWidget(m_table);
+    m_splitter->setStretchFactor(0, 1);
+    m_splitter->setStretchFactor(1, 1);
+    // Where the planner left the line between map and table.
+    const QByteArray splitterState = QSettings().value(QStringLiteral("attribution/splitter")).toByteArray();
+    if (!splitterState.isEmpty())
+        m_splitter->restoreState(splitterState);
+    connect(m_splitter, &QSplitter::splitterMoved, this, [this] {
+        QSettings().setValue(QStringLiteral("attribution/splitter"), m_splitter->saveState());
+    });
 
     connect(m_table, &AttributionTable::clientTapped, this, [this](const QString& clientId) {
         if (m_controller->viewMode() == ViewMode::split)
@@ -309,8 +354,10 @@ QWidget* AttributionScreenContent::buildContent() {
         m_tasks.start(showMachineAssignment(clientId));
     });
     connect(m_map, &ClientMap::clientTapped, this, [this](const QString& clientId) {
-        if (m_controller->viewMode() == ViewMode::split)
+        if (m_controller->viewMode() == ViewMode::split) {
             m_controller->selectClient(clientId);
+            m_table->focusClient(clientId, false);
+        }
         m_tasks.start(showMachineAssignment(clientId));
     });
     connect(m_table, &AttributionTable::cellTapped, this, [this](const QString& clientId, const QString& op) {
@@ -318,11 +365,7 @@ QWidget* AttributionScreenContent::buildContent() {
     });
     connect(m_table, &AttributionTable::assignAllRequested, this,
             [this](const QString& clientId, const QString& op) {
-                const std::optional<PlanningState>& state = m_controller->state();
-                if (!state || !assignmentAllowed(*state))
-                    return;
-                m_history.record(withClientAssigned(*state, m_history.current(), clientId, op));
-                redrawPending();
+                assignClients({clientId}, op);
             });
 
     m_coordsPanel = new ClientsWithoutCoordsPanel(content);
@@ -330,17 +373,51 @@ QWidget* AttributionScreenContent::buildContent() {
             [this](const QString& clientId) { m_tasks.start(showMachineAssignment(clientId)); });
     m_summaryBar = new OperatorSummaryBar(content);
     m_summaryBar->setObjectName(QStringLiteral("operatorSummaryBar"));
+    // One row that scrolls: forty operators would otherwise take a third of the screen.
+    m_summaryBar->setWrapping(false);
+    m_summaryScroll = new QScrollArea(content);
+    m_summaryScroll->setObjectName(QStringLiteral("operatorSummaryScroll"));
+    m_summaryScroll->setWidget(m_summaryBar);
+    m_summaryScroll->setWidgetResizable(true);
+    m_summaryScroll->setFrameShape(QFrame::NoFrame);
+    m_summaryScroll->setFocusPolicy(Qt::NoFocus);
+    m_summaryScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_summaryScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_summaryScroll->viewport()->installEventFilter(this);
+    m_sortByLoad = new QToolButton(content);
+    m_sortByLoad->setObjectName(QStringLiteral("sortWorkloadButton"));
+    m_sortByLoad->setCheckable(true);
+    m_sortByLoad->setAutoRaise(true);
+    m_sortByLoad->setIcon(materialIcon(QStringLiteral("sort"), Theme::onSurface(), 18));
+    m_sortByLoad->setToolTip(tr("Sort the operators by load"));
+    m_sortByLoad->setAccessibleName(m_sortByLoad->toolTip());
+    connect(m_sortByLoad, &QToolButton::toggled, m_summaryBar, &OperatorSummaryBar::setSortedByLoad);
+    auto* workload = new QWidget(content);
+    workload->setObjectName(QStringLiteral("workloadRow"));
+    auto* workloadLayout = new QHBoxLayout(workload);
+    workloadLayout->setContentsMargins(0, 0, 4, 0);
+    workloadLayout->setSpacing(0);
+    workloadLayout->addWidget(m_summaryScroll, 1);
+    workloadLayout->addWidget(m_sortByLoad);
 
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addLayout(main, 1);
+    layout->addWidget(m_splitter, 1);
     layout->addWidget(m_coordsPanel);
-    layout->addWidget(m_summaryBar);
+    layout->addWidget(workload);
     return content;
 }
 
 bool AttributionScreenContent::eventFilter(QObject* watched, QEvent* event) {
+    // The workload row only scrolls sideways: the wheel does that.
+    if (m_summaryScroll && watched == m_summaryScroll->viewport() && event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        const QPoint delta = wheel->angleDelta();
+        QScrollBar* bar = m_summaryScroll->horizontalScrollBar();
+        bar->setValue(bar->value() - (delta.x() != 0 ? delta.x() : delta.y()) / 2);
+        return true;
+    }
     if (watched == m_watchedWindow && event->type() == QEvent::Close && !m_closeAllowed &&
         !m_history.current().isEmpty() && isVisible()) {
         event->ignore();
@@ -365,6 +442,9 @@ void AttributionScreenContent::redrawState() {
     m_table->setState(state, m_history.current());
     if (state)
         m_coordsPanel->setState(*state);
+    redrawZones();
+    redrawShownOperators();
+    m_findBar->setCounts(m_table->model()->rowCount(), m_table->model()->clientTotal());
     m_operatorFilter->setVisible(state.has_value());
     redrawOperatorFilter();
     redrawPending();
@@ -446,7 +526,6 @@ void AttributionScreenContent::redrawViewMode() {
     if (QAbstractButton* button = m_viewModes->button(int(mode)))
         button->setChecked(true);
     m_map->setVisible(mode != ViewMode::table);
-    m_divider->setVisible(mode == ViewMode::split);
     m_table->setVisible(mode != ViewMode::map);
     m_map->fitBoundsAgain();
 }
@@ -460,6 +539,105 @@ void AttributionScreenContent::redrawOperatorFilter() {
             m_operatorFilter->addItem(op.name, op.employeeId);
     const int index = m_operatorFilter->findData(m_controller->selectedOperatorId());
     m_operatorFilter->setCurrentIndex(index < 0 ? 0 : index);
+}
+
+void AttributionScreenContent::applyQuery(bool searchChanged) {
+    const AttributionQuery query = m_findBar->applyTo(m_table->model()->query());
+    const bool searching = searchChanged && !query.search.trimmed().isEmpty();
+    m_table->setQuery(query, searching);
+    m_findBar->setCounts(m_table->model()->rowCount(), m_table->model()->clientTotal());
+    if (!searching)
+        return;
+    // The client found is the one the map shows too.
+    const QString found = m_table->focusedClientId();
+    if (!found.isEmpty()) {
+        m_table->focusClient(found, true);
+        m_controller->selectClient(found);
+    }
+}
+
+void AttributionScreenContent::redrawZones() {
+    const std::optional<PlanningState>& state = m_controller->state();
+    QList<QPair<QString, QString>> zones;
+    if (state) {
+        QSet<QString> seen;
+        for (const Client& client : state->clients()) {
+            const QString id = client.zoneId.value_or(QString());
+            if (id.isEmpty() || seen.contains(id))
+                continue;
+            seen.insert(id);
+            zones.append({id, m_zoneNames.value(id, id)});
+        }
+        std::sort(zones.begin(), zones.end(), [](const auto& a, const auto& b) {
+            return QString::localeAwareCompare(a.second, b.second) < 0;
+        });
+    }
+    m_findBar->setZones(zones);
+    m_columns->setOptions(state ? state->operators() : QList<Operator>{}, zones);
+}
+
+void AttributionScreenContent::redrawShownOperators() {
+    const std::optional<PlanningState>& state = m_controller->state();
+    QSet<QString> shown;
+    if (state && m_columns->choice().kind != OperatorColumnChoice::Kind::all)
+        for (const Operator& op : shownOperators(*state, m_history.current(), m_columns->choice()))
+            shown.insert(op.employeeId);
+    m_table->setShownOperators(shown);
+}
+
+QCoro::Task<> AttributionScreenContent::loadZoneNames() {
+    // Names for the zone filter; without them the filter offers the zone ids.
+    try {
+        const QList<Zone> zones = co_await m_tasks.guard(m_api->getZones());
+        for (const Zone& zone : zones)
+            m_zoneNames.insert(zone.zoneId, zone.name);
+    } catch (const TaskCancelled&) {
+        throw;
+    } catch (...) {
+        co_return;
+    }
+    redrawZones();
+}
+
+void AttributionScreenContent::assignClients(const QStringList& clientIds, const QString& operatorId) {
+    const std::optional<PlanningState>& state = m_controller->state();
+    if (clientIds.isEmpty() || !state || !assignmentAllowed(*state))
+        return;
+    PendingChanges next = m_history.current();
+    for (const QString& clientId : clientIds)
+        next = withClientAssigned(*state, std::move(next), clientId, operatorId);
+    m_history.record(std::move(next));
+    redrawPending();
+}
+
+void AttributionScreenContent::openOperatorPicker() {
+    const std::optional<PlanningState>& state = m_controller->state();
+    const QString clientId = m_table->focusedClientId();
+    if (!state || clientId.isEmpty() || !assignmentAllowed(*state))
+        return;
+    const auto client = std::find_if(state->clients().cbegin(), state->clients().cend(),
+                                     [&clientId](const Client& c) { return c.clientId == clientId; });
+    if (client == state->clients().cend())
+        return;
+    QSet<QString> serving;
+    QList<QColor> colors;
+    for (const Operator& op : state->operators()) {
+        colors.append(operatorColor(state->operators(), op.employeeId));
+        const int row = m_table->model()->rowOfClient(clientId);
+        const int column = m_table->model()->columnOfOperatorId(op.employeeId);
+        if (row >= 0 && column >= 0 && m_table->model()->index(row, column).data(AttributionTableModel::CountRole).toInt() > 0)
+            serving.insert(op.employeeId);
+    }
+    auto* picker = new OperatorPicker(state->operators(), colors, serving,
+                                      tr("Machines of %1").arg(client->name), this);
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    const IsoWeek week = shownWeek();
+    connect(picker, &OperatorPicker::picked, this, [this, clientId, week](const QString& operatorId) {
+        // Only onto the week the picker was opened on.
+        if (shownWeek() == week)
+            assignClients({clientId}, operatorId);
+    });
+    picker->open();
 }
 
 void AttributionScreenContent::assignMachines(const QList<QString>& serialNumbers,

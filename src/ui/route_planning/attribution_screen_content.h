@@ -3,13 +3,16 @@
 #include "domain/route_planning/pending_changes_history.h"
 #include "shared/utils/task_scope.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
 class ApiService;
+class AttributionFindBar;
 class AttributionTable;
 class ClientMap;
 class ClientsWithoutCoordsPanel;
+class OperatorColumnsButton;
 class OperatorSummaryBar;
 class PaneHost;
 class PlanningBody;
@@ -18,6 +21,8 @@ class QButtonGroup;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
+class QSplitter;
 class QToolButton;
 class RoutePlanningController;
 class WeekSelector;
@@ -39,10 +44,18 @@ public:
     AttributionTable* table() const { return m_table; }
     OperatorSummaryBar* summaryBar() const { return m_summaryBar; }
     PlanningBody* body() const { return m_body; }
+    AttributionFindBar* findBar() const { return m_findBar; }
+    OperatorColumnsButton* columnsButton() const { return m_columns; }
+    ClientsWithoutCoordsPanel* unlocatedPanel() const { return m_coordsPanel; }
+    QSplitter* splitter() const { return m_splitter; }
 
     // Pending changes, as the assignment dialog reports them: one entry per
     // machine, drawn at once.
     void assignMachines(const QList<QString>& serialNumbers, const QString& operatorId);
+    // Every machine of each client to `operatorId` ("" nobody), as one undo step.
+    void assignClients(const QStringList& clientIds, const QString& operatorId);
+    // Ctrl+K: choose an operator by name for the focused client's machines.
+    void openOperatorPicker();
     void undo();
     void redo();
     // Opens the client's machine assignment (none for a past week, which
@@ -69,6 +82,11 @@ private:
     void redrawViewMode();
     void redrawMap();
     void redrawOperatorFilter();
+    // The table's rows after a change of search, filters or snapshot.
+    void applyQuery(bool searchChanged);
+    void redrawZones();
+    void redrawShownOperators();
+    QCoro::Task<> loadZoneNames();
     // Save, Van Stock, Copy W-1, Reset, the read-only badge and the
     // indicators, from what the controller lets the screen write now.
     void redrawWriteControls();
@@ -110,7 +128,12 @@ private:
     QPushButton* m_copy = nullptr;
     QPushButton* m_reset = nullptr;
     ClientMap* m_map = nullptr;
-    QWidget* m_divider = nullptr;
+    QSplitter* m_splitter = nullptr;
+    AttributionFindBar* m_findBar = nullptr;
+    OperatorColumnsButton* m_columns = nullptr;
+    QScrollArea* m_summaryScroll = nullptr;
+    QToolButton* m_sortByLoad = nullptr;
+    QHash<QString, QString> m_zoneNames;
     AttributionTable* m_table = nullptr;
     ClientsWithoutCoordsPanel* m_coordsPanel = nullptr;
     OperatorSummaryBar* m_summaryBar = nullptr;

@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStyleOptionHeader>
 #include <QLabel>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -15,7 +17,39 @@
 
 namespace {
 constexpr int clientColumnWidth = 240;
-constexpr int rowHeight = 36;
+constexpr int rowHeight = 30;
+
+// Operator headers show the whole name on two lines, each line elided in
+// the middle when it still does not fit, the full name as tooltip.
+class OperatorHeaderView : public QHeaderView {
+public:
+    explicit OperatorHeaderView(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+        setSectionsClickable(true);
+        setHighlightSections(false);
+    }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        if (!rect.isValid())
+            return;
+        QStyleOptionHeaderV2 option;
+        initStyleOptionForIndex(&option, logicalIndex);
+        option.rect = rect;
+        int room = rect.width() - 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, &option, this);
+        if (!option.icon.isNull())
+            room -= style()->pixelMetric(QStyle::PM_SmallIconSize, &option, this) + 4;
+        if (option.sortIndicator != QStyleOptionHeader::None)
+            room -= style()->pixelMetric(QStyle::PM_HeaderMarkSize, &option, this) + 4;
+        QStringList lines = option.text.split(QLatin1Char('\n'));
+        for (QString& line : lines)
+            line = option.fontMetrics.elidedText(line, Qt::ElideMiddle, std::max(room, 8));
+        option.text = lines.join(QLatin1Char('\n'));
+        option.textElideMode = Qt::ElideNone;
+        painter->save();
+        style()->drawControl(QStyle::CE_Header, &option, painter, this);
+        painter->restore();
+    }
+};
 
 void styleGrid(QTableView* view) {
     view->verticalHeader()->hide();
@@ -30,6 +64,7 @@ void styleGrid(QTableView* view) {
 
 AttributionTableView::AttributionTableView(QWidget* parent)
     : QTableView(parent), m_frozen(new QTableView(this)) {
+    setHorizontalHeader(new OperatorHeaderView(this));
     styleGrid(this);
     styleGrid(m_frozen);
     m_frozen->setObjectName(QStringLiteral("attributionClientColumn"));
@@ -51,7 +86,33 @@ void AttributionTableView::setModel(QAbstractItemModel* model) {
     m_frozen->setModel(model);
     m_frozen->setItemDelegate(itemDelegate());
     connect(model, &QAbstractItemModel::modelReset, this, &AttributionTableView::syncFrozenColumns);
+    connect(model, &QAbstractItemModel::headerDataChanged, this, &AttributionTableView::syncShownColumns);
+    // Client order until a header is clicked; a third click goes back to it.
+    for (QTableView* view : {static_cast<QTableView*>(this), m_frozen}) {
+        view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+        view->horizontalHeader()->setSortIndicatorClearable(true);
+        view->setSortingEnabled(true);
+    }
+    // One sort for both headers: the frozen one shows the client column's.
+    connect(horizontalHeader(), &QHeaderView::sortIndicatorChanged, m_frozen->horizontalHeader(),
+            [this](int section, Qt::SortOrder order) {
+                const QSignalBlocker blocker(m_frozen->horizontalHeader());
+                m_frozen->horizontalHeader()->setSortIndicator(section, order);
+            });
+    connect(m_frozen->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+            [this](int section, Qt::SortOrder order) {
+                const QSignalBlocker blocker(horizontalHeader());
+                horizontalHeader()->setSortIndicator(section, order);
+            });
     syncFrozenColumns();
+}
+
+void AttributionTableView::syncShownColumns() {
+    auto* attribution = qobject_cast<AttributionTableModel*>(model());
+    if (!attribution)
+        return;
+    for (int column = AttributionTableModel::firstOperatorColumn; column < attribution->columnCount(); ++column)
+        setColumnHidden(column, !attribution->isColumnShown(column));
 }
 
 void AttributionTableView::syncFrozenColumns() {
@@ -62,6 +123,7 @@ void AttributionTableView::syncFrozenColumns() {
     m_frozen->setColumnWidth(AttributionTableModel::clientColumn, clientColumnWidth);
     for (int column = AttributionTableModel::machinesColumn; column < columns; ++column)
         setColumnWidth(column, column == AttributionTableModel::machinesColumn ? 90 : 120);
+    syncShownColumns();
     layoutFrozen();
 }
 
@@ -110,6 +172,12 @@ void AttributionTableView::keyPressEvent(QKeyEvent* event) {
             }
         }
     }
+    const QString text = event->text();
+    if ((event->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier && text.size() == 1 && text.at(0).isPrint() &&
+        !text.at(0).isSpace() && !text.at(0).isDigit()) {
+        Q_EMIT textTyped(text);
+        return;
+    }
     QTableView::keyPressEvent(event);
 }
 
@@ -154,17 +222,54 @@ AttributionTable::AttributionTable(QWidget* parent)
     connect(m_view, &AttributionTableView::cellActivatedByKey, this,
             [this](const QModelIndex& index) { onActivated(index, true); });
     connect(m_view, &AttributionTableView::digitPressed, this, &AttributionTable::onDigit);
+    connect(m_view, &AttributionTableView::textTyped, this, &AttributionTable::textTyped);
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current, const QModelIndex& previous) {
+                if (current.row() != previous.row() || !previous.isValid())
+                    Q_EMIT focusedClientChanged(m_model->clientIdAt(current.row()));
+            });
 }
 
 void AttributionTable::setState(const std::optional<PlanningState>& state, const PendingChanges& pending) {
     const QModelIndex focused = m_view->currentIndex();
     const QString focusedClient = focusedClientId();
     m_model->setState(state, pending);
-    m_stack->setCurrentWidget(m_model->rowCount() == 0 ? m_empty : static_cast<QWidget*>(m_view));
+    m_stack->setCurrentWidget(m_model->clientTotal() == 0 ? m_empty : static_cast<QWidget*>(m_view));
     // Keep the keyboard on the same client and column across reloads.
-    const int row = m_model->rowOfClient(focusedClient);
-    if (row >= 0 && focused.column() < m_model->columnCount())
-        m_view->setCurrentIndex(m_model->index(row, focused.column()));
+    restoreFocus(focusedClient, focused.column(), false);
+}
+
+void AttributionTable::setQuery(const AttributionQuery& query, bool focusFirst) {
+    const QModelIndex focused = m_view->currentIndex();
+    const QString focusedClient = focusedClientId();
+    m_model->setQuery(query);
+    restoreFocus(focusedClient, focused.column(), focusFirst);
+}
+
+void AttributionTable::restoreFocus(const QString& clientId, int column, bool focusFirst) {
+    if (m_model->rowCount() == 0 || m_model->columnCount() == 0)
+        return;
+    int row = focusFirst ? 0 : m_model->rowOfClient(clientId);
+    if (row < 0)
+        return;
+    if (column < 0 || column >= m_model->columnCount())
+        column = AttributionTableModel::clientColumn;
+    m_view->setCurrentIndex(m_model->index(row, column));
+    m_view->scrollTo(m_model->index(row, column), QAbstractItemView::EnsureVisible);
+}
+
+void AttributionTable::setShownOperators(const QSet<QString>& operatorIds) {
+    m_model->setShownOperatorIds(operatorIds);
+}
+
+void AttributionTable::focusClient(const QString& clientId, bool centre) {
+    const int row = m_model->rowOfClient(clientId);
+    if (row < 0)
+        return;
+    const int column = std::max(m_view->currentIndex().column(), 0);
+    m_view->setCurrentIndex(m_model->index(row, column));
+    m_view->scrollTo(m_model->index(row, column),
+                     centre ? QAbstractItemView::PositionAtCenter : QAbstractItemView::EnsureVisible);
 }
 
 void AttributionTable::setPendingChanges(const PendingChanges& pending) {

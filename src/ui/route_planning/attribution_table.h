@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/route_planning/pending_changes.h"
+#include "domain/route_planning/attribution_query.h"
 #include "domain/route_planning/planning_state.h"
 
 #include <QTableView>
@@ -21,22 +22,25 @@ public:
     explicit AttributionTableView(QWidget* parent = nullptr);
     void setModel(QAbstractItemModel* model) override;
     QTableView* frozenView() const { return m_frozen; }
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 Q_SIGNALS:
     // Space or Enter on a cell.
     void cellActivatedByKey(const QModelIndex& index);
     // A digit on a cell: 1-9 the operator column, 0 nobody.
     void digitPressed(const QModelIndex& index, int digit);
+    // A printable key that is neither a digit nor Space: the start of a search.
+    void textTyped(const QString& text);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
-    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 private:
     void layoutFrozen();
     void syncFrozenColumns();
+    void syncShownColumns();
 
     QTableView* m_frozen;
 };
@@ -52,6 +56,14 @@ public:
     void setState(const std::optional<PlanningState>& state, const PendingChanges& pending);
     void setPendingChanges(const PendingChanges& pending);
     void setSelectedClientId(const QString& clientId);
+    // Rows shown and their order. The focused client stays focused while it
+    // is shown; `focusFirst` makes the first row current (a search found it).
+    void setQuery(const AttributionQuery& query, bool focusFirst);
+    // The operators whose columns show; empty for all.
+    void setShownOperators(const QSet<QString>& operatorIds);
+    // Makes the client's row current, scrolled into view; `centre` puts it
+    // in the middle (a search found it).
+    void focusClient(const QString& clientId, bool centre);
 
     AttributionTableModel* model() const { return m_model; }
     AttributionTableView* view() const { return m_view; }
@@ -65,8 +77,12 @@ Q_SIGNALS:
     void cellTapped(const QString& clientId, const QString& operatorId);
     // A digit key: every machine of the client to `operatorId`, "" nobody.
     void assignAllRequested(const QString& clientId, const QString& operatorId);
+    // The current row moved to another client (keys, clicks, a search).
+    void focusedClientChanged(const QString& clientId);
+    void textTyped(const QString& text);
 
 private:
+    void restoreFocus(const QString& clientId, int column, bool focusFirst);
     void onActivated(const QModelIndex& index, bool fromKeyboard);
     void onDigit(const QModelIndex& index, int digit);
 

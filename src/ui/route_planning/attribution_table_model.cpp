@@ -4,19 +4,30 @@
 #include "domain/route_planning/operator_colors.h"
 
 #include <QCoreApplication>
+#include <QFont>
 #include <QPainter>
 #include <QPixmap>
 #include <QSet>
 
 namespace {
-QIcon dot(const QColor& color) {
-    QPixmap pixmap(12, 12);
+// The operator's colour with its initials: colours repeat past the
+// palette's size, initials tell those operators apart.
+QIcon dot(const QColor& color, const QString& initials) {
+    constexpr int size = 20;
+    QPixmap pixmap(size * 2, size * 2);
+    pixmap.setDevicePixelRatio(2);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(color);
-    painter.drawEllipse(QRectF(1, 1, 10, 10));
+    painter.drawEllipse(QRectF(0.5, 0.5, size - 1, size - 1));
+    QFont font = painter.font();
+    font.setPixelSize(initials.size() > 1 ? 8 : 10);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, initials);
     return QIcon(pixmap);
 }
 } // namespace
@@ -30,18 +41,70 @@ void AttributionTableModel::setState(const std::optional<PlanningState>& state,
     m_pending = pending;
     m_rows = state ? attributionRows(*state, pending) : QList<AttributionRow>{};
     m_rowOfSerial.clear();
-    for (int row = 0; row < m_rows.size(); ++row)
-        for (const QString& serial : state->machineSerialsOfClient(m_rows.at(row).client.clientId))
+    m_rowOfClientId.clear();
+    m_searchTexts.clear();
+    m_searchTexts.reserve(m_rows.size());
+    for (int row = 0; row < m_rows.size(); ++row) {
+        const Client& client = m_rows.at(row).client;
+        m_rowOfClientId.insert(client.clientId, row);
+        m_searchTexts.append(attributionSearchText(client));
+        for (const QString& serial : state->machineSerialsOfClient(client.clientId))
             m_rowOfSerial.insert(serial, row);
+    }
     m_colors.clear();
     m_dots.clear();
     if (state) {
         for (const Operator& op : state->operators()) {
             m_colors.append(operatorColor(state->operators(), op.employeeId));
-            m_dots.append(dot(m_colors.last()));
+            m_dots.append(dot(m_colors.last(), operatorInitials(op.name)));
         }
     }
+    applyQuery();
     endResetModel();
+}
+
+void AttributionTableModel::setQuery(const AttributionQuery& query) {
+    if (query == m_query)
+        return;
+    beginResetModel();
+    m_query = query;
+    applyQuery();
+    endResetModel();
+}
+
+void AttributionTableModel::applyQuery() {
+    m_order = m_state ? attributionOrder(m_rows, m_searchTexts, m_state->operators(), m_query) : QList<int>{};
+    m_shownRowOf.fill(-1, m_rows.size());
+    for (int shown = 0; shown < m_order.size(); ++shown)
+        m_shownRowOf[m_order.at(shown)] = shown;
+}
+
+void AttributionTableModel::sort(int column, Qt::SortOrder order) {
+    AttributionQuery query = m_query;
+    query.descending = order == Qt::DescendingOrder;
+    query.sortOperatorId.clear();
+    if (column == clientColumn)
+        query.sortKey = AttributionQuery::SortKey::client;
+    else if (column == machinesColumn)
+        query.sortKey = AttributionQuery::SortKey::machines;
+    else if (!operatorIdAt(column).isEmpty()) {
+        query.sortKey = AttributionQuery::SortKey::operatorCount;
+        query.sortOperatorId = operatorIdAt(column);
+    } else
+        query.sortKey = AttributionQuery::SortKey::none;
+    setQuery(query);
+}
+
+void AttributionTableModel::setShownOperatorIds(const QSet<QString>& operatorIds) {
+    if (operatorIds == m_shownOperatorIds)
+        return;
+    m_shownOperatorIds = operatorIds;
+    Q_EMIT headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+bool AttributionTableModel::isColumnShown(int column) const {
+    const QString op = operatorIdAt(column);
+    return op.isEmpty() || m_shownOperatorIds.isEmpty() || m_shownOperatorIds.contains(op);
 }
 
 void AttributionTableModel::setPendingChanges(const PendingChanges& pending) {
@@ -61,7 +124,8 @@ void AttributionTableModel::setPendingChanges(const PendingChanges& pending) {
     m_pending = pending;
     for (const int row : touched) {
         m_rows[row] = attributionRow(*m_state, m_pending, m_rows.at(row).client);
-        Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+        if (const int shown = m_shownRowOf.value(row, -1); shown >= 0)
+            Q_EMIT dataChanged(index(shown, 0), index(shown, columnCount() - 1));
     }
 }
 
@@ -77,14 +141,11 @@ void AttributionTableModel::setSelectedClientId(const QString& clientId) {
 int AttributionTableModel::rowOfClient(const QString& clientId) const {
     if (clientId.isEmpty())
         return -1;
-    for (int row = 0; row < m_rows.size(); ++row)
-        if (m_rows.at(row).client.clientId == clientId)
-            return row;
-    return -1;
+    return m_shownRowOf.value(m_rowOfClientId.value(clientId, -1), -1);
 }
 
 QString AttributionTableModel::clientIdAt(int row) const {
-    return row >= 0 && row < m_rows.size() ? m_rows.at(row).client.clientId : QString();
+    return row >= 0 && row < m_order.size() ? m_rows.at(m_order.at(row)).client.clientId : QString();
 }
 
 QString AttributionTableModel::operatorIdAt(int column) const {
@@ -94,14 +155,29 @@ QString AttributionTableModel::operatorIdAt(int column) const {
     return m_state->operators().at(position).employeeId;
 }
 
-int AttributionTableModel::columnOfOperator(int operatorIndex) const {
-    if (!m_state || operatorIndex < 0 || operatorIndex >= m_state->operators().size())
+int AttributionTableModel::columnOfOperatorId(const QString& operatorId) const {
+    if (!m_state)
         return -1;
-    return firstOperatorColumn + operatorIndex;
+    for (int position = 0; position < m_state->operators().size(); ++position)
+        if (m_state->operators().at(position).employeeId == operatorId)
+            return firstOperatorColumn + position;
+    return -1;
+}
+
+int AttributionTableModel::columnOfOperator(int operatorIndex) const {
+    if (!m_state || operatorIndex < 0)
+        return -1;
+    int seen = 0;
+    for (int position = 0; position < m_state->operators().size(); ++position) {
+        const int column = firstOperatorColumn + position;
+        if (isColumnShown(column) && seen++ == operatorIndex)
+            return column;
+    }
+    return -1;
 }
 
 int AttributionTableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : int(m_order.size());
 }
 
 int AttributionTableModel::columnCount(const QModelIndex& parent) const {
@@ -113,7 +189,7 @@ int AttributionTableModel::columnCount(const QModelIndex& parent) const {
 QVariant AttributionTableModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const AttributionRow& row = m_rows.at(index.row());
+    const AttributionRow& row = m_rows.at(m_order.at(index.row()));
     if (role == ClientIdRole)
         return row.client.clientId;
     if (role == SelectedRole)
@@ -191,13 +267,22 @@ QVariant AttributionTableModel::headerData(int section, Qt::Orientation orientat
     if (section == clientColumn)
         return role == Qt::DisplayRole ? QVariant(QCoreApplication::translate("AttributionTable", "Client"))
                                        : QVariant();
-    if (section == machinesColumn)
+    if (section == machinesColumn) {
+        if (role == Qt::InitialSortOrderRole)
+            return int(Qt::DescendingOrder);
         return role == Qt::DisplayRole ? QVariant(QCoreApplication::translate("AttributionTable", "Machines"))
                                        : QVariant();
+    }
     const int position = section - firstOperatorColumn;
     switch (role) {
     case Qt::DisplayRole:
+        return twoLineName(m_state->operators().at(position).name);
+    case Qt::ToolTipRole:
+    case Qt::AccessibleTextRole:
         return m_state->operators().at(position).name;
+    case Qt::InitialSortOrderRole:
+        // Who serves the most first.
+        return int(Qt::DescendingOrder);
     case Qt::DecorationRole:
         return m_dots.value(position);
     case OperatorIdRole:

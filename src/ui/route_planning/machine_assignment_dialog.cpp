@@ -1,5 +1,7 @@
 #include "ui/route_planning/machine_assignment_dialog.h"
 
+#include "domain/route_planning/attribution_query.h"
+
 #include "domain/l10n/app_localizations.h"
 #include "domain/route_planning/operator_colors.h"
 #include "ui/theme/icons.h"
@@ -9,11 +11,14 @@
 #include "ui/widgets/mnemonic_text.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QSet>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -77,6 +82,24 @@ private:
 
 // A target: a coloured disc, the operator's name and its machine count.
 // Enter and Space both press it.
+// A search field whose Enter is its own, not the dialog's default button.
+class FindField : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    std::function<void()> entered;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            if (entered)
+                entered();
+            event->accept();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+};
+
 class TargetTile : public QAbstractButton {
 public:
     TargetTile(const QString& name, const QColor& color, bool available, QWidget* parent)
@@ -453,6 +476,17 @@ QWidget* MachineAssignmentDialog::buildTargetColumn() {
     heading->setMinimumHeight(24);
     layout->addWidget(heading);
 
+    // Forty operators do not fit: a name typed here keeps the tiles that
+    // match, and Enter gives the selection to the first of them.
+    auto* find = new FindField(column);
+    find->setObjectName(QStringLiteral("assignmentOperatorSearch"));
+    find->setPlaceholderText(tr("Find an operator"));
+    find->setAccessibleName(find->placeholderText());
+    find->setClearButtonEnabled(true);
+    if (auto* clear = find->findChild<QAction*>(QStringLiteral("_q_qlineeditclearaction")))
+        clear->setText(tr("Clear search"));
+    layout->addWidget(find);
+
     auto* tiles = new QWidget;
     tiles->setObjectName(QStringLiteral("assignmentTiles"));
     auto* tilesLayout = new QVBoxLayout(tiles);
@@ -460,9 +494,30 @@ QWidget* MachineAssignmentDialog::buildTargetColumn() {
     tilesLayout->setSpacing(6);
     tilesLayout->addWidget(buildTile(QString(), tr("Available"), MaterialColors::grey(500), true));
     const QList<Operator>& operators = m_model.state().operators();
-    for (const Operator& op : operators)
+    // The operators already serving the client come first.
+    QSet<QString> serving;
+    for (const std::optional<QString>& op : m_model.localAssignments())
+        if (op)
+            serving.insert(*op);
+    for (const Operator& op : operatorsMatching(operators, QString(), serving))
         tilesLayout->addWidget(
             buildTile(op.employeeId, op.name, operatorColor(operators, op.employeeId), false));
+    connect(find, &QLineEdit::textChanged, this, [this, operators](const QString& text) {
+        QSet<QString> shown;
+        for (const Operator& op : operatorsMatching(operators, text))
+            shown.insert(op.employeeId);
+        for (QAbstractButton* tile : std::as_const(m_tileOrder)) {
+            const QString id = tile->property("operatorId").toString();
+            tile->setVisible(id.isEmpty() || shown.contains(id));
+        }
+    });
+    find->entered = [this] {
+        for (QAbstractButton* tile : std::as_const(m_tileOrder))
+            if (!tile->property("operatorId").toString().isEmpty() && tile->isVisibleTo(this) && tile->isEnabled()) {
+                tile->click();
+                return;
+            }
+    };
     tilesLayout->addStretch(1);
     layout->addWidget(scrollArea(tiles, column), 1);
     return column;

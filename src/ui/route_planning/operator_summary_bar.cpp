@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -83,7 +84,36 @@ void OperatorSummaryBar::setData(const PlanningState& state, const PendingChange
     if (!changed)
         return;
     m_chips = std::move(chips);
+    updateOrder();
     measure(false);
+}
+
+void OperatorSummaryBar::setWrapping(bool wrapping) {
+    if (m_wrapping == wrapping)
+        return;
+    m_wrapping = wrapping;
+    m_rectsWidth = -1;
+    updateGeometry();
+    update();
+}
+
+void OperatorSummaryBar::setSortedByLoad(bool byLoad) {
+    if (m_sortedByLoad == byLoad)
+        return;
+    m_sortedByLoad = byLoad;
+    updateOrder();
+    m_rectsWidth = -1;
+    updateDescription();
+    update();
+}
+
+void OperatorSummaryBar::updateOrder() {
+    m_order.resize(m_chips.size());
+    std::iota(m_order.begin(), m_order.end(), 0);
+    if (m_sortedByLoad)
+        std::stable_sort(m_order.begin(), m_order.end(), [this](int a, int b) {
+            return m_chips[a].workload.machineCount > m_chips[b].workload.machineCount;
+        });
 }
 
 void OperatorSummaryBar::measure(bool all) {
@@ -108,7 +138,8 @@ void OperatorSummaryBar::measure(bool all) {
 void OperatorSummaryBar::updateDescription() {
     // The chips are painted, so a screen reader reads them from here.
     QStringList parts;
-    for (const Chip& chip : std::as_const(m_chips)) {
+    for (const int index : std::as_const(m_order)) {
+        const Chip& chip = m_chips[index];
         QString part = chip.name + QLatin1Char(' ') + chip.machinesText + chip.clientsText;
         if (chip.workload.hasPending)
             part += QLatin1Char(' ') + tr("(unsaved changes)");
@@ -119,18 +150,19 @@ void OperatorSummaryBar::updateDescription() {
 
 int OperatorSummaryBar::arrange(int width, QList<QRect>* rects) const {
     if (rects)
-        rects->clear();
+        rects->fill(QRect(), m_chips.size());
     const int right = width - kMargin;
     int x = kMargin;
     int y = kMargin;
-    for (const Chip& chip : m_chips) {
-        const int w = qMin(chip.width, qMax(0, width - 2 * kMargin));
-        if (x > kMargin && x + w > right) {
+    for (const int index : m_order) {
+        const Chip& chip = m_chips[index];
+        const int w = m_wrapping ? qMin(chip.width, qMax(0, width - 2 * kMargin)) : chip.width;
+        if (m_wrapping && x > kMargin && x + w > right) {
             x = kMargin;
             y += m_chipHeight + kSpacing;
         }
         if (rects)
-            rects->append(QRect(x, y, w, m_chipHeight));
+            (*rects)[index] = QRect(x, y, w, m_chipHeight);
         x += w + kSpacing;
     }
     return y + m_chipHeight + kMargin;
@@ -160,6 +192,8 @@ QSize OperatorSummaryBar::sizeHint() const {
 }
 
 QSize OperatorSummaryBar::minimumSizeHint() const {
+    if (!m_wrapping)
+        return {sizeHint().width(), m_chipHeight + 2 * kMargin};
     return {2 * kMargin, m_chipHeight + 2 * kMargin};
 }
 

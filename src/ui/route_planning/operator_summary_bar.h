@@ -29,6 +29,15 @@ public:
 
     void setData(const PlanningState& state, const PendingChanges& pending);
 
+    // One row that the host scrolls instead of wrapped rows: forty
+    // operators would otherwise take a third of the screen.
+    void setWrapping(bool wrapping);
+    // Heaviest load first instead of operator order.
+    void setSortedByLoad(bool byLoad);
+    bool isSortedByLoad() const { return m_sortedByLoad; }
+    // Chip indices (into chips()) in the order they are drawn.
+    const QList<int>& drawOrder() const { return m_order; }
+
     // What the chips show, in operator order.
     const QList<Chip>& chips() const { return m_chips; }
     // Where chip `index` is drawn at the current width.
@@ -59,7 +68,12 @@ private:
     // its resizes only when shown).
     const QList<QRect>& rects() const;
 
+    void updateOrder();
+
     QList<Chip> m_chips;
+    QList<int> m_order;
+    bool m_wrapping = true;
+    bool m_sortedByLoad = false;
     mutable QList<QRect> m_rects;
     mutable int m_rectsWidth = -1;
     int m_chipHeight = 0;
