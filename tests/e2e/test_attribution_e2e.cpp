@@ -10,6 +10,7 @@
 #include "domain/route_planning/planning_errors.h"
 #include "domain/route_planning/route_planning_controller.h"
 #include "domain/route_planning/week_rules.h"
+#include "quiet_host.h"
 #include "run_task.h"
 #include "sandbox_process.h"
 #include "week_faults.h"
@@ -27,19 +28,6 @@
 #include <QPushButton>
 #include <QtTest>
 #include <memory>
-
-namespace {
-class QuietHost : public PaneHost {
-public:
-    void navigateTo(int, const QVariant&) override {}
-    void openPlanning(const QString&) override {}
-    void goBack() override {}
-    QVariant arguments() const override { return {}; }
-
-protected:
-    QWidget* anchor() const override { return nullptr; }
-};
-} // namespace
 
 class TestAttributionE2e : public QObject {
     Q_OBJECT

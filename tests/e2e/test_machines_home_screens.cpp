@@ -9,6 +9,7 @@
 #include "domain/l10n/translations.h"
 #include "domain/machines/completion_rules.h"
 #include "domain/status/load_state.h"
+#include "quiet_host.h"
 #include "run_task.h"
 #include "sandbox_process.h"
 #include "test_env.h"
@@ -36,16 +37,6 @@
 
 namespace {
 
-class QuietHost : public PaneHost {
-public:
-    void navigateTo(int, const QVariant&) override {}
-    void openPlanning(const QString&) override {}
-    void goBack() override {}
-    QVariant arguments() const override { return {}; }
-
-protected:
-    QWidget* anchor() const override { return nullptr; }
-};
 
 bool loaded(LoadState* state) {
     return QTest::qWaitFor([state] { return !state->isLoading(); }, 15000);

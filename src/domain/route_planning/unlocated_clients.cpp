@@ -11,3 +11,17 @@ QList<UnlocatedClient> unlocatedClients(const PlanningState& state) {
     }
     return result;
 }
+
+bool chipsTakeMoreThanTwoRows(const QList<int>& chipWidths, int available, int spacing) {
+    int rows = chipWidths.isEmpty() ? 0 : 1;
+    int x = 0;
+    for (const int width : chipWidths) {
+        if (x > 0 && x + width > available) {
+            if (++rows > 2)
+                return true;
+            x = 0;
+        }
+        x += width + spacing;
+    }
+    return false;
+}

@@ -14,3 +14,7 @@ struct UnlocatedClient {
 // The week's clients without coordinates, in list order; in creation mode
 // those marked deleted are left out.
 QList<UnlocatedClient> unlocatedClients(const PlanningState& state);
+
+// Whether chips of these widths, laid left to right with `spacing` between
+// them and wrapped at `available` pixels, take more than two rows.
+bool chipsTakeMoreThanTwoRows(const QList<int>& chipWidths, int available, int spacing);

@@ -17,19 +17,17 @@ AttributionFindBar::AttributionFindBar(QWidget* parent) : QWidget(parent) {
     m_search->setAccessibleName(tr("Find a client"));
     m_search->setToolTip(tr("Find a client by name or address (%1)")
                              .arg(QKeySequence(QKeySequence::Find).toString(QKeySequence::NativeText)));
-    m_search->setMinimumWidth(220);
+    m_search->setMinimumWidth(150);
     m_search->installEventFilter(this);
     connect(m_search, &QLineEdit::textChanged, this, &AttributionFindBar::searchChanged);
 
-    auto* zoneLabel = new QLabel(tr("Zone:"), this);
     m_zone = new QComboBox(this);
     m_zone->setObjectName(QStringLiteral("attributionZoneFilter"));
     m_zone->setAccessibleName(tr("Zone filter"));
-    m_zone->setMinimumContentsLength(12);
+    m_zone->setMinimumContentsLength(8);
     m_zone->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_zone->addItem(tr("All zones"), QString());
     m_zone->view()->setAccessibleName(m_zone->accessibleName());
-    zoneLabel->setBuddy(m_zone);
     connect(m_zone, &QComboBox::currentIndexChanged, this, &AttributionFindBar::filtersChanged);
 
     m_unassigned = new QCheckBox(tr("Unassigned machines only"), this);
@@ -39,15 +37,17 @@ AttributionFindBar::AttributionFindBar(QWidget* parent) : QWidget(parent) {
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("attributionRowCount"));
     m_count->setProperty("textStyle", QStringLiteral("muted"));
+    // Shown when there is room; the rows themselves are what matters.
+    m_count->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_count->setMinimumWidth(0);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     layout->addWidget(m_search, 2);
-    layout->addWidget(zoneLabel);
     layout->addWidget(m_zone, 1);
     layout->addWidget(m_unassigned);
-    layout->addWidget(m_count);
+    layout->addWidget(m_count, 1);
 }
 
 QString AttributionFindBar::countText(int shown, int total) {

@@ -33,6 +33,7 @@ protected:
         if (!rect.isValid())
             return;
         QStyleOptionHeaderV2 option;
+        initStyleOption(&option);
         initStyleOptionForIndex(&option, logicalIndex);
         option.rect = rect;
         int room = rect.width() - 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, &option, this);

@@ -120,20 +120,6 @@ QColor ClientsWithoutCoordsPanel::routedBorder() {
     return MaterialColors::grey(400);
 }
 
-bool ClientsWithoutCoordsPanel::takesMoreThanTwoRows(const QList<int>& chipWidths, int available, int spacing) {
-    int rows = chipWidths.isEmpty() ? 0 : 1;
-    int x = 0;
-    for (const int width : chipWidths) {
-        if (x > 0 && x + width > available) {
-            if (++rows > 2)
-                return true;
-            x = 0;
-        }
-        x += width + spacing;
-    }
-    return rows > 2;
-}
-
 void ClientsWithoutCoordsPanel::applyLook() {
     m_dark = Theme::isDark();
     const QColor amber = MaterialColors::amber(500);
@@ -180,7 +166,7 @@ bool ClientsWithoutCoordsPanel::wouldTakeMoreThanTwoRows() const {
                       24);
     const QWidget* host = parentWidget();
     const int available = (host ? host->width() : width()) - 24;
-    return takesMoreThanTwoRows(widths, std::max(available, 200), 6);
+    return chipsTakeMoreThanTwoRows(widths, std::max(available, 200), 6);
 }
 
 void ClientsWithoutCoordsPanel::setExpanded(bool expanded) {

@@ -38,9 +38,6 @@ public:
     // The user's choice; it holds across reloads.
     void setExpanded(bool expanded);
 
-    // Whether chips of these widths (spacing included) take more than two
-    // rows of `available` pixels.
-    static bool takesMoreThanTwoRows(const QList<int>& chipWidths, int available, int spacing);
 
     // "Clients sans coordonnées ({n})".
     static QString titleText(int count);
