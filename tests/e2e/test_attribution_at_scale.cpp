@@ -16,7 +16,7 @@
 #include "sandbox_process.h"
 #include "screenshots.h"
 #include "shared/utils/secure_store.h"
-#include "shared/utils/text_search.h"
+#include "shared/utils/search_text.h"
 #include "test_env.h"
 #include "ui/navigation/pane_services.h"
 #include "ui/navigation/service_registry.h"

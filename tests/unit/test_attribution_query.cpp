@@ -4,7 +4,7 @@
 
 #include "domain/route_planning/attribution_query.h"
 #include "domain/route_planning/unlocated_clients.h"
-#include "shared/utils/text_search.h"
+#include "shared/utils/search_text.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 #include "domain/route_planning/attribution_query.h"
 
 #include "domain/route_planning/effective_assignment.h"
-#include "shared/utils/text_search.h"
+#include "shared/utils/search_text.h"
 
 #include <QHash>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "ui/route_planning/clients_without_coords_panel.h"
 
-#include "shared/utils/text_search.h"
+#include "shared/utils/search_text.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"

@@ -1,6 +1,6 @@
 #include "ui/route_planning/operator_columns_button.h"
 
-#include "shared/utils/text_search.h"
+#include "shared/utils/search_text.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
