@@ -15,7 +15,7 @@
 #include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/circular_spinner.h"
-#include "ui/widgets/dependency_combo_box.h"
+#include "ui/widgets/searchable_combo_box.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -61,20 +61,16 @@ QFrame* tintedBox(const QString& name, const QColor& color, QWidget* parent) {
     return box;
 }
 
-void fillBox(DependencyComboBox* box, const QList<ChoiceEntry>& entries, const std::optional<QString>& chosen) {
-    box->clear();
-    box->addItem(AppLocalizations::none(), QVariant());
-    for (const ChoiceEntry& entry : entries) {
-        if (entry.deleted)
-            box->addDeletedItem(entry.name, entry.id);
-        else
-            box->addItem(entry.name, entry.id);
-    }
-    const int index = chosen ? box->findData(*chosen) : 0;
-    box->setCurrentIndex(std::max(0, index));
+void fillBox(SearchableComboBox* box, const QList<ChoiceEntry>& entries, const std::optional<QString>& chosen) {
+    QList<SearchableComboBox::Choice> choices;
+    choices.reserve(entries.size() + 1);
+    choices.append({QVariant(), AppLocalizations::none()});
+    for (const ChoiceEntry& entry : entries)
+        choices.append({entry.id, entry.name, entry.deleted});
+    box->setChoices(choices, chosen ? QVariant(*chosen) : QVariant());
 }
 
-std::optional<QString> chosenId(const DependencyComboBox* box) {
+std::optional<QString> chosenId(const QComboBox* box) {
     const QVariant data = box->currentData();
     if (!data.isValid())
         return std::nullopt;
@@ -316,7 +312,7 @@ QWidget* MachineFormContent::buildBody() {
     }
 
     const auto addChoice = [&](const QString& name, const QString& icon, const QString& text) {
-        auto* box = new DependencyComboBox(card);
+        auto* box = new SearchableComboBox(card);
         box->setObjectName(name);
         box->setAccessibleName(text);
         box->view()->setAccessibleName(text);

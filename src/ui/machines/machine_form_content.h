@@ -12,7 +12,7 @@
 #include <optional>
 
 class ApiService;
-class DependencyComboBox;
+class SearchableComboBox;
 class PaneHost;
 class QCheckBox;
 class QFrame;
@@ -100,9 +100,9 @@ private:
     QWidget* m_generatedGroup = nullptr;
     QLineEdit* m_generated = nullptr;
     QFrame* m_duplicateBox = nullptr;
-    DependencyComboBox* m_typeBox = nullptr;
-    DependencyComboBox* m_clientBox = nullptr;
-    DependencyComboBox* m_locationBox = nullptr;
+    SearchableComboBox* m_typeBox = nullptr;
+    SearchableComboBox* m_clientBox = nullptr;
+    SearchableComboBox* m_locationBox = nullptr;
     QPushButton* m_cancel = nullptr;
     QPushButton* m_primary = nullptr;
     QWidget* m_primarySpinner = nullptr;
