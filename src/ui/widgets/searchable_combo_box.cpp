@@ -5,6 +5,7 @@
 #include "ui/widgets/choice_filter_model.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
@@ -29,11 +30,14 @@ SearchableComboBox::SearchableComboBox(QWidget* parent) : DependencyComboBox(par
     m_search = new QLineEdit(m_popup);
     m_search->setObjectName(QStringLiteral("choiceSearch"));
     m_search->setPlaceholderText(AppLocalizations::searchHint());
+    // Named at once; showPopup() gives both parts the box's own name.
+    m_search->setAccessibleName(AppLocalizations::searchHint());
     m_search->setClearButtonEnabled(true);
     layout->addWidget(m_search);
     m_filter = new ChoiceFilterModel(this);
     m_list = new QListView(m_popup);
     m_list->setObjectName(QStringLiteral("choiceList"));
+    m_list->setAccessibleName(AppLocalizations::searchHint());
     m_list->setUniformItemSizes(true);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -102,8 +106,10 @@ bool SearchableComboBox::isPopupVisible() const {
 void SearchableComboBox::showPopup() {
     if (m_popup->isVisible() || count() == 0)
         return;
-    m_search->setAccessibleName(accessibleName());
-    m_list->setAccessibleName(accessibleName());
+    if (!accessibleName().isEmpty()) {
+        m_search->setAccessibleName(accessibleName());
+        m_list->setAccessibleName(accessibleName());
+    }
     m_filter->setSourceModel(model());
     {
         const QSignalBlocker quiet(m_search);
@@ -174,6 +180,11 @@ void SearchableComboBox::moveHighlight(int rows) {
 }
 
 void SearchableComboBox::keyPressEvent(QKeyEvent* event) {
+    if (isPopupVisible()) {
+        // Keys sent to the box itself while it is open belong to its search.
+        QCoreApplication::sendEvent(m_search, event);
+        return;
+    }
     const QString text = event->text();
     const bool typing = !text.isEmpty() && text.at(0).isPrint() && !text.at(0).isSpace() &&
                         !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
