@@ -13,6 +13,7 @@
 #include "domain/status/load_state.h"
 #include "fake_http_server.h"
 #include "run_task.h"
+#include "screenshots.h"
 #include "shared/utils/clock.h"
 #include "test_env.h"
 #include "ui/app/pane_page.h"
@@ -372,6 +373,7 @@ void TestRefillsHistory::overlappingWeekLoadsShowTheSelectedWeek() {
     QVERIFY(status->showsProgressOverlay());
     QVERIFY(status->content()->isVisible());
     QVERIFY(!status->content()->isEnabled());
+    page->grab().save(screenshotPath(QStringLiteral("refills_week_loading_overlay")));
     QVERIFY(previous->isVisible());
     QVERIFY(previous->isEnabled());
     QTest::mouseClick(previous, Qt::LeftButton); // W9

@@ -1,6 +1,8 @@
 // The drop-down that filters as the user types: what Enter, a click and
 // Escape leave as value, the entries that are not records, and a current
 // record the list does not hold.
+#include "screenshots.h"
+#include "ui/theme/theme.h"
 #include "ui/widgets/choice_filter_model.h"
 #include "ui/widgets/searchable_combo_box.h"
 
@@ -149,6 +151,15 @@ private Q_SLOTS:
         QCOMPARE(m_box->popupList()->accessibleName(), QStringLiteral("Client"));
         QCOMPARE(m_box->accessibleName(), QStringLiteral("Client"));
         m_box->hidePopup();
+        // A look by eye in both themes, "cr" typed: the deleted entry keeps its marks.
+        for (const bool dark : {false, true}) {
+            Theme::apply(*qApp, dark ? Theme::Mode::Dark : Theme::Mode::Light);
+            m_box->showPopup();
+            QTest::keyClicks(m_box->searchField(), QStringLiteral("cr"));
+            m_box->popup()->grab().save(screenshotPath(dark ? QStringLiteral("searchable_choice_popup_dark")
+                                                            : QStringLiteral("searchable_choice_popup_light")));
+            m_box->hidePopup();
+        }
     }
 };
 
