@@ -61,13 +61,21 @@ QFrame* tintedBox(const QString& name, const QColor& color, QWidget* parent) {
     return box;
 }
 
-void fillBox(SearchableComboBox* box, const QList<ChoiceEntry>& entries, const std::optional<QString>& chosen) {
+// `shown` holds the entries the box was last filled with: a box of
+// thousands of clients is rebuilt only when its entries change, not at each
+// change of another choice.
+void fillBox(SearchableComboBox* box, const QList<ChoiceEntry>& entries, const std::optional<QString>& chosen,
+             QList<ChoiceEntry>& shown) {
+    const QVariant current = chosen ? QVariant(*chosen) : QVariant();
+    if (box->count() == entries.size() + 1 && entries == shown && box->selectValue(current))
+        return;
+    shown = entries;
     QList<SearchableComboBox::Choice> choices;
     choices.reserve(entries.size() + 1);
     choices.append({QVariant(), AppLocalizations::none()});
     for (const ChoiceEntry& entry : entries)
         choices.append({entry.id, entry.name, entry.deleted});
-    box->setChoices(choices, chosen ? QVariant(*chosen) : QVariant());
+    box->setChoices(choices, current);
 }
 
 std::optional<QString> chosenId(const QComboBox* box) {
@@ -439,9 +447,9 @@ void MachineFormContent::checkSerialDuplicate(const QString& text) {
 
 void MachineFormContent::fillChoices() {
     m_filling = true;
-    fillBox(m_typeBox, buildMachineTypeItems(m_machineTypes, m_type), m_type);
-    fillBox(m_clientBox, buildClientItems(m_clients, m_client), m_client);
-    fillBox(m_locationBox, buildLocationItems(m_availableLocations, m_location), m_location);
+    fillBox(m_typeBox, buildMachineTypeItems(m_machineTypes, m_type), m_type, m_shownTypes);
+    fillBox(m_clientBox, buildClientItems(m_clients, m_client), m_client, m_shownClients);
+    fillBox(m_locationBox, buildLocationItems(m_availableLocations, m_location), m_location, m_shownLocations);
     m_filling = false;
 }
 

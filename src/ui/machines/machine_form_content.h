@@ -3,6 +3,7 @@
 #include "domain/clients/client.h"
 #include "domain/configuration/machine_type.h"
 #include "domain/machines/machine.h"
+#include "domain/machines/machine_form_rules.h"
 #include "shared/utils/task_scope.h"
 
 #include <QCoroTask>
@@ -87,6 +88,10 @@ private:
     bool m_saving = false;
     std::optional<QString> m_duplicateSerial;
     bool m_filling = false;
+    // The entries each drop-down was last filled with.
+    QList<ChoiceEntry> m_shownTypes;
+    QList<ChoiceEntry> m_shownClients;
+    QList<ChoiceEntry> m_shownLocations;
 
     QStackedWidget* m_stack = nullptr;
     QWidget* m_progress = nullptr;

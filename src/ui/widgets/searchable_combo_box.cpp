@@ -99,6 +99,17 @@ void SearchableComboBox::setChoices(const QList<Choice>& choices, const QVariant
     setCurrentIndex(std::max(0, currentRow));
 }
 
+bool SearchableComboBox::selectValue(const QVariant& value) {
+    for (int row = 0; row < count(); ++row) {
+        const QVariant held = itemData(row);
+        if (value.isValid() ? held == value : !held.isValid()) {
+            setCurrentIndex(row);
+            return true;
+        }
+    }
+    return false;
+}
+
 bool SearchableComboBox::isPopupVisible() const {
     return m_popup->isVisible();
 }

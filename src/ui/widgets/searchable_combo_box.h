@@ -37,6 +37,10 @@ public:
     // never shows a value other than the one held.
     void setChoices(const QList<Choice>& choices, const QVariant& current);
 
+    // Makes the entry holding `value` current (the first entry without value
+    // for an invalid one); false, changing nothing, when no entry holds it.
+    bool selectValue(const QVariant& value);
+
     void showPopup() override;
     void hidePopup() override;
     bool isPopupVisible() const;
