@@ -1,12 +1,16 @@
-// A searchable drop-down holding 10,000 records (synthetic names, French
-// accents in a third of them): opening its popup, from the call to the
-// list's first paint, and one keystroke in its search field, from the key
-// event to the list's next paint, each as p95 and mean against one 16.7 ms
-// frame. Keystrokes alternate between narrowing ("r" after "ca") and
-// widening (Backspace).
+// A searchable drop-down holding the clients of the reference server's large
+// data set (about 10,000; 10,000 synthetic names, a third with French
+// accents, when the server cannot start, and the labels say so): opening
+// its popup, from the call to the list's first paint, and one keystroke in
+// its search field, from the key event to the list's next paint, each as
+// p95 and mean against one 16.7 ms frame. Keystrokes alternate between
+// narrowing ("r" after "ca") and widening (Backspace).
+#include "sandbox_process.h"
 #include "ui/widgets/searchable_combo_box.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QJsonArray>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -25,7 +29,20 @@ namespace {
 
 constexpr int kEntries = 10000;
 
-QList<SearchableComboBox::Choice> choices() {
+// The clients of the large data set, by name as the machine form offers them.
+QList<SearchableComboBox::Choice> largeDataSetClients() {
+    Sandbox sandbox({QStringLiteral("--seed"), QStringLiteral("large")});
+    if (!sandbox.started())
+        return {};
+    const RawReply reply = sandbox.api("GET", QStringLiteral("/admin/clients"));
+    QList<SearchableComboBox::Choice> out;
+    out.append({QVariant(), QStringLiteral("None")});
+    for (const QJsonValue& client : QJsonDocument::fromJson(reply.body).array())
+        out.append({client[QLatin1String("client_id")].toString(), client[QLatin1String("name")].toString()});
+    return out.size() > 1 ? out : QList<SearchableComboBox::Choice>{};
+}
+
+QList<SearchableComboBox::Choice> syntheticChoices() {
     static const QStringList trades = {QStringLiteral("Boulangerie"), QStringLiteral("Café"),
                                        QStringLiteral("Hôtel"),       QStringLiteral("Garage"),
                                        QStringLiteral("Crèmerie"),    QStringLiteral("Pharmacie"),
@@ -45,11 +62,17 @@ struct Fixture {
     QWidget window;
     SearchableComboBox* box = nullptr;
     PaintCounter* paints = nullptr;
+    bool synthetic = false;
 
     Fixture() {
+        QList<SearchableComboBox::Choice> choices = largeDataSetClients();
+        synthetic = choices.isEmpty();
+        if (synthetic)
+            choices = syntheticChoices();
         box = new SearchableComboBox(&window);
         box->setAccessibleName(QStringLiteral("Client"));
-        box->setChoices(choices(), QStringLiteral("client-5000"));
+        // The middle client is the current one: the popup opens scrolled to it.
+        box->setChoices(choices, choices.at(choices.size() / 2).value);
         window.resize(600, 400);
         window.show();
         for (int i = 0; i < 20; ++i)
@@ -145,15 +168,19 @@ int main(int argc, char** argv) {
     QStandardPaths::setTestModeEnabled(true);
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
     quietOffscreenWarnings();
+    if (qEnvironmentVariableIsEmpty("TAVO_BINARY_DIR"))
+        qputenv("TAVO_BINARY_DIR", QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absolutePath().toUtf8());
     benchmark::Initialize(&argc, argv);
+    const Fixture& f = fixture();
+    const std::string data = (f.synthetic ? std::string("10,000 synthetic names")
+                                          : std::to_string(f.box->count() - 1) + " clients of the large data set");
     RatioReporter reporter({
-        {"Choice: open the popup, p95 (10,000 entries, synthetic) / one frame", "BM_SearchableChoice_Open:p95",
+        {"Choice: open the popup, p95 (" + data + ") / one frame", "BM_SearchableChoice_Open:p95", kFrame},
+        {"Choice: open the popup, mean (" + data + ") / one frame", "BM_SearchableChoice_Open", kFrame},
+        {"Choice: search keystroke to paint, p95 (" + data + ") / one frame", "BM_SearchableChoice_Keystroke:p95",
          kFrame},
-        {"Choice: open the popup, mean (10,000 entries, synthetic) / one frame", "BM_SearchableChoice_Open", kFrame},
-        {"Choice: search keystroke to paint, p95 (10,000 entries, synthetic) / one frame",
-         "BM_SearchableChoice_Keystroke:p95", kFrame},
-        {"Choice: search keystroke to paint, mean (10,000 entries, synthetic) / one frame",
-         "BM_SearchableChoice_Keystroke", kFrame},
+        {"Choice: search keystroke to paint, mean (" + data + ") / one frame", "BM_SearchableChoice_Keystroke",
+         kFrame},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
