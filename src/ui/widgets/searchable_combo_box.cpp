@@ -21,6 +21,9 @@ constexpr int kMinimumPopupWidth = 240;
 } // namespace
 
 SearchableComboBox::SearchableComboBox(QWidget* parent) : DependencyComboBox(parent) {
+    // Sized by a few characters, not by measuring thousands of names.
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(12);
     m_popup = new QFrame(this, Qt::Popup);
     m_popup->setObjectName(QStringLiteral("choicePopup"));
     m_popup->setFrameShape(QFrame::StyledPanel);
