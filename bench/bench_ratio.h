@@ -25,7 +25,7 @@ inline constexpr const char* kFrame = "frame";
 
 struct BenchRatio {
     std::string label;
-    std::string measured; // benchmark name, as registered
+    std::string measured; // benchmark name, as registered; "name:counter" for a counter in seconds (a p95)
     std::string floor;    // benchmark name, or kFrame
 };
 
@@ -41,6 +41,8 @@ public:
             const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             m_seconds[run.run_name.function_name] = seconds;
             m_seconds[run.benchmark_name()] = seconds;
+            for (const auto& [counter, value] : run.counters)
+                m_seconds[run.run_name.function_name + ':' + counter] = value.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }

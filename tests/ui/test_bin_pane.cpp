@@ -63,6 +63,8 @@ private Q_SLOTS:
     void cleanup();
 
     void emptyBin();
+    void opensOnTheFirstKindWithRecords_data();
+    void opensOnTheFirstKindWithRecords();
     void oneFailingKindFailsTheLoad();
     void cardsByNameWithTheirSections();
     void purgeGate();
@@ -170,6 +172,39 @@ void TestBinPane::emptyBin() {
         QCOMPARE(page->findChild<QLabel*>(QStringLiteral("binEmptyLabel"))->text(),
                  QStringLiteral("The bin is empty"));
     }
+}
+
+void TestBinPane::opensOnTheFirstKindWithRecords_data() {
+    QTest::addColumn<QStringList>("filledKinds");
+    QTest::addColumn<int>("chosenDuringLoad"); // -1: none
+    QTest::addColumn<int>("shownKind");
+    QTest::newRow("first kinds empty") << QStringList{"client_locations", "machines"} << -1 << 2;
+    QTest::newRow("empty bin stays on zones") << QStringList{} << -1 << 0;
+    QTest::newRow("zones filled") << QStringList{"zones", "items"} << -1 << 0;
+    QTest::newRow("the user's choice wins") << QStringList{"clients"} << 6 << 6;
+    QTest::newRow("the user's choice of zones wins") << QStringList{"clients"} << 0 << 0;
+}
+
+void TestBinPane::opensOnTheFirstKindWithRecords() {
+    QFETCH(QStringList, filledKinds);
+    QFETCH(int, chosenDuringLoad);
+    QFETCH(int, shownKind);
+    for (const QString& kind : filledKinds)
+        m_state.lists.insert(kind, "[" + kGamma + "]");
+    auto page = openPane();
+    BinPane* bin = pane(*page);
+    QVERIFY(bin->controller()->loadState()->isLoading());
+    if (chosenDuringLoad >= 0)
+        bin->controller()->selectKind(chosenDuringLoad);
+    QVERIFY(waitIdle(bin));
+    QCOMPARE(bin->controller()->selectedKind(), shownKind);
+    QCOMPARE(bin->recordList()->model()->rowCount(),
+             int(bin->controller()->records(bin->controller()->selectedKindKey()).size()));
+    // A later load (after a restore, Refresh) leaves the kind where it is.
+    m_state.lists.clear();
+    bin->controller()->reload();
+    QVERIFY(waitIdle(bin));
+    QCOMPARE(bin->controller()->selectedKind(), shownKind);
 }
 
 void TestBinPane::oneFailingKindFailsTheLoad() {

@@ -25,6 +25,7 @@
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/csv_export.h"
 #include "ui/widgets/notices.h"
+#include "ui/widgets/searchable_combo_box.h"
 #include "ui/widgets/status_pane.h"
 
 #include <QAbstractItemModelTester>
@@ -419,9 +420,16 @@ void TestMachinesHome::formSavesTheGeneratedSerial() {
     QCOMPARE(generated->text(), QStringLiteral("uid:mt-default:generic:default"));
     auto* type = form->findChild<QComboBox*>(QStringLiteral("machineTypeInput"));
     type->setCurrentIndex(type->findData(QStringLiteral("mt-esp")));
-    auto* client = form->findChild<QComboBox*>(QStringLiteral("clientInput"));
-    client->setCurrentIndex(client->findData(QStringLiteral("c-acme")));
-    auto* location = form->findChild<QComboBox*>(QStringLiteral("locationInput"));
+    // The client found by typing part of its name, in another case; its
+    // locations follow.
+    auto* client = form->findChild<SearchableComboBox*>(QStringLiteral("clientInput"));
+    client->setFocus();
+    QTest::keyClicks(client, QStringLiteral("cME"));
+    QCOMPARE(client->searchField()->text(), QStringLiteral("cME"));
+    QTest::keyClick(client->searchField(), Qt::Key_Return);
+    QCOMPARE(client->currentData().toString(), QStringLiteral("c-acme"));
+    auto* location = form->findChild<SearchableComboBox*>(QStringLiteral("locationInput"));
+    QVERIFY(location->isEnabled());
     location->setCurrentIndex(location->findData(QStringLiteral("site:c-acme:hall")));
     QCOMPARE(generated->text(), QStringLiteral("uid:mt-esp:c-acme:hall"));
 

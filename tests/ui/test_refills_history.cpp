@@ -9,9 +9,11 @@
 #include "domain/refills/refill_history_rules.h"
 #include "domain/refills/refills_database.h"
 #include "domain/refills/refills_history_controller.h"
+#include "domain/route_planning/week_rules.h"
 #include "domain/status/load_state.h"
 #include "fake_http_server.h"
 #include "run_task.h"
+#include "screenshots.h"
 #include "shared/utils/clock.h"
 #include "test_env.h"
 #include "ui/app/pane_page.h"
@@ -360,10 +362,23 @@ void TestRefillsHistory::overlappingWeekLoadsShowTheSelectedWeek() {
     QVERIFY(waitIdle(controller));
 
     deferred.setAutomatic(false);
-    controller->previousWeek(); // W10
+    // Stepped with the selector's own button, which stays in reach while a
+    // week loads: the last week stays on screen, dimmed and closed to input.
+    auto* previous = page->findChild<QToolButton*>(QStringLiteral("previousWeekButton"));
+    QVERIFY(previous);
+    QTest::mouseClick(previous, Qt::LeftButton); // W10
     QVERIFY(QTest::qWaitFor([&] { return deferred.held().size() == 1; }, 3000));
-    controller->previousWeek(); // W9
+    StatusPane* status = pane(*page)->statusPane();
+    QCOMPARE(status->body(), StatusPane::Body::progress);
+    QVERIFY(status->showsProgressOverlay());
+    QVERIFY(status->content()->isVisible());
+    QVERIFY(!status->content()->isEnabled());
+    page->grab().save(screenshotPath(QStringLiteral("refills_week_loading_overlay")));
+    QVERIFY(previous->isVisible());
+    QVERIFY(previous->isEnabled());
+    QTest::mouseClick(previous, Qt::LeftButton); // W9
     QVERIFY(QTest::qWaitFor([&] { return deferred.held().size() == 2; }, 3000));
+    QCOMPARE(page->findChild<QLabel*>(QStringLiteral("weekLabel"))->text(), weekLabel(2026, 9));
     const auto weekIs = [](const char* query) {
         return [query](const RecordedRequest& request) {
             return request.query.contains(query);
@@ -377,6 +392,9 @@ void TestRefillsHistory::overlappingWeekLoadsShowTheSelectedWeek() {
     QCOMPARE(controller->selectedWeek()->weekNumber, 9);
     QCOMPARE(controller->summary()->weekNumber, 9);
     QCOMPARE(pane(*page)->statusPane()->body(), StatusPane::Body::content);
+    QVERIFY(!status->showsProgressOverlay());
+    QVERIFY(status->content()->isEnabled());
+    QCOMPARE(page->findChild<QLabel*>(QStringLiteral("weekLabel"))->text(), weekLabel(2026, 9));
 }
 
 void TestRefillsHistory::failedFirstLoadRetriesEverything() {

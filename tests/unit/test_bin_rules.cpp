@@ -1,4 +1,6 @@
+#include "domain/bin/bin_display.h"
 #include "domain/bin/bin_rules.h"
+#include "domain/bin/bin_texts.h"
 #include "domain/l10n/translations.h"
 #include "shared/utils/clock.h"
 
@@ -148,6 +150,28 @@ private Q_SLOTS:
         item.name = QStringLiteral("Bar & Café");
         item.parentName = parentName;
         QCOMPARE(purgeConfirmationText(item), text);
+    }
+
+    // The card's deletion line in both interface languages. Its date keeps
+    // one form in both ("Dec 10, 2026 09:05", the product's fixed form), in
+    // local time; an unreadable time is shown as received.
+    void deletedOnLine_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("deletedAt");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("en") << "en" << "2026-12-10T09:05:00" << "Deleted on Dec 10, 2026 09:05";
+        QTest::newRow("fr") << "fr" << "2026-12-10T09:05:00" << "Supprimé le Dec 10, 2026 09:05";
+        QTest::newRow("fr, one-digit day, space separator") << "fr" << "2026-03-05 14:03:00"
+                                                            << "Supprimé le Mar 5, 2026 14:03";
+        QTest::newRow("en, unreadable") << "en" << "yesterday" << "Deleted on yesterday";
+        QTest::newRow("fr, unreadable") << "fr" << "hier" << "Supprimé le hier";
+    }
+    void deletedOnLine() {
+        QFETCH(QString, language);
+        QFETCH(QString, deletedAt);
+        QFETCH(QString, line);
+        installTranslations(QLocale(language));
+        QCOMPARE(BinTexts::deletedOn(formatDeletedAt(deletedAt)), line);
     }
 };
 

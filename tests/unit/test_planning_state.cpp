@@ -1,5 +1,6 @@
 #include "domain/route_planning/effective_assignment.h"
 #include "domain/route_planning/operator_colors.h"
+#include "domain/route_planning/planning_coverage.h"
 #include "domain/route_planning/planning_state.h"
 #include "shared/utils/clock.h"
 
@@ -190,6 +191,40 @@ private Q_SLOTS:
         }
         QCOMPARE(isClientUnassignedEffective(state, pending, clientId), unassigned);
         QCOMPARE(isClientMultiOperatorEffective(state, pending, clientId), multi);
+    }
+
+    // The dashboard's cards count what is not in the bin, on both sides of
+    // the slash, so a fully planned week reads n/n.
+    void coverageLeavesOutTheBin() {
+        Client binned = client(QStringLiteral("c3"));
+        binned.deletedAt = QStringLiteral("2026-01-01T00:00:00Z");
+        const QList<Client> clients{client(QStringLiteral("c1")), client(QStringLiteral("c2")), binned,
+                                    client(QStringLiteral("c4"))};
+        const QList<Machine> machines{machine(QStringLiteral("m1"), QStringLiteral("c1")),
+                                      machine(QStringLiteral("m2"), QStringLiteral("c3"), true),
+                                      machine(QStringLiteral("m3"), QStringLiteral("c2")),
+                                      machine(QStringLiteral("m4"), QStringLiteral("c2"), true)};
+        struct Case {
+            const char* name;
+            QList<RouteModel> routes;
+            PlanningCoverage clients;
+            PlanningCoverage machines;
+        };
+        const QList<Case> cases{
+            {"no route", {}, {0, 3}, {0, 2}},
+            {"a live client and machine", {route("r1", "op0", {"c1"}, {"m1"})}, {1, 3}, {1, 2}},
+            {"binned ones held by a route are not planned ones",
+             {route("r1", "op0", {"c1", "c3"}, {"m1", "m2"})}, {1, 3}, {1, 2}},
+            {"every live one planned reads n/n",
+             {route("r1", "op0", {"c1", "c2", "c3"}, {"m1", "m2", "m3", "m4"}), route("r2", "op1", {"c4"}, {})},
+             {3, 3}, {2, 2}},
+            {"an id no record has is not counted", {route("r1", "op0", {"gone"}, {"m-gone"})}, {0, 3}, {0, 2}},
+        };
+        for (const Case& c : cases) {
+            const PlanningState state(2026, 10, operators(2), clients, machines, c.routes);
+            QVERIFY2(clientCoverage(state) == c.clients, c.name);
+            QVERIFY2(machineCoverage(state) == c.machines, c.name);
+        }
     }
 
     void deletedMachinesOnlyLeftOutInCreationMode() {

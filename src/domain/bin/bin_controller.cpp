@@ -17,7 +17,10 @@ QString BinController::selectedKindKey() const {
 }
 
 void BinController::selectKind(int index) {
-    if (index < 0 || index >= int(std::size(kBinKinds)) || index == m_selectedKind)
+    if (index < 0 || index >= int(std::size(kBinKinds)))
+        return;
+    m_kindSettled = true;
+    if (index == m_selectedKind)
         return;
     m_selectedKind = index;
     Q_EMIT changed();
@@ -68,6 +71,12 @@ QCoro::Task<> BinController::loadAll() {
         throw;
     } catch (...) {
         failure = std::current_exception();
+    }
+    // The bin opens where there is something to see; only once, so that a
+    // restore emptying that kind does not move the user elsewhere.
+    if (!m_kindSettled && !failure) {
+        m_kindSettled = true;
+        m_selectedKind = firstKindWithRecords(m_records).value_or(m_selectedKind);
     }
     // Redrawn once, when all nine have finished.
     Q_EMIT changed();

@@ -24,9 +24,11 @@ public:
 
     LoadState* loadState() const { return m_loadState; }
 
-    // Index into kBinKinds; 0 (zones) at first.
+    // Index into kBinKinds; 0 (zones) at first, then, once a load has
+    // finished, the first kind holding records, unless the user chose one.
     int selectedKind() const { return m_selectedKind; }
     QString selectedKindKey() const;
+    // The user's choice, kept over every later load.
     void selectKind(int index);
 
     // The last loaded list of a kind; empty when none arrived.
@@ -64,6 +66,7 @@ private:
     ApiService* m_api;
     LoadState* m_loadState;
     int m_selectedKind = 0;
+    bool m_kindSettled = false; // chosen by the user, or opened on after a full load
     QHash<QString, QList<BinItem>> m_records;
     QList<SyncStatusEntry> m_syncStatus;
     TaskScope m_tasks; // last: cancelled first

@@ -5,11 +5,20 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <iterator>
 
 QList<BinItem> sortedByName(QList<BinItem> records) {
     std::stable_sort(records.begin(), records.end(),
                      [](const BinItem& a, const BinItem& b) { return a.name.toLower() < b.name.toLower(); });
     return records;
+}
+
+std::optional<int> firstKindWithRecords(const QHash<QString, QList<BinItem>>& records) {
+    for (int index = 0; index < int(std::size(kBinKinds)); ++index) {
+        if (!records.value(kBinKinds[index].key).isEmpty())
+            return index;
+    }
+    return std::nullopt;
 }
 
 QString formatDeletedAt(const QString& deletedAt) {

@@ -18,6 +18,7 @@
 #include "ui/widgets/csv_export.h"
 #include "ui/widgets/current_record.h"
 #include "ui/widgets/search_field.h"
+#include "ui/widgets/searchable_combo_box.h"
 #include "ui/widgets/status_pane.h"
 
 #include <QComboBox>
@@ -95,11 +96,12 @@ QWidget* ClientsListContent::buildFilters() {
     });
 
     auto* zoneLabel = new QLabel(ClientsTexts::filterByZone(), bar);
-    m_zoneChoice = new QComboBox(bar);
+    m_zoneChoice = new SearchableComboBox(bar);
     m_zoneChoice->setObjectName(QStringLiteral("zoneFilter"));
     m_zoneChoice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_zoneChoice->setMinimumContentsLength(10);
     zoneLabel->setBuddy(m_zoneChoice);
+    m_zoneChoice->setAccessibleName(ClientsTexts::filterByZone());
     m_zoneChoice->view()->setAccessibleName(ClientsTexts::filterByZone());
     connect(m_zoneChoice, &QComboBox::activated, this, [this](int index) {
         const QVariant id = m_zoneChoice->itemData(index);
@@ -278,14 +280,18 @@ void ClientsListContent::filterClients() {
 
 void ClientsListContent::redrawZoneChoices() {
     const QVariant current = m_zoneFilter ? QVariant(*m_zoneFilter) : QVariant();
-    m_zoneChoice->clear();
-    m_zoneChoice->addItem(ClientsTexts::allZones());
+    QList<SearchableComboBox::Choice> choices;
+    choices.reserve(m_zones.size() + 1);
+    choices.append({QVariant(), ClientsTexts::allZones()});
     // Every zone, those in the bin too: their clients are still filterable.
-    for (const Zone& zone : m_zones)
-        m_zoneChoice->addItem(zone.name, zone.zoneId);
-    const int index = current.isValid() ? m_zoneChoice->findData(current) : 0;
-    m_zoneChoice->setCurrentIndex(std::max(0, index));
-    if (index < 0 && m_zoneFilter) {
+    bool known = false;
+    for (const Zone& zone : m_zones) {
+        choices.append({zone.zoneId, zone.name});
+        known = known || (current.isValid() && zone.zoneId == current.toString());
+    }
+    // A zone the server no longer returns at all ends its filter.
+    m_zoneChoice->setChoices(choices, known ? current : QVariant());
+    if (!known && m_zoneFilter) {
         m_zoneFilter.reset();
         m_proxy->refilter();
     }

@@ -15,7 +15,7 @@
 class ApiService;
 class ClientCardDelegate;
 class PaneHost;
-class QComboBox;
+class SearchableComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -92,7 +92,7 @@ private:
     QLabel* m_countBadge = nullptr;
     QPushButton* m_exportButton = nullptr;
     QLineEdit* m_search = nullptr;
-    QComboBox* m_zoneChoice = nullptr;
+    SearchableComboBox* m_zoneChoice = nullptr;
     RecordTableModel<Client>* m_model = nullptr;
     RecordFilterProxy<Client>* m_proxy = nullptr;
     QListView* m_list = nullptr;

@@ -15,7 +15,7 @@
 #include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/circular_spinner.h"
-#include "ui/widgets/dependency_combo_box.h"
+#include "ui/widgets/searchable_combo_box.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -61,20 +61,24 @@ QFrame* tintedBox(const QString& name, const QColor& color, QWidget* parent) {
     return box;
 }
 
-void fillBox(DependencyComboBox* box, const QList<ChoiceEntry>& entries, const std::optional<QString>& chosen) {
-    box->clear();
-    box->addItem(AppLocalizations::none(), QVariant());
-    for (const ChoiceEntry& entry : entries) {
-        if (entry.deleted)
-            box->addDeletedItem(entry.name, entry.id);
-        else
-            box->addItem(entry.name, entry.id);
-    }
-    const int index = chosen ? box->findData(*chosen) : 0;
-    box->setCurrentIndex(std::max(0, index));
+// `shown` holds the entries the box was last filled with: a box of
+// thousands of clients is rebuilt only when its entries change, not at each
+// change of another choice.
+void fillBox(SearchableComboBox* box, const QList<ChoiceEntry>& entries, const std::optional<QString>& chosen,
+             QList<ChoiceEntry>& shown) {
+    const QVariant current = chosen ? QVariant(*chosen) : QVariant();
+    if (box->count() == entries.size() + 1 && entries == shown && box->selectValue(current))
+        return;
+    shown = entries;
+    QList<SearchableComboBox::Choice> choices;
+    choices.reserve(entries.size() + 1);
+    choices.append({QVariant(), AppLocalizations::none()});
+    for (const ChoiceEntry& entry : entries)
+        choices.append({entry.id, entry.name, entry.deleted});
+    box->setChoices(choices, current);
 }
 
-std::optional<QString> chosenId(const DependencyComboBox* box) {
+std::optional<QString> chosenId(const QComboBox* box) {
     const QVariant data = box->currentData();
     if (!data.isValid())
         return std::nullopt;
@@ -316,7 +320,7 @@ QWidget* MachineFormContent::buildBody() {
     }
 
     const auto addChoice = [&](const QString& name, const QString& icon, const QString& text) {
-        auto* box = new DependencyComboBox(card);
+        auto* box = new SearchableComboBox(card);
         box->setObjectName(name);
         box->setAccessibleName(text);
         box->view()->setAccessibleName(text);
@@ -443,9 +447,9 @@ void MachineFormContent::checkSerialDuplicate(const QString& text) {
 
 void MachineFormContent::fillChoices() {
     m_filling = true;
-    fillBox(m_typeBox, buildMachineTypeItems(m_machineTypes, m_type), m_type);
-    fillBox(m_clientBox, buildClientItems(m_clients, m_client), m_client);
-    fillBox(m_locationBox, buildLocationItems(m_availableLocations, m_location), m_location);
+    fillBox(m_typeBox, buildMachineTypeItems(m_machineTypes, m_type), m_type, m_shownTypes);
+    fillBox(m_clientBox, buildClientItems(m_clients, m_client), m_client, m_shownClients);
+    fillBox(m_locationBox, buildLocationItems(m_availableLocations, m_location), m_location, m_shownLocations);
     m_filling = false;
 }
 

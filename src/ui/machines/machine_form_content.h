@@ -3,6 +3,7 @@
 #include "domain/clients/client.h"
 #include "domain/configuration/machine_type.h"
 #include "domain/machines/machine.h"
+#include "domain/machines/machine_form_rules.h"
 #include "shared/utils/task_scope.h"
 
 #include <QCoroTask>
@@ -12,7 +13,7 @@
 #include <optional>
 
 class ApiService;
-class DependencyComboBox;
+class SearchableComboBox;
 class PaneHost;
 class QCheckBox;
 class QFrame;
@@ -87,6 +88,10 @@ private:
     bool m_saving = false;
     std::optional<QString> m_duplicateSerial;
     bool m_filling = false;
+    // The entries each drop-down was last filled with.
+    QList<ChoiceEntry> m_shownTypes;
+    QList<ChoiceEntry> m_shownClients;
+    QList<ChoiceEntry> m_shownLocations;
 
     QStackedWidget* m_stack = nullptr;
     QWidget* m_progress = nullptr;
@@ -100,9 +105,9 @@ private:
     QWidget* m_generatedGroup = nullptr;
     QLineEdit* m_generated = nullptr;
     QFrame* m_duplicateBox = nullptr;
-    DependencyComboBox* m_typeBox = nullptr;
-    DependencyComboBox* m_clientBox = nullptr;
-    DependencyComboBox* m_locationBox = nullptr;
+    SearchableComboBox* m_typeBox = nullptr;
+    SearchableComboBox* m_clientBox = nullptr;
+    SearchableComboBox* m_locationBox = nullptr;
     QPushButton* m_cancel = nullptr;
     QPushButton* m_primary = nullptr;
     QWidget* m_primarySpinner = nullptr;

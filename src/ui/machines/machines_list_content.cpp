@@ -18,6 +18,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/material_colors.h"
 #include "ui/widgets/search_field.h"
+#include "ui/widgets/searchable_combo_box.h"
 #include "ui/widgets/csv_export.h"
 #include "ui/widgets/current_record.h"
 #include "ui/widgets/status_pane.h"
@@ -149,7 +150,7 @@ QWidget* MachinesListContent::buildContent() {
     filters->addWidget(m_search, 2);
     const auto addFilter = [&](const QString& name, const QString& text) {
         auto* label = new QLabel(text, m_filterRow);
-        auto* box = new QComboBox(m_filterRow);
+        auto* box = new SearchableComboBox(m_filterRow);
         box->setObjectName(name);
         box->setAccessibleName(text);
         box->view()->setAccessibleName(text);
@@ -288,14 +289,16 @@ QCoro::Task<> MachinesListContent::loadData() {
 
 void MachinesListContent::fillFilterBoxes() {
     m_fillingFilters = true;
-    const auto fill = [](QComboBox* box, const QList<QPair<QString, QString>>& entries,
+    // A filter on a record the server no longer returns keeps its own entry,
+    // so the box shows the filter that applies.
+    const auto fill = [](SearchableComboBox* box, const QList<QPair<QString, QString>>& entries,
                          const std::optional<QString>& chosen) {
-        box->clear();
-        box->addItem(AppLocalizations::all(), QVariant());
+        QList<SearchableComboBox::Choice> choices;
+        choices.reserve(entries.size() + 1);
+        choices.append({QVariant(), AppLocalizations::all()});
         for (const auto& [id, name] : entries)
-            box->addItem(name, id);
-        const int index = chosen ? box->findData(*chosen) : 0;
-        box->setCurrentIndex(std::max(0, index));
+            choices.append({id, name});
+        box->setChoices(choices, chosen ? QVariant(*chosen) : QVariant());
     };
     QList<QPair<QString, QString>> clients;
     for (const Client& client : m_refs.clients())

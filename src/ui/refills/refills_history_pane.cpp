@@ -66,6 +66,9 @@ RefillsHistoryPane::RefillsHistoryPane(const PaneServices& services, QWidget* pa
     RefillsHistoryController* controller = m_controller;
     m_status = new StatusPane(
         controller->loadState(), buildContent(), [controller] { controller->retry(); }, this);
+    // Stepping weeks keeps the last week on screen, dimmed, while the next
+    // one loads; the week selector above stays in reach.
+    m_status->setProgressOverContent(true);
     // "Error: {text}" with the plain colon in both languages.
     m_status->setErrorMessage([](const QString& text) -> QString {
         return AppSharedLocalizations::error() + QStringLiteral(": ") + text;

@@ -1,6 +1,7 @@
 #include "ui/route_planning/planning_dashboard_content.h"
 
 #include "domain/l10n/app_localizations.h"
+#include "domain/route_planning/planning_coverage.h"
 #include "domain/route_planning/route_planning_controller.h"
 #include "ui/app/pane_table.h"
 #include "ui/dashboard/pane_header.h"
@@ -130,8 +131,10 @@ void PlanningDashboardContent::redraw() {
     if (!state)
         return;
     m_operators->setValue(ratio(state->assignedOperatorsCount(), state->operators().size()));
-    m_clients->setValue(ratio(state->assignedClientsCount(), state->clients().size()));
-    m_machines->setValue(ratio(state->assignedMachinesCount(), state->machines().size()));
+    const PlanningCoverage clients = clientCoverage(*state);
+    const PlanningCoverage machines = machineCoverage(*state);
+    m_clients->setValue(ratio(clients.assigned, clients.total));
+    m_machines->setValue(ratio(machines.assigned, machines.total));
     const bool past = state->isPastWeek();
     const bool routes = state->hasExistingRoutes();
     m_viewAttribution->setVisible(past);

@@ -10,6 +10,7 @@
 #include "ui/widgets/connection_error_widget.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -85,13 +86,68 @@ void StatusPane::retry() {
         m_reload();
 }
 
+namespace {
+
+// The window colour of the current theme, translucent: the content shows
+// through, dimmed. Clicks on it stop here, never reaching the content.
+class Scrim : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QColor color = palette().color(QPalette::Window);
+        color.setAlphaF(0.6);
+        QPainter(this).fillRect(rect(), color);
+    }
+};
+
+} // namespace
+
+void StatusPane::setProgressOverContent(bool over) {
+    m_progressOverContent = over;
+    if (over && m_overlay == nullptr) {
+        m_overlay = new Scrim(this);
+        m_overlay->setObjectName(QStringLiteral("statusPaneOverlay"));
+        auto* spinner = new CircularSpinner(m_overlay);
+        spinner->setObjectName(QStringLiteral("statusPaneOverlaySpinner"));
+        auto* layout = new QVBoxLayout(m_overlay);
+        layout->addStretch(1);
+        layout->addWidget(spinner, 0, Qt::AlignCenter);
+        layout->addStretch(1);
+        m_overlay->hide();
+    }
+    redraw();
+}
+
+bool StatusPane::showsProgressOverlay() const {
+    return m_overlay != nullptr && !m_overlay->isHidden();
+}
+
+void StatusPane::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (m_overlay)
+        m_overlay->setGeometry(rect());
+}
+
 void StatusPane::redraw() {
     const LoadState* state = m_state;
-    if (state && state->showsProgress()) {
+    const bool progress = state && state->showsProgress();
+    const bool overlay = progress && m_progressOverContent && m_contentShown;
+    if (m_overlay) {
+        // Stale rows take no click or key while the new ones load.
+        m_content->setEnabled(!overlay);
+        m_overlay->setGeometry(rect());
+        m_overlay->setVisible(overlay);
+        if (overlay)
+            m_overlay->raise();
+    }
+    if (progress) {
         m_body = Body::progress;
-        m_stack->setCurrentWidget(m_progressPage);
+        m_stack->setCurrentWidget(overlay ? m_content : m_progressPage);
         return;
     }
+    m_contentShown = false;
     const std::exception_ptr failure = state ? state->failure() : nullptr;
     if (failure && isConnectionError(failure)) {
         m_body = Body::connectionError;
@@ -114,5 +170,6 @@ void StatusPane::redraw() {
         return;
     }
     m_body = Body::content;
+    m_contentShown = true;
     m_stack->setCurrentWidget(m_content);
 }

@@ -30,8 +30,19 @@ public:
     // unless a pane words it otherwise.
     void setErrorMessage(std::function<QString(const QString&)> format);
 
+    // A reload over content already shown keeps that content on screen,
+    // dimmed and closed to input under a spinner, instead of replacing it:
+    // the controls around the pane (a week selector) stay in place and the
+    // user keeps the context. The first load still shows the full indicator.
+    void setProgressOverContent(bool over);
+    // The progress is drawn over the content right now.
+    bool showsProgressOverlay() const;
+
     Body body() const { return m_body; }
     QWidget* content() const { return m_content; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* buildErrorView();
@@ -53,4 +64,7 @@ private:
     ConnectionErrorWidget* m_connectionPanel = nullptr;
     std::exception_ptr m_connectionFailure;
     QWidget* m_content;
+    bool m_progressOverContent = false;
+    bool m_contentShown = false; // the last body other than progress was the content
+    QWidget* m_overlay = nullptr;
 };
