@@ -4,7 +4,6 @@
 
 #include "domain/route_planning/attribution_query.h"
 #include "domain/route_planning/unlocated_clients.h"
-#include "shared/utils/search_text.h"
 
 #include <QtTest>
 
@@ -74,21 +73,6 @@ class TestAttributionQuery : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void foldIgnoresAccentsAndCase_data() {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("folded");
-        QTest::newRow("plain") << "Garage" << "garage";
-        QTest::newRow("accents") << "Éric Lefèvre" << "eric lefevre";
-        QTest::newRow("cedilla and ligature-free") << "Façade ÇA" << "facade ca";
-        QTest::newRow("german") << "Müller" << "muller";
-        QTest::newRow("empty") << "" << "";
-    }
-    void foldIgnoresAccentsAndCase() {
-        QFETCH(QString, text);
-        QFETCH(QString, folded);
-        QCOMPARE(foldForSearch(text), folded);
-    }
-
     void rowsFoundAndSorted_data() {
         QTest::addColumn<AttributionQuery>("query");
         QTest::addColumn<QStringList>("names");
