@@ -1,0 +1,149 @@
+#include "shared/map/marker_clusters.h"
+
+#include <QHash>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using Cell = QPair<qint64, qint64>;
+
+Cell cellOf(const QPointF& pixel, double size) {
+    return {qint64(std::floor(pixel.x() / size)), qint64(std::floor(pixel.y() / size))};
+}
+
+} // namespace
+
+PointClusters clusterByScreenDistance(const QList<ClusterPoint>& points, double radius) {
+    PointClusters result;
+    result.clusterOf = QList<int>(points.size(), -1);
+    if (radius <= 0)
+        return result;
+    // Cells as wide as the radius: a point's neighbours closer than it lie in
+    // the nine cells around its own.
+    QHash<Cell, QList<int>> cells;
+    cells.reserve(points.size());
+    for (int i = 0; i < points.size(); ++i)
+        if (!points[i].pinned)
+            cells[cellOf(points[i].pixel, radius)].append(i);
+
+    QList<bool> taken(points.size(), false);
+    const double radiusSquared = radius * radius;
+    for (int i = 0; i < points.size(); ++i) {
+        if (taken[i] || points[i].pinned)
+            continue;
+        taken[i] = true;
+        const QPointF origin = points[i].pixel;
+        const Cell home = cellOf(origin, radius);
+        QList<int> members{i};
+        for (qint64 x = home.first - 1; x <= home.first + 1; ++x) {
+            for (qint64 y = home.second - 1; y <= home.second + 1; ++y) {
+                const auto cell = cells.constFind({x, y});
+                if (cell == cells.cend())
+                    continue;
+                for (int j : *cell) {
+                    if (taken[j])
+                        continue;
+                    const QPointF d = points[j].pixel - origin;
+                    if (QPointF::dotProduct(d, d) < radiusSquared) {
+                        taken[j] = true;
+                        members.append(j);
+                    }
+                }
+            }
+        }
+        if (members.size() < 2)
+            continue;
+        std::sort(members.begin(), members.end());
+        MarkerCluster cluster;
+        QPointF sum;
+        for (int j : std::as_const(members)) {
+            sum += points[j].pixel * points[j].weight;
+            cluster.count += points[j].weight;
+            result.clusterOf[j] = int(result.clusters.size());
+        }
+        cluster.pixel = cluster.count > 0 ? sum / cluster.count : origin;
+        cluster.members = members;
+        result.clusters.append(cluster);
+    }
+    return result;
+}
+
+PointClusters clusterMarkers(const QList<QPointF>& pixels, const QList<int>& groups, const QList<bool>& pinned,
+                             double radius) {
+    // One spot per group (in the order of its first marker) and per lone marker.
+    QList<ClusterPoint> spots;
+    QList<QList<int>> spotMarkers;
+    QHash<int, int> spotOfGroup;
+    for (int i = 0; i < pixels.size(); ++i) {
+        const int group = i < groups.size() ? groups[i] : -1;
+        const bool pin = i < pinned.size() && pinned[i];
+        int spot = -1;
+        if (group >= 0) {
+            const auto known = spotOfGroup.constFind(group);
+            if (known != spotOfGroup.cend())
+                spot = *known;
+            else
+                spotOfGroup.insert(group, spot = int(spots.size()));
+        }
+        if (spot < 0 || spot == spots.size()) {
+            spot = int(spots.size());
+            spots.append({pixels[i], 0, false});
+            spotMarkers.append(QList<int>());
+        }
+        ClusterPoint& point = spots[spot];
+        // The running mean of the group's markers.
+        point.pixel = (point.pixel * point.weight + pixels[i]) / (point.weight + 1);
+        point.weight += 1;
+        point.pinned = point.pinned || pin;
+        spotMarkers[spot].append(i);
+    }
+
+    const PointClusters bySpot = clusterByScreenDistance(spots, radius);
+    PointClusters result;
+    result.clusterOf = QList<int>(pixels.size(), -1);
+    for (const MarkerCluster& spotCluster : bySpot.clusters) {
+        MarkerCluster cluster;
+        cluster.pixel = spotCluster.pixel;
+        cluster.count = spotCluster.count;
+        for (int spot : spotCluster.members)
+            cluster.members += spotMarkers[spot];
+        std::sort(cluster.members.begin(), cluster.members.end());
+        for (int marker : std::as_const(cluster.members))
+            result.clusterOf[marker] = int(result.clusters.size());
+        result.clusters.append(cluster);
+    }
+    return result;
+}
+
+QList<bool> placeLabels(const QList<QRectF>& rects, const QList<int>& order) {
+    QList<bool> shown(rects.size(), false);
+    // Cells about a label's height: a label is checked only against those
+    // drawn in the cells it covers.
+    constexpr double kCell = 64.0;
+    QHash<Cell, QList<int>> cells;
+    bool first = true;
+    for (int index : order) {
+        if (index < 0 || index >= rects.size() || rects[index].isEmpty() || shown[index])
+            continue;
+        const QRectF& rect = rects[index];
+        const Cell from = cellOf(rect.topLeft(), kCell);
+        const Cell to = cellOf(rect.bottomRight(), kCell);
+        bool free = true;
+        for (qint64 x = from.first; x <= to.first && free && !first; ++x)
+            for (qint64 y = from.second; y <= to.second && free; ++y)
+                for (int other : cells.value({x, y}))
+                    if (rects[other].intersects(rect)) {
+                        free = false;
+                        break;
+                    }
+        first = false;
+        if (!free)
+            continue;
+        shown[index] = true;
+        for (qint64 x = from.first; x <= to.first; ++x)
+            for (qint64 y = from.second; y <= to.second; ++y)
+                cells[{x, y}].append(index);
+    }
+    return shown;
+}
