@@ -99,17 +99,54 @@ PointClusters clusterMarkers(const QList<QPointF>& pixels, const QList<int>& gro
         spotMarkers[spot].append(i);
     }
 
-    const PointClusters bySpot = clusterByScreenDistance(spots, radius);
+    // Clusters whose discs still crowd each other merge again, as spots of
+    // their own weight, until no two spots are closer than the radius. Each
+    // round leaves fewer spots, so it ends; spots keep the order of their
+    // first marker, so it stays deterministic.
+    for (;;) {
+        const PointClusters round = clusterByScreenDistance(spots, radius);
+        if (round.clusters.isEmpty())
+            break;
+        QList<ClusterPoint> merged;
+        QList<QList<int>> mergedMarkers;
+        QList<int> placed(round.clusters.size(), -1);
+        for (int spot = 0; spot < spots.size(); ++spot) {
+            const int cluster = round.clusterOf[spot];
+            if (cluster < 0) {
+                merged.append(spots[spot]);
+                mergedMarkers.append(spotMarkers[spot]);
+                continue;
+            }
+            if (placed[cluster] < 0) {
+                placed[cluster] = int(merged.size());
+                merged.append({round.clusters[cluster].pixel, round.clusters[cluster].count, false});
+                mergedMarkers.append(QList<int>());
+            }
+            mergedMarkers[placed[cluster]] += spotMarkers[spot];
+        }
+        spots = merged;
+        spotMarkers = mergedMarkers;
+    }
+
     PointClusters result;
     result.clusterOf = QList<int>(pixels.size(), -1);
-    for (const MarkerCluster& spotCluster : bySpot.clusters) {
+    for (int spot = 0; spot < spots.size(); ++spot) {
+        // A spot of several markers is a cluster, unless it is one building never merged.
+        QList<int> members = spotMarkers[spot];
+        if (members.size() < 2)
+            continue;
+        const int group = members.first() < groups.size() ? groups[members.first()] : -1;
+        bool oneBuilding = group >= 0;
+        for (int marker : std::as_const(members))
+            oneBuilding = oneBuilding && marker < groups.size() && groups[marker] == group;
+        if (oneBuilding)
+            continue;
+        std::sort(members.begin(), members.end());
         MarkerCluster cluster;
-        cluster.pixel = spotCluster.pixel;
-        cluster.count = spotCluster.count;
-        for (int spot : spotCluster.members)
-            cluster.members += spotMarkers[spot];
-        std::sort(cluster.members.begin(), cluster.members.end());
-        for (int marker : std::as_const(cluster.members))
+        cluster.pixel = spots[spot].pixel;
+        cluster.count = spots[spot].weight;
+        cluster.members = members;
+        for (int marker : std::as_const(members))
             result.clusterOf[marker] = int(result.clusters.size());
         result.clusters.append(cluster);
     }

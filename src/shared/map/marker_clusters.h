@@ -41,8 +41,10 @@ PointClusters clusterByScreenDistance(const QList<ClusterPoint>& points, double 
 // Markers that belong together (the clients of one building, drawn spread
 // around it) count as one spot at their mean position: they are clustered
 // with their neighbours together or not at all. `groups[i]` is marker i's
-// group, -1 for none; a pinned marker pins its group. Returns per marker its
-// cluster (-1 when shown), with the clusters' members given as marker indexes.
+// group, -1 for none; a pinned marker pins its group. Clusters that end up
+// closer than the radius to another spot merge again, until none does.
+// Returns per marker its cluster (-1 when shown), with the clusters' members
+// given as marker indexes, the clusters in the order of their first marker.
 PointClusters clusterMarkers(const QList<QPointF>& pixels, const QList<int>& groups, const QList<bool>& pinned,
                              double radius);
 

@@ -159,18 +159,18 @@ MarkerSprite renderMarkerSprite(const MapMarker& marker, const QFont& baseFont, 
 
 double clusterDiameter(int count) {
     if (count < 10)
-        return 32.0;
+        return 28.0;
     if (count < 100)
-        return 38.0;
+        return 32.0;
     if (count < 1000)
-        return 44.0;
-    return 50.0;
+        return 38.0;
+    return 42.0;
 }
 
 QPixmap renderClusterSprite(const QColor& color, int count, const QFont& baseFont, qreal devicePixelRatio) {
     const double disc = clusterDiameter(count);
     // A halo of the colour makes the disc read as a crowd, on light tiles as on dark.
-    const double halo = 5.0;
+    const double halo = 4.0;
     const double side = std::ceil(disc + 2 * halo);
     QPixmap pixmap(QSizeF(side, side).toSize() * devicePixelRatio);
     pixmap.setDevicePixelRatio(devicePixelRatio);
@@ -187,7 +187,7 @@ QPixmap renderClusterSprite(const QColor& color, int count, const QFont& baseFon
     painter.setPen(QPen(Qt::white, 2.0));
     painter.drawEllipse(center, disc / 2.0 - 1.0, disc / 2.0 - 1.0);
     QFont font(baseFont);
-    font.setPixelSize(count < 1000 ? 13 : 12);
+    font.setPixelSize(count < 1000 ? 12 : 11);
     font.setBold(true);
     painter.setFont(font);
     // A dark outline under the white count keeps it readable on light colours (amber, lime).

@@ -35,7 +35,7 @@ class SlippyMap : public QWidget {
 public:
     static constexpr double kDefaultFitMargin = 50.0;
     // Markers closer than this many pixels merge into a cluster.
-    static constexpr double kClusterRadius = 36.0;
+    static constexpr double kClusterRadius = 40.0;
     // From this zoom on every marker is drawn on its own.
     static constexpr double kNoClusterZoom = 18.0;
 

@@ -75,6 +75,8 @@ ClientMap::ClientMap(QWidget* parent) : QWidget(parent) {
     m_zoomTo->setObjectName(QStringLiteral("mapZoomTo"));
     m_zoomTo->setPopupMode(QToolButton::InstantPopup);
     m_zoomTo->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // The style's arrow sits under the text at this height; the ellipsis already says a menu follows.
+    m_zoomTo->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
     m_zoomMenu = new QMenu(m_zoomTo);
     m_zoomMenu->setObjectName(QStringLiteral("mapZoomMenu"));
     m_zoomTo->setMenu(m_zoomMenu);
