@@ -148,12 +148,11 @@ PlanningState largeWeek(int count) {
     for (int c = 0; c < count; ++c) {
         const int town = int(next() * towns.size()) % int(towns.size());
         const bool neighbour = c > 0 && c % 15 == 0;
-        Client client = located(QStringLiteral("client-%1").arg(c), QStringLiteral("Boutique %1").arg(c),
-                                neighbour ? *clients.last().latitude + 0.0001
-                                          : towns[town].x() + (next() * 2 - 1) * 0.06,
-                                neighbour ? *clients.last().longitude + 0.0001
-                                          : towns[town].y() + (next() * 2 - 1) * 0.06,
-                                1 + c % 3);
+        Client client = located(
+            QStringLiteral("client-%1").arg(c), QStringLiteral("Boutique %1").arg(c),
+            neighbour ? *clients.last().latitude + 0.0001 : towns[town].x() + (next() * 2 - 1) * 0.06,
+            neighbour ? *clients.last().longitude + 0.0001 : towns[town].y() + (next() * 2 - 1) * 0.06,
+            1 + c % 3);
         client.zoneId = QStringLiteral("zone-%1").arg(town);
         for (int m = 0; m < client.machineCount; ++m) {
             machines.append(machine(QStringLiteral("SN-%1-%2").arg(c).arg(m), client.clientId));
@@ -643,8 +642,8 @@ private Q_SLOTS:
         for (int i = 0; i < map->markers().size(); ++i)
             alone += map->clusterOfMarker(i) < 0;
         QCOMPARE(inClusters + alone, 10000);
-        QVERIFY(view.grab().save(screenshotPath(
-            QStringLiteral("client_map_10000_") + QString::fromLatin1(QTest::currentDataTag()))));
+        QVERIFY(view.grab().save(screenshotPath(QStringLiteral("client_map_10000_") +
+                                                QString::fromLatin1(QTest::currentDataTag()))));
     }
 
     // A click on a cluster, or Enter on it, zooms in until its clients show
@@ -683,8 +682,9 @@ private Q_SLOTS:
         QCOMPARE(taps.size(), 0);
         QVERIFY(map->camera().zoom >= before.zoom + 1);
         for (int index : members)
-            QVERIFY(QRectF(map->rect()).contains(
-                WebMercator::toScreen(map->camera(), map->size(), map->markers()[index].position)));
+            QVERIFY(QRectF(map->rect())
+                        .contains(WebMercator::toScreen(map->camera(), map->size(),
+                                                        map->markers()[index].position)));
     }
 
     // The cluster is a named button for assistive technology; a client inside
@@ -738,10 +738,12 @@ private Q_SLOTS:
             return QPointF();
         };
         // Around Moka and Curepipe, and nothing else.
-        const QRectF around = QRectF(at("client-moka"), at("client-curepipe")).normalized().adjusted(-6, -6, 6, 6);
+        const QRectF around =
+            QRectF(at("client-moka"), at("client-curepipe")).normalized().adjusted(-6, -6, 6, 6);
         QStringList inside;
         for (int i = 0; i < map->markers().size(); ++i)
-            if (around.contains(WebMercator::toScreen(map->camera(), map->size(), map->markers()[i].position)))
+            if (around.contains(
+                    WebMercator::toScreen(map->camera(), map->size(), map->markers()[i].position)))
                 inside.append(map->markers()[i].id);
         QVERIFY(inside.contains("client-moka") && inside.contains("client-curepipe"));
         const MapCamera before = map->camera();
@@ -790,7 +792,8 @@ private Q_SLOTS:
         view.centreOnClient(map->markers()[hidden].id);
         QCOMPARE(map->clusterOfMarker(hidden), -1);
         QVERIFY(map->camera().zoom > before.zoom);
-        const QPointF centre = WebMercator::toScreen(map->camera(), map->size(), map->markers()[hidden].position);
+        const QPointF centre =
+            WebMercator::toScreen(map->camera(), map->size(), map->markers()[hidden].position);
         QVERIFY(QLineF(centre, QPointF(map->width() / 2.0, map->height() / 2.0)).length() < 1.0);
         // A client the map does not show moves nothing.
         const MapCamera now = map->camera();
@@ -833,7 +836,8 @@ private Q_SLOTS:
 
         Q_EMIT menu->aboutToShow();
         menu->findChildren<QAction*>(QStringLiteral("zoomToAll")).first()->trigger();
-        const MapCamera all = WebMercator::fitBounds(calculateBounds(week.clientsWithCoords()), map->size(), 50);
+        const MapCamera all =
+            WebMercator::fitBounds(calculateBounds(week.clientsWithCoords()), map->size(), 50);
         QCOMPARE(map->camera().zoom, all.zoom);
     }
 

@@ -71,23 +71,34 @@ private Q_SLOTS:
     void clustering_data() {
         QTest::addColumn<QString>("points");
         QTest::addColumn<QString>("clusters");
-        QTest::newRow("closer than the radius merge") << "0,0 30,20" << "0+1=2";
-        QTest::newRow("just at the radius stay apart") << "0,0 40,0" << "";
-        QTest::newRow("far ones stay apart") << "0,0 300,0 0,300" << "";
-        QTest::newRow("across a cell border") << "39,39 41,41" << "0+1=2";
-        QTest::newRow("count of a crowd, far one alone")
-            << "100,100 110,100 100,110 90,95 105,105 500,500" << "0+1+2+3+4=5";
-        QTest::newRow("compared with the first point only") << "0,0 30,0 60,0" << "0+1=2";
-        QTest::newRow("a later point opens its own cluster") << "0,0 30,0 60,0 85,0" << "0+1=2 2+3=2";
-        QTest::newRow("a cluster crowding a neighbour takes it too") << "0,0 39,0 45,0" << "0+1+2=3";
-        QTest::newRow("the selected one never hides") << "0,0 5,5* 10,0" << "0+2=2";
-        QTest::newRow("selected alone leaves a lone neighbour") << "0,0 5,5*" << "";
-        QTest::newRow("a building counts as one spot, all its members")
-            << "0,0/7 10,0/7 20,0/7 45,0" << "0+1+2+3=4";
-        QTest::newRow("a building alone stays drawn") << "0,0/7 10,0/7 20,0/7 200,0" << "";
-        QTest::newRow("a selected member keeps its building out")
-            << "0,0/7 10,0/7* 20,0 " << "";
-        QTest::newRow("negative coordinates") << "-10,-10 -30,-25 -300,-300" << "0+1=2";
+        QTest::newRow("closer than the radius merge") << "0,0 30,20"
+                                                      << "0+1=2";
+        QTest::newRow("just at the radius stay apart") << "0,0 40,0"
+                                                       << "";
+        QTest::newRow("far ones stay apart") << "0,0 300,0 0,300"
+                                             << "";
+        QTest::newRow("across a cell border") << "39,39 41,41"
+                                              << "0+1=2";
+        QTest::newRow("count of a crowd, far one alone") << "100,100 110,100 100,110 90,95 105,105 500,500"
+                                                         << "0+1+2+3+4=5";
+        QTest::newRow("compared with the first point only") << "0,0 30,0 60,0"
+                                                            << "0+1=2";
+        QTest::newRow("a later point opens its own cluster") << "0,0 30,0 60,0 85,0"
+                                                             << "0+1=2 2+3=2";
+        QTest::newRow("a cluster crowding a neighbour takes it too") << "0,0 39,0 45,0"
+                                                                     << "0+1+2=3";
+        QTest::newRow("the selected one never hides") << "0,0 5,5* 10,0"
+                                                      << "0+2=2";
+        QTest::newRow("selected alone leaves a lone neighbour") << "0,0 5,5*"
+                                                                << "";
+        QTest::newRow("a building counts as one spot, all its members") << "0,0/7 10,0/7 20,0/7 45,0"
+                                                                        << "0+1+2+3=4";
+        QTest::newRow("a building alone stays drawn") << "0,0/7 10,0/7 20,0/7 200,0"
+                                                      << "";
+        QTest::newRow("a selected member keeps its building out") << "0,0/7 10,0/7* 20,0 "
+                                                                  << "";
+        QTest::newRow("negative coordinates") << "-10,-10 -30,-25 -300,-300"
+                                              << "0+1=2";
     }
     void clustering() {
         QFETCH(QString, points);
@@ -107,7 +118,8 @@ private Q_SLOTS:
     }
 
     void weightedSpotsAndTheirMean() {
-        const PointClusters result = clusterByScreenDistance({{{0, 0}, 3, false}, {{20, 0}, 1, false}}, kRadius);
+        const PointClusters result =
+            clusterByScreenDistance({{{0, 0}, 3, false}, {{20, 0}, 1, false}}, kRadius);
         QCOMPARE(result.clusters.size(), 1);
         QCOMPARE(result.clusters[0].count, 4);
         QCOMPARE(result.clusters[0].pixel, QPointF(5, 0));
@@ -150,8 +162,8 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("order");
         QTest::addColumn<QList<bool>>("shown");
         const QRectF a(0, 0, 100, 16);
-        QTest::newRow("apart, both drawn") << QList<QRectF>{a, a.translated(0, 20)} << QList<int>{0, 1}
-                                           << QList<bool>{true, true};
+        QTest::newRow("apart, both drawn")
+            << QList<QRectF>{a, a.translated(0, 20)} << QList<int>{0, 1} << QList<bool>{true, true};
         QTest::newRow("overlapping, the first in order wins")
             << QList<QRectF>{a, a.translated(50, 8)} << QList<int>{1, 0} << QList<bool>{false, true};
         QTest::newRow("a hidden label frees its place")

@@ -26,7 +26,7 @@ QList<Client> locatedClientsOfZone(const PlanningState& state, const QString& zo
 }
 
 QHash<QString, QList<Client>> locatedClientsByEffectiveOperator(const PlanningState& state,
-                                                                 const PendingChanges& pending) {
+                                                                const PendingChanges& pending) {
     QHash<QString, QList<Client>> served;
     for (const Client& client : state.clients()) {
         if (!client.hasCoordinates())

@@ -19,4 +19,4 @@ QList<Client> locatedClientsOfZone(const PlanningState& state, const QString& zo
 // For each operator, the clients with coordinates of which it effectively
 // serves at least one machine, pending changes included, in client order.
 QHash<QString, QList<Client>> locatedClientsByEffectiveOperator(const PlanningState& state,
-                                                                 const PendingChanges& pending);
+                                                                const PendingChanges& pending);

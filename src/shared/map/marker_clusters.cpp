@@ -69,8 +69,8 @@ PointClusters clusterByScreenDistance(const QList<ClusterPoint>& points, double 
     return result;
 }
 
-PointClusters clusterMarkers(const QList<QPointF>& pixels, const QList<int>& groups, const QList<bool>& pinned,
-                             double radius) {
+PointClusters clusterMarkers(const QList<QPointF>& pixels, const QList<int>& groups,
+                             const QList<bool>& pinned, double radius) {
     // One spot per group (in the order of its first marker) and per lone marker.
     QList<ClusterPoint> spots;
     QList<QList<int>> spotMarkers;

@@ -45,8 +45,8 @@ PointClusters clusterByScreenDistance(const QList<ClusterPoint>& points, double 
 // closer than the radius to another spot merge again, until none does.
 // Returns per marker its cluster (-1 when shown), with the clusters' members
 // given as marker indexes, the clusters in the order of their first marker.
-PointClusters clusterMarkers(const QList<QPointF>& pixels, const QList<int>& groups, const QList<bool>& pinned,
-                             double radius);
+PointClusters clusterMarkers(const QList<QPointF>& pixels, const QList<int>& groups,
+                             const QList<bool>& pinned, double radius);
 
 // Which labels are drawn: taken greedily in `order` (indexes into `rects`),
 // a label is drawn when it overlaps no label drawn before it. The first of

@@ -600,6 +600,16 @@ void SlippyMap::drawOverlays(QPainter& painter, const QPointF& origin, const QSi
                                               sprite.deviceIndependentSize().height()) /
                                           2.0,
                            sprite);
+        // Marked clients inside a cluster mark the cluster.
+        if (std::any_of(cluster.markers.cbegin(), cluster.markers.cend(),
+                        [this](int i) { return m_marked[i]; })) {
+            const int disc = qRound(clusterDiameter(cluster.count));
+            QPixmap& ring = m_ringSprites[disc];
+            if (ring.isNull())
+                ring = renderSelectionRing(disc, devicePixelRatioF());
+            const QSizeF side = ring.deviceIndependentSize();
+            painter.drawPixmap(position - QPointF(side.width() / 2.0, side.height() / 2.0), ring);
+        }
     }
     for (int index : std::as_const(m_paintOrder)) {
         if (m_clusterOf[index] >= 0)
@@ -615,16 +625,15 @@ void SlippyMap::drawOverlays(QPainter& painter, const QPointF& origin, const QSi
             if (ring.isNull())
                 ring = renderSelectionRing(disc, devicePixelRatioF());
             const QSizeF side = ring.deviceIndependentSize();
-            painter.drawPixmap(position + sprite.discRect.center() -
-                                   QPointF(side.width() / 2.0, side.height() / 2.0),
-                               ring);
+            painter.drawPixmap(
+                position + sprite.discRect.center() - QPointF(side.width() / 2.0, side.height() / 2.0), ring);
         }
     }
 }
 
 const QPixmap& SlippyMap::clusterSprite(const MapCluster& cluster) const {
-    const QString key = QString::number(cluster.color.rgba(), 16) + QLatin1Char('/') +
-                        QString::number(cluster.count);
+    const QString key =
+        QString::number(cluster.color.rgba(), 16) + QLatin1Char('/') + QString::number(cluster.count);
     QPixmap& sprite = m_clusterSprites[key];
     if (sprite.isNull())
         sprite = renderClusterSprite(cluster.color, cluster.count, font(), devicePixelRatioF());

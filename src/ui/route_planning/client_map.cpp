@@ -8,9 +8,9 @@
 #include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
 
+#include <QCollator>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QCollator>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
