@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -166,33 +167,59 @@ Fixture& fixture() {
     return instance;
 }
 
+// The processor time of this thread, where the whole redraw runs: on a
+// machine shared with other work, the wall clock also counts the time the
+// thread waited for a core.
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+double wallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+enum class Figure { p95, worst };
+enum class Clock { wall, thread };
+
 // Each iteration times `frames` frames one by one and reports their 95th
 // percentile, or the worst of them, as its time.
-template <typename Frame> void timeFrames(benchmark::State& state, int frames, bool worst, Frame frame) {
+template <typename Frame>
+void timeFrames(benchmark::State& state, int frames, Figure figure, Clock clock, Frame frame) {
+    const auto now = clock == Clock::thread ? threadSeconds : wallSeconds;
     for (auto _ : state) {
         std::vector<double> seconds;
         seconds.reserve(frames);
         for (int i = 0; i < frames; ++i) {
-            const auto start = std::chrono::steady_clock::now();
+            const double start = now();
             frame(i);
-            seconds.push_back(
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            seconds.push_back(now() - start);
         }
         std::sort(seconds.begin(), seconds.end());
-        state.SetIterationTime(worst ? seconds.back() : seconds[std::size_t(0.95 * (seconds.size() - 1))]);
+        state.SetIterationTime(figure == Figure::worst
+                                   ? seconds.back()
+                                   : seconds[std::size_t(0.95 * double(seconds.size() - 1))]);
     }
 }
 
-// A save: the same week with another selected client, laid out and painted.
-void dataRedraw(benchmark::State& state, bool close) {
+// New data, laid out and painted: an assignment (a pending change recolours
+// a client, the rest stays), or another client selected in the table (the
+// clusters and labels are worked out again around it).
+void dataRedraw(benchmark::State& state, bool close, bool newSelection, Clock clock) {
     Fixture& f = fixture();
     if (!f.ready) {
         state.SkipWithError("the map never got its tiles or markers");
         return;
     }
     f.showZoom(close);
-    timeFrames(state, 40, false, [&f](int i) {
-        f.view->setData(f.week, {}, i % 2 ? QStringLiteral("client-8") : QStringLiteral("client-7"), {});
+    PendingChanges moved;
+    moved.set(QStringLiteral("SN-1-0"), QStringLiteral("op-39"));
+    timeFrames(state, 40, Figure::p95, clock, [&](int i) {
+        if (newSelection)
+            f.view->setData(f.week, {}, i % 2 ? QStringLiteral("client-8") : QStringLiteral("client-7"), {});
+        else
+            f.view->setData(f.week, i % 2 ? moved : PendingChanges(), QStringLiteral("client-7"), {});
         f.view->map()->repaint();
     });
 }
@@ -200,7 +227,7 @@ void dataRedraw(benchmark::State& state, bool close) {
 // A long drag one way, 8 px a frame, back and forth over 2,400 px: most
 // frames shift the picture drawn beyond the view, one in every few dozen
 // draws the strip it uncovers.
-void longDrag(benchmark::State& state, bool close, bool worst) {
+void longDrag(benchmark::State& state, bool close, Figure figure, Clock clock) {
     Fixture& f = fixture();
     if (!f.ready) {
         state.SkipWithError("the map never got its tiles or markers");
@@ -208,39 +235,12 @@ void longDrag(benchmark::State& state, bool close, bool worst) {
     }
     f.showZoom(close);
     SlippyMap* map = f.view->map();
-    timeFrames(state, 600, worst, [map](int i) {
+    timeFrames(state, 600, figure, clock, [map](int i) {
         map->setCamera(
             WebMercator::panBy(map->camera(), map->size(), {(i / 300) % 2 == 0 ? 8.0 : -8.0, 0.0}));
         map->repaint();
     });
 }
-
-void BM_DataRedraw_Fitted_P95(benchmark::State& state) {
-    dataRedraw(state, false);
-}
-void BM_DataRedraw_NoClusters_P95(benchmark::State& state) {
-    dataRedraw(state, true);
-}
-void BM_LongDrag_Fitted_P95(benchmark::State& state) {
-    longDrag(state, false, false);
-}
-void BM_LongDrag_Fitted_Max(benchmark::State& state) {
-    longDrag(state, false, true);
-}
-void BM_LongDrag_NoClusters_P95(benchmark::State& state) {
-    longDrag(state, true, false);
-}
-void BM_LongDrag_NoClusters_Max(benchmark::State& state) {
-    longDrag(state, true, true);
-}
-
-#define FRAMES(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)
-FRAMES(BM_DataRedraw_Fitted_P95);
-FRAMES(BM_DataRedraw_NoClusters_P95);
-FRAMES(BM_LongDrag_Fitted_P95);
-FRAMES(BM_LongDrag_Fitted_Max);
-FRAMES(BM_LongDrag_NoClusters_P95);
-FRAMES(BM_LongDrag_NoClusters_Max);
 
 } // namespace
 
@@ -253,20 +253,41 @@ int main(int argc, char** argv) {
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
     quietOffscreenWarnings();
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter({
-        {"Client map, 10,000 clients: data redraw at the fitted zoom, p95 / one frame",
-         "BM_DataRedraw_Fitted_P95", kFrame},
-        {"Client map, 10,000 clients: data redraw without clusters, p95 / one frame",
-         "BM_DataRedraw_NoClusters_P95", kFrame},
-        {"Client map, 10,000 clients: long drag step at the fitted zoom, p95 / one frame",
-         "BM_LongDrag_Fitted_P95", kFrame},
-        {"Client map, 10,000 clients: long drag step at the fitted zoom, worst / one frame",
-         "BM_LongDrag_Fitted_Max", kFrame},
-        {"Client map, 10,000 clients: long drag step without clusters, p95 / one frame",
-         "BM_LongDrag_NoClusters_P95", kFrame},
-        {"Client map, 10,000 clients: long drag step without clusters, worst / one frame",
-         "BM_LongDrag_NoClusters_Max", kFrame},
-    });
+
+    // Every figure twice: on the wall clock and in the drawing thread's processor time.
+    std::vector<BenchRatio> ratios;
+    const auto add = [&ratios](const std::string& name, const std::string& label, auto run) {
+        for (const Clock clock : {Clock::wall, Clock::thread}) {
+            const std::string full = name + (clock == Clock::thread ? "_Thread" : "_Wall");
+            benchmark::RegisterBenchmark(full.c_str(),
+                                         [run, clock](benchmark::State& state) { run(state, clock); })
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(3);
+            ratios.push_back({"Client map, 10,000 clients: " + label +
+                                  (clock == Clock::thread ? " (thread time)" : " (wall clock)") +
+                                  " / one frame",
+                              full, kFrame});
+        }
+    };
+    add("BM_DataRedraw_Fitted_P95", "new data at the fitted zoom, p95",
+        [](benchmark::State& s, Clock c) { dataRedraw(s, false, false, c); });
+    add("BM_DataRedraw_NoClusters_P95", "new data without clusters, p95",
+        [](benchmark::State& s, Clock c) { dataRedraw(s, true, false, c); });
+    add("BM_NewSelection_Fitted_P95", "another client selected, fitted zoom, p95",
+        [](benchmark::State& s, Clock c) { dataRedraw(s, false, true, c); });
+    add("BM_NewSelection_NoClusters_P95", "another client selected, no clusters, p95",
+        [](benchmark::State& s, Clock c) { dataRedraw(s, true, true, c); });
+    add("BM_LongDrag_Fitted_P95", "long drag step at the fitted zoom, p95",
+        [](benchmark::State& s, Clock c) { longDrag(s, false, Figure::p95, c); });
+    add("BM_LongDrag_Fitted_Max", "long drag step at the fitted zoom, worst",
+        [](benchmark::State& s, Clock c) { longDrag(s, false, Figure::worst, c); });
+    add("BM_LongDrag_NoClusters_P95", "long drag step without clusters, p95",
+        [](benchmark::State& s, Clock c) { longDrag(s, true, Figure::p95, c); });
+    add("BM_LongDrag_NoClusters_Max", "long drag step without clusters, worst",
+        [](benchmark::State& s, Clock c) { longDrag(s, true, Figure::worst, c); });
+
+    RatioReporter reporter(ratios);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     fixture().view.reset();

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -155,32 +156,47 @@ PointClusters clusterMarkers(const QList<QPointF>& pixels, const QList<int>& gro
 
 QList<bool> placeLabels(const QList<QRectF>& rects, const QList<int>& order) {
     QList<bool> shown(rects.size(), false);
-    // Cells about a label's height: a label is checked only against those
-    // drawn in the cells it covers.
-    constexpr double kCell = 64.0;
-    QHash<Cell, QList<int>> cells;
+    // Cells about a label's size: a label is checked only against those drawn
+    // in the cells it covers. Each cell holds a chain through `entries`, so
+    // ten thousand labels cost no allocation per cell.
+    constexpr double kCellWidth = 128.0;
+    constexpr double kCellHeight = 32.0;
+    const auto key = [](qint64 x, qint64 y) {
+        return (x << 32) ^ (y & 0xFFFFFFFF);
+    };
+    struct Entry {
+        int label;
+        int next;
+    };
+    QHash<qint64, int> heads;
+    heads.reserve(order.size() * 2);
+    std::vector<Entry> entries;
+    entries.reserve(std::size_t(order.size()) * 4);
     bool first = true;
     for (int index : order) {
         if (index < 0 || index >= rects.size() || rects[index].isEmpty() || shown[index])
             continue;
         const QRectF& rect = rects[index];
-        const Cell from = cellOf(rect.topLeft(), kCell);
-        const Cell to = cellOf(rect.bottomRight(), kCell);
+        const qint64 left = qint64(std::floor(rect.left() / kCellWidth));
+        const qint64 right = qint64(std::floor(rect.right() / kCellWidth));
+        const qint64 top = qint64(std::floor(rect.top() / kCellHeight));
+        const qint64 bottom = qint64(std::floor(rect.bottom() / kCellHeight));
         bool free = true;
-        for (qint64 x = from.first; x <= to.first && free && !first; ++x)
-            for (qint64 y = from.second; y <= to.second && free; ++y)
-                for (int other : cells.value({x, y}))
-                    if (rects[other].intersects(rect)) {
-                        free = false;
-                        break;
-                    }
+        for (qint64 x = left; x <= right && free && !first; ++x)
+            for (qint64 y = top; y <= bottom && free; ++y)
+                for (int e = heads.value(key(x, y)) - 1; e >= 0 && free; e = entries[std::size_t(e)].next)
+                    free = !rects[entries[std::size_t(e)].label].intersects(rect);
         first = false;
         if (!free)
             continue;
         shown[index] = true;
-        for (qint64 x = from.first; x <= to.first; ++x)
-            for (qint64 y = from.second; y <= to.second; ++y)
-                cells[{x, y}].append(index);
+        for (qint64 x = left; x <= right; ++x)
+            for (qint64 y = top; y <= bottom; ++y) {
+                // Heads are kept one above the entry's index: 0 is an empty cell.
+                int& head = heads[key(x, y)];
+                entries.push_back({index, head - 1});
+                head = int(entries.size());
+            }
     }
     return shown;
 }

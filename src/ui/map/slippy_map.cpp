@@ -194,6 +194,8 @@ void SlippyMap::centreOnMarker(int index) {
     double zoom = m_camera.zoom;
     while (zoom < kNoClusterZoom && clustersAtZoom(zoom).clusterOf.value(index, -1) >= 0)
         zoom = std::floor(zoom) + 1.0;
+    // A fit still waiting for the map's size must not undo this.
+    m_pendingFit.reset();
     moveCamera({m_markers[index].position, zoom});
 }
 
@@ -248,16 +250,7 @@ void SlippyMap::ensureLayout() const {
         shown.unit = cluster.pixel / world;
         shown.count = cluster.count;
         shown.markers = cluster.members;
-        // The colour most members have; the first met wins a tie.
-        QHash<QRgb, int> votes;
-        int best = 0;
-        for (int index : cluster.members) {
-            const int votesFor = ++votes[m_markers[index].color.rgba()];
-            if (votesFor > best) {
-                best = votesFor;
-                shown.color = m_markers[index].color;
-            }
-        }
+        shown.color = dominantColor(cluster.members);
         m_clusters.append(shown);
     }
 
@@ -281,6 +274,21 @@ void SlippyMap::ensureLayout() const {
         QAccessibleEvent event(const_cast<SlippyMap*>(this), QAccessible::ObjectReorder);
         QAccessible::updateAccessibility(&event);
     }
+}
+
+QColor SlippyMap::dominantColor(const QList<int>& markers) const {
+    // The colour most of them have; the first met wins a tie.
+    QHash<QRgb, int> votes;
+    int best = 0;
+    QColor color;
+    for (int index : markers) {
+        const int votesFor = ++votes[m_markers[index].color.rgba()];
+        if (votesFor > best) {
+            best = votesFor;
+            color = m_markers[index].color;
+        }
+    }
+    return color;
 }
 
 const QList<MapCluster>& SlippyMap::clusters() const {
@@ -380,6 +388,14 @@ void SlippyMap::setMarkers(QList<MapMarker> markers) {
                             ? m_markers[m_focusedMarker].id
                             : QString();
     const QStringList marked = markedIds();
+    // A save mostly recolours: where nothing moved, the clusters and labels stay.
+    bool sameGeometry = m_layoutValid && markers.size() == m_markers.size();
+    for (qsizetype i = 0; sameGeometry && i < markers.size(); ++i) {
+        const MapMarker& was = m_markers[i];
+        const MapMarker& now = markers[i];
+        sameGeometry = was.id == now.id && was.position == now.position && was.group == now.group &&
+                       was.selected == now.selected && was.label == now.label;
+    }
     m_markers = std::move(markers);
     m_markerUnits.clear();
     m_markerUnits.reserve(m_markers.size());
@@ -393,8 +409,13 @@ void SlippyMap::setMarkers(QList<MapMarker> markers) {
     if (m_sprites.size() > kMaxSprites)
         m_sprites.clear();
     m_markerSprites = QList<const MarkerSprite*>(m_markers.size(), nullptr);
-    m_labelRects = QList<QRectF>(m_markers.size());
-    m_layoutValid = false;
+    if (sameGeometry) {
+        for (MapCluster& cluster : m_clusters)
+            cluster.color = dominantColor(cluster.markers);
+    } else {
+        m_labelRects = QList<QRectF>(m_markers.size());
+        m_layoutValid = false;
+    }
     // The marks follow the markers by id; those whose marker went are dropped.
     m_marked = QList<bool>(m_markers.size(), false);
     if (!marked.isEmpty()) {

@@ -140,6 +140,7 @@ private:
     const QPixmap& clusterSprite(const MapCluster& cluster) const;
     QPointF unitScreenPosition(const QPointF& unit) const;
     void markIndexes(const QList<bool>& marked);
+    QColor dominantColor(const QList<int>& markers) const;
     int nextShownItem(int from, int step) const;
     // The circle drawn once, with its stroke, in a square of twice its reach.
     const QPixmap& circleSprite(const MapCircle& circle) const;

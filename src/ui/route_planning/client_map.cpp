@@ -155,10 +155,12 @@ void ClientMap::setData(const PlanningState& state, const PendingChanges& pendin
 }
 
 void ClientMap::rebuild() {
-    const QList<Client> located = m_state.clientsWithCoords();
-    m_stack->setCurrentIndex(located.isEmpty() ? 1 : 0);
+    // Whether any client is located; the list itself only for a first fit.
+    const bool anyLocated = std::any_of(m_state.clients().cbegin(), m_state.clients().cend(),
+                                        [](const Client& client) { return client.hasCoordinates(); });
+    m_stack->setCurrentIndex(anyLocated ? 0 : 1);
     // The keys explain markers; without any there is nothing to explain.
-    m_legend->setVisible(!located.isEmpty());
+    m_legend->setVisible(anyLocated);
 
     // The chip names the filtered operator only when it is a loaded one.
     QString operatorName;
@@ -184,7 +186,7 @@ void ClientMap::rebuild() {
     }
     m_filterChip->setVisible(filterKnown);
 
-    if (located.isEmpty()) {
+    if (!anyLocated) {
         m_layout = {};
         m_map->setMarkers({});
         m_map->setCircles({});
@@ -223,6 +225,7 @@ void ClientMap::rebuild() {
 
     if (!m_cameraSet) {
         // Opens on the clients' centre, then fits them once the map has its size.
+        const QList<Client> located = m_state.clientsWithCoords();
         m_map->setCamera({calculateCenter(located), 10.0});
         fitClients(located);
     }
