@@ -20,6 +20,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QSettings>
 #include <QSignalSpy>
@@ -119,6 +120,47 @@ PlanningState demoWeek() {
         route("r-chl", "op-chl", {"client-curepipe-m0", "client-vacoas-m0", "client-rosebelle-m0"}),
         route("r-dev", "op-dev", {"client-tamarin-m0"}),
     };
+    return PlanningState(2026, 10, ops, clients, machines, routes);
+}
+
+// A week of the large data set's size: `count` clients scattered around
+// twelve towns of Mauritius (about 6 % of a degree around each), one to
+// three machines each, forty operators, one client in eight unplanned, one
+// in fifteen standing next to the previous one.
+PlanningState largeWeek(int count) {
+    const QList<QPointF> towns{{-20.1619, 57.4989}, {-20.0130, 57.5810}, {-20.2650, 57.4790},
+                               {-20.1890, 57.7150}, {-20.4080, 57.7000}, {-20.1380, 57.5210},
+                               {-20.2330, 57.5760}, {-20.3160, 57.5260}, {-20.2980, 57.4780},
+                               {-20.3250, 57.3770}, {-20.4000, 57.5970}, {-20.5170, 57.5160}};
+    QList<Operator> ops;
+    QList<RouteModel> routes;
+    for (int o = 0; o < 40; ++o) {
+        ops.append({QStringLiteral("op-%1").arg(o), QStringLiteral("Opérateur %1").arg(o)});
+        routes.append(route(QStringLiteral("r-%1").arg(o), ops.last().employeeId, {}));
+    }
+    quint32 seed = 2026;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return double(seed >> 8) / double(1u << 24);
+    };
+    QList<Client> clients;
+    QList<Machine> machines;
+    for (int c = 0; c < count; ++c) {
+        const int town = int(next() * towns.size()) % int(towns.size());
+        const bool neighbour = c > 0 && c % 15 == 0;
+        Client client = located(
+            QStringLiteral("client-%1").arg(c), QStringLiteral("Boutique %1").arg(c),
+            neighbour ? *clients.last().latitude + 0.0001 : towns[town].x() + (next() * 2 - 1) * 0.06,
+            neighbour ? *clients.last().longitude + 0.0001 : towns[town].y() + (next() * 2 - 1) * 0.06,
+            1 + c % 3);
+        client.zoneId = QStringLiteral("zone-%1").arg(town);
+        for (int m = 0; m < client.machineCount; ++m) {
+            machines.append(machine(QStringLiteral("SN-%1-%2").arg(c).arg(m), client.clientId));
+            if (c % 8 != 0)
+                routes[(town * 3 + c % 3 + m) % 40].machineIds.append(machines.last().serialNumber);
+        }
+        clients.append(client);
+    }
     return PlanningState(2026, 10, ops, clients, machines, routes);
 }
 
@@ -428,7 +470,8 @@ private Q_SLOTS:
 
     void clicksTabAndEnterTapClients() {
         ClientMap view;
-        view.resize(900, 650);
+        // Large enough that no two clients of the week form a cluster.
+        view.resize(1200, 900);
         view.setData(demoWeek(), {}, {}, {});
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -573,6 +616,229 @@ private Q_SLOTS:
         for (QLabel* label : view.findChildren<QLabel*>())
             if (label->isVisible() && !label->text().isEmpty() && !label->wordWrap())
                 QVERIFY2(label->minimumSizeHint().width() <= label->width(), qPrintable(label->text()));
+    }
+
+    // Ten thousand clients at the fitted zoom: clusters, and no label over another.
+    void largeWeekScreenshots_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void largeWeekScreenshots() {
+        QFETCH(bool, dark);
+        Theme::apply(*qApp, dark ? Theme::Mode::Dark : Theme::Mode::Light);
+        ClientMap view;
+        view.resize(1100, 760);
+        view.setData(largeWeek(10000), {}, QStringLiteral("client-42"), {});
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTRY_VERIFY_WITH_TIMEOUT(allTilesDrawn(*view.map()), 10000);
+        SlippyMap* map = view.map();
+        QVERIFY(!map->clusters().isEmpty());
+        int inClusters = 0;
+        for (const MapCluster& cluster : map->clusters())
+            inClusters += cluster.count;
+        int alone = 0;
+        for (int i = 0; i < map->markers().size(); ++i)
+            alone += map->clusterOfMarker(i) < 0;
+        QCOMPARE(inClusters + alone, 10000);
+        QVERIFY(view.grab().save(screenshotPath(QStringLiteral("client_map_10000_") +
+                                                QString::fromLatin1(QTest::currentDataTag()))));
+    }
+
+    // A click on a cluster, or Enter on it, zooms in until its clients show
+    // apart: all of them in view, closer than before.
+    void aClusterZoomsInOnItsClients_data() {
+        QTest::addColumn<bool>("keyboard");
+        QTest::newRow("click") << false;
+        QTest::newRow("enter") << true;
+    }
+    void aClusterZoomsInOnItsClients() {
+        QFETCH(bool, keyboard);
+        ClientMap view;
+        view.resize(900, 650);
+        view.setData(largeWeek(2000), {}, {}, {});
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        SlippyMap* map = view.map();
+        const MapCamera before = map->camera();
+        QVERIFY(map->clusters().size() > 1);
+        // The smallest cluster: its clients fit the view once zoomed in.
+        int chosen = 0;
+        for (int c = 0; c < map->clusters().size(); ++c)
+            if (map->clusters()[c].count < map->clusters()[chosen].count)
+                chosen = c;
+        const QList<int> members = map->clusters()[chosen].markers;
+        const int item = int(map->markers().size()) + chosen;
+        QVERIFY(map->isItemShown(item));
+        QSignalSpy taps(&view, &ClientMap::clientTapped);
+        if (keyboard) {
+            map->setFocus(Qt::OtherFocusReason);
+            map->setFocusedMarker(item);
+            QTest::keyClick(map, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(map, Qt::LeftButton, {}, map->clusterRect(chosen).center().toPoint());
+        }
+        QCOMPARE(taps.size(), 0);
+        QVERIFY(map->camera().zoom >= before.zoom + 1);
+        for (int index : members)
+            QVERIFY(QRectF(map->rect())
+                        .contains(WebMercator::toScreen(map->camera(), map->size(),
+                                                        map->markers()[index].position)));
+    }
+
+    // The cluster is a named button for assistive technology; a client inside
+    // it, or one whose label gave way to another, keeps its name.
+    void clustersAndHiddenLabelsAreNamed() {
+        installTranslations(QLocale(QStringLiteral("fr")));
+        ClientMap view;
+        view.resize(900, 650);
+        const PlanningState week = largeWeek(2000);
+        view.setData(week, {}, {}, {});
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        SlippyMap* map = view.map();
+        QAccessibleInterface* access = QAccessible::queryAccessibleInterface(map);
+        const int markers = int(map->markers().size());
+        QAccessibleInterface* cluster = access->child(markers);
+        QCOMPARE(cluster->role(), QAccessible::Button);
+        QCOMPARE(cluster->text(QAccessible::Name),
+                 QStringLiteral("Regroupement de %1 clients").arg(map->clusters().first().count));
+        const int inside = map->clusters().first().markers.first();
+        QCOMPARE(access->child(inside)->text(QAccessible::Name), week.clients()[inside].name);
+        QVERIFY(access->child(inside)->state().invisible);
+        // Zoomed in, some labels give way to others.
+        int hidden = -1;
+        for (double zoom = 12; zoom < SlippyMap::kNoClusterZoom && hidden < 0; ++zoom) {
+            map->setCamera({map->camera().center, zoom});
+            for (int i = 0; i < markers && hidden < 0; ++i)
+                if (map->clusterOfMarker(i) < 0 && !map->isLabelShown(i))
+                    hidden = i;
+        }
+        QVERIFY(hidden >= 0);
+        QCOMPARE(access->child(hidden)->text(QAccessible::Name), week.clients()[hidden].name);
+        QVERIFY(!access->child(hidden)->state().invisible);
+    }
+
+    // Shift and a drag select the clients inside the rectangle; Esc or a click
+    // on the empty map clears them; a plain click still taps a client.
+    void shiftDragSelectsTheClientsInside() {
+        ClientMap view;
+        view.resize(1200, 900);
+        view.setData(demoWeek(), {}, {}, {});
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        SlippyMap* map = view.map();
+        QSignalSpy selections(&view, &ClientMap::clientsSelected);
+        QSignalSpy taps(&view, &ClientMap::clientTapped);
+        const auto at = [map](const QString& id) {
+            for (int i = 0; i < map->markers().size(); ++i)
+                if (map->markers()[i].id == id)
+                    return WebMercator::toScreen(map->camera(), map->size(), map->markers()[i].position);
+            return QPointF();
+        };
+        // Around Moka and Curepipe, and nothing else.
+        const QRectF around =
+            QRectF(at("client-moka"), at("client-curepipe")).normalized().adjusted(-6, -6, 6, 6);
+        QStringList inside;
+        for (int i = 0; i < map->markers().size(); ++i)
+            if (around.contains(
+                    WebMercator::toScreen(map->camera(), map->size(), map->markers()[i].position)))
+                inside.append(map->markers()[i].id);
+        QVERIFY(inside.contains("client-moka") && inside.contains("client-curepipe"));
+        const MapCamera before = map->camera();
+        QTest::mousePress(map, Qt::LeftButton, Qt::ShiftModifier, around.topLeft().toPoint());
+        QTest::mouseMove(map, around.center().toPoint());
+        QTest::mouseMove(map, around.bottomRight().toPoint());
+        QTest::mouseRelease(map, Qt::LeftButton, Qt::ShiftModifier, around.bottomRight().toPoint());
+        QCOMPARE(map->camera().center, before.center); // no pan
+        QCOMPARE(selections.size(), 1);
+        QCOMPARE(selections.takeFirst().at(0).toStringList(), inside);
+        QCOMPARE(view.selectedClientIds(), inside);
+        QVERIFY(map->isMarked(2));
+
+        // A tap on a client keeps the selection.
+        QTest::mouseClick(map, Qt::LeftButton, {}, map->markerRect(2).center().toPoint());
+        QCOMPARE(taps.size(), 1);
+        QCOMPARE(view.selectedClientIds(), inside);
+        map->setFocus();
+        QTest::keyClick(map, Qt::Key_Escape);
+        QCOMPARE(selections.size(), 1);
+        QVERIFY(selections.takeFirst().at(0).toStringList().isEmpty());
+        QVERIFY(view.selectedClientIds().isEmpty());
+
+        // Shift and a click add one client; a click on the empty map clears.
+        QTest::mouseClick(map, Qt::LeftButton, Qt::ShiftModifier, map->markerRect(2).center().toPoint());
+        QCOMPARE(view.selectedClientIds(), QStringList{"client-moka"});
+        QTest::mouseClick(map, Qt::LeftButton, {}, emptySpot(*map));
+        QCOMPARE(selections.size(), 2);
+        QVERIFY(selections.last().at(0).toStringList().isEmpty());
+        // New data keeps the selected clients that are still shown.
+        view.setData(demoWeek(), {}, {}, {});
+        view.clearSelectedClients();
+        QCOMPARE(selections.size(), 2);
+    }
+
+    // Found in the table: the client comes to the centre as a marker of its own.
+    void centreOnClientShowsItAsAMarker() {
+        ClientMap view;
+        view.resize(900, 650);
+        view.setData(largeWeek(2000), {}, {}, {});
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        SlippyMap* map = view.map();
+        const int hidden = map->clusters().first().markers.first();
+        const MapCamera before = map->camera();
+        view.centreOnClient(map->markers()[hidden].id);
+        QCOMPARE(map->clusterOfMarker(hidden), -1);
+        QVERIFY(map->camera().zoom > before.zoom);
+        const QPointF centre =
+            WebMercator::toScreen(map->camera(), map->size(), map->markers()[hidden].position);
+        QVERIFY(QLineF(centre, QPointF(map->width() / 2.0, map->height() / 2.0)).length() < 1.0);
+        // A client the map does not show moves nothing.
+        const MapCamera now = map->camera();
+        view.centreOnClient(QStringLiteral("client-unknown"));
+        QCOMPARE(map->camera().center, now.center);
+    }
+
+    // "Zoom to…": an operator's clients as served once the pending changes
+    // are saved, a zone's, or all of them.
+    void zoomToMenuFitsTheChosenClients() {
+        ClientMap view;
+        view.resize(900, 650);
+        const PlanningState week = demoWeek();
+        PendingChanges pending;
+        pending.set(QStringLiteral("client-souillac-m0"), QStringLiteral("op-chl"));
+        view.setData(week, pending, {}, {});
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto* button = view.findChild<QToolButton*>(QStringLiteral("mapZoomTo"));
+        QCOMPARE(button->accessibleName(), QStringLiteral("Zoom to…"));
+        QMenu* menu = button->menu();
+        Q_EMIT menu->aboutToShow();
+        auto* operators = menu->findChild<QMenu*>(QStringLiteral("zoomToOperators"));
+        QAction* chloe = nullptr;
+        for (QAction* action : operators->actions())
+            if (action->data().toString() == QLatin1String("op-chl"))
+                chloe = action;
+        QVERIFY(chloe && chloe->isEnabled());
+        chloe->trigger();
+        SlippyMap* map = view.map();
+        const MapCamera fitted = map->camera();
+        const QStringList served{"client-curepipe", "client-vacoas", "client-rosebelle", "client-souillac"};
+        QList<Client> servedClients;
+        for (const Client& client : week.clientsWithCoords())
+            if (served.contains(client.clientId))
+                servedClients.append(client);
+        const MapCamera expected = WebMercator::fitBounds(calculateBounds(servedClients), map->size(), 50);
+        QCOMPARE(fitted.zoom, expected.zoom);
+        QCOMPARE(fitted.center, expected.center);
+
+        Q_EMIT menu->aboutToShow();
+        menu->findChildren<QAction*>(QStringLiteral("zoomToAll")).first()->trigger();
+        const MapCamera all =
+            WebMercator::fitBounds(calculateBounds(week.clientsWithCoords()), map->size(), 50);
+        QCOMPARE(map->camera().zoom, all.zoom);
     }
 
 private:

@@ -24,17 +24,36 @@ QList<Client> mapCandidates(const PlanningState& state, const PendingChanges& pe
 }
 
 QList<QList<Client>> groupClientsByLocation(const QList<Client>& candidates) {
+    QList<QList<Client>> groups;
+    for (const QList<qsizetype>& members : groupIndexesByLocation(candidates)) {
+        QList<Client> group;
+        group.reserve(members.size());
+        for (qsizetype j : members)
+            group.append(candidates[j]);
+        groups.append(group);
+    }
+    return groups;
+}
+
+QList<QList<qsizetype>> groupIndexesByLocation(const QList<Client>& candidates) {
     // Clients are bucketed on a grid of the threshold's size, so only the
     // nine cells around an opening client are scanned; within them the
     // candidates are still taken in candidate order.
     const auto cellOf = [](double degrees) {
         return qint64(std::floor(degrees / kGroupThresholdDegrees));
     };
-    QHash<QPair<qint64, qint64>, QList<qsizetype>> cells;
-    for (qsizetype i = 0; i < candidates.size(); ++i)
-        cells[{cellOf(*candidates[i].latitude), cellOf(*candidates[i].longitude)}].append(i);
+    // Each cell is a chain through `previous`, its head kept one above the
+    // index (0: empty): no list per cell for ten thousand clients.
+    QHash<QPair<qint64, qint64>, qsizetype> heads;
+    heads.reserve(candidates.size());
+    QList<qsizetype> previous(candidates.size(), -1);
+    for (qsizetype i = 0; i < candidates.size(); ++i) {
+        qsizetype& head = heads[{cellOf(*candidates[i].latitude), cellOf(*candidates[i].longitude)}];
+        previous[i] = head - 1;
+        head = i + 1;
+    }
 
-    QList<QList<Client>> groups;
+    QList<QList<qsizetype>> groups;
     QList<bool> taken(candidates.size(), false);
     for (qsizetype i = 0; i < candidates.size(); ++i) {
         if (taken[i])
@@ -45,10 +64,7 @@ QList<QList<Client>> groupClientsByLocation(const QList<Client>& candidates) {
         QList<qsizetype> members;
         for (qint64 r = row - 1; r <= row + 1; ++r) {
             for (qint64 c = column - 1; c <= column + 1; ++c) {
-                const auto cell = cells.constFind({r, c});
-                if (cell == cells.cend())
-                    continue;
-                for (qsizetype j : *cell) {
+                for (qsizetype j = heads.value({r, c}) - 1; j >= 0; j = previous[j]) {
                     const Client& other = candidates[j];
                     if (!taken[j] && std::abs(*other.latitude - *opener.latitude) < kGroupThresholdDegrees &&
                         std::abs(*other.longitude - *opener.longitude) < kGroupThresholdDegrees)
@@ -57,12 +73,9 @@ QList<QList<Client>> groupClientsByLocation(const QList<Client>& candidates) {
             }
         }
         std::sort(members.begin(), members.end());
-        QList<Client> group;
-        for (qsizetype j : members) {
+        for (qsizetype j : members)
             taken[j] = true;
-            group.append(candidates[j]);
-        }
-        groups.append(group);
+        groups.append(members);
     }
     return groups;
 }
@@ -136,49 +149,81 @@ QColor unassignedMarkerColor() {
     return QColor(0xF4, 0x43, 0x36);
 }
 
-QColor clientMarkerColor(const PlanningState& state, const PendingChanges& pending, const Client& client,
-                         const QString& selectedOperatorId) {
+namespace {
+
+// The effective operators of the client's machines, in machine order, machines without one left out.
+QList<QString> effectiveOperatorsOf(const PlanningState& state, const PendingChanges& pending,
+                                    const Client& client) {
     QList<QString> operators;
     for (const QString& serial : state.machineSerialsOfClient(client.clientId)) {
         const std::optional<QString> op = getEffectiveOperator(state, pending, serial);
         if (op && !op->isEmpty())
             operators.append(*op);
     }
+    return operators;
+}
+
+QColor markerColorOf(const QList<Operator>& operatorList, const QHash<QString, QColor>& colors,
+                     const QList<QString>& operators, const QString& selectedOperatorId) {
     if (operators.isEmpty())
         return unassignedMarkerColor();
     if (selectedOperatorId.isEmpty())
-        return operatorColor(state.operators(), operators.first());
+        return colors.isEmpty()
+                   ? operatorColor(operatorList, operators.first())
+                   : colors.value(operators.first(), operatorColor(operatorList, operators.first()));
     return operators.contains(selectedOperatorId) ? assignedMarkerColor() : otherOperatorMarkerColor();
+}
+
+} // namespace
+
+QColor clientMarkerColor(const PlanningState& state, const PendingChanges& pending, const Client& client,
+                         const QString& selectedOperatorId) {
+    return markerColorOf(state.operators(), {}, effectiveOperatorsOf(state, pending, client),
+                         selectedOperatorId);
 }
 
 ClientMapLayout buildMarkersAndGroups(const PlanningState& state, const PendingChanges& pending,
                                       const QString& selectedClientId, const QString& selectedOperatorId) {
+    // Ten thousand clients are laid out at every save: positions go by
+    // candidate index and each client's machines are looked up once.
     ClientMapLayout layout;
     const QList<Client> candidates = mapCandidates(state, pending, selectedOperatorId);
-    QHash<QString, GeoCoordinate> positions;
-    for (const QList<Client>& group : groupClientsByLocation(candidates)) {
+    QList<GeoCoordinate> positions;
+    positions.reserve(candidates.size());
+    for (const Client& client : candidates)
+        positions.append({*client.latitude, *client.longitude});
+    for (const QList<qsizetype>& members : groupIndexesByLocation(candidates)) {
+        if (members.size() < 2)
+            continue;
+        QList<Client> group;
+        for (qsizetype j : members)
+            group.append(candidates[j]);
         const QList<GeoCoordinate> spread = calculateCircularOffsets(group);
-        for (qsizetype k = 0; k < group.size(); ++k)
-            positions.insert(group[k].clientId, spread[k]);
-        if (group.size() >= 2) {
-            ClientMapGroup circle;
-            circle.center = calculateCenter(group);
-            for (const Client& member : group)
-                circle.clientIds.append(member.clientId);
-            layout.groups.append(circle);
-        }
+        for (qsizetype k = 0; k < members.size(); ++k)
+            positions[members[k]] = spread[k];
+        ClientMapGroup circle;
+        circle.center = calculateCenter(group);
+        for (const Client& member : std::as_const(group))
+            circle.clientIds.append(member.clientId);
+        layout.groups.append(circle);
     }
-    for (const Client& client : candidates) {
-        ClientMapMarker marker;
+    QHash<QString, QColor> colors;
+    for (const Operator& op : state.operators())
+        if (!colors.contains(op.employeeId))
+            colors.insert(op.employeeId, operatorColor(state.operators(), op.employeeId));
+    layout.markers.reserve(candidates.size());
+    for (qsizetype i = 0; i < candidates.size(); ++i) {
+        const Client& client = candidates[i];
+        const QList<QString> operators = effectiveOperatorsOf(state, pending, client);
+        ClientMapMarker& marker = layout.markers.emplace_back();
         marker.client = client;
-        marker.position =
-            positions.value(client.clientId, GeoCoordinate{*client.latitude, *client.longitude});
-        marker.color = clientMarkerColor(state, pending, client, selectedOperatorId);
+        marker.position = positions[i];
+        marker.color = markerColorOf(state.operators(), colors, operators, selectedOperatorId);
         marker.selected = !selectedClientId.isEmpty() && client.clientId == selectedClientId;
-        marker.multiOperator = isClientMultiOperatorEffective(state, pending, client.clientId);
+        marker.multiOperator = std::any_of(operators.cbegin(), operators.cend(),
+                                           [&](const QString& op) { return op != operators.first(); });
         marker.label =
             client.name + QStringLiteral(" (") + QString::number(client.machineCount) + QLatin1Char(')');
-        layout.markers.append(marker);
     }
     return layout;
 }

@@ -29,6 +29,8 @@ QList<Client> mapCandidates(const PlanningState& state, const PendingChanges& pe
 // takes every later-or-earlier client not yet taken within the threshold of
 // it on both axes (compared with the opening client only).
 QList<QList<Client>> groupClientsByLocation(const QList<Client>& candidates);
+// The same groups as indexes into the candidates.
+QList<QList<qsizetype>> groupIndexesByLocation(const QList<Client>& candidates);
 
 // Where each member of a group is drawn, in group order: a single client at
 // its own place, n ≥ 2 members on a circle of kSpreadRadiusDegrees around

@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QRadialGradient>
+#include <cmath>
 
 namespace {
 constexpr double kMarkerWidth = 200.0;
@@ -25,30 +26,59 @@ QFont labelFont(const QFont& base, bool selected) {
 }
 } // namespace
 
-QString markerSpriteKey(const MapMarker& marker) {
-    return QString::number(marker.color.rgba(), 16) + QLatin1Char(marker.selected ? 'S' : 's') +
-           QLatin1Char(marker.badge ? 'B' : 'b') + marker.label;
+QString markerSpriteKey(const MapMarker& marker, bool withLabel) {
+    QString key = QString::number(marker.color.rgba(), 16) + QLatin1Char(marker.selected ? 'S' : 's') +
+                  QLatin1Char(marker.badge ? 'B' : 'b');
+    if (withLabel)
+        key += QLatin1Char('L') + marker.label;
+    return key;
 }
 
-MarkerSprite renderMarkerSprite(const MapMarker& marker, const QFont& baseFont, qreal devicePixelRatio) {
+namespace {
+struct MarkerGeometry {
+    QRectF discRect;
+    QRectF labelRect;
+    QString text;
+};
+
+// The disc and the label form a column centred on the position, whether
+// the label is drawn or not, so a marker stays put when its label goes.
+MarkerGeometry markerGeometry(const MapMarker& marker, const QFont& font) {
     const double disc = marker.selected ? kSelectedDisc : kDisc;
-    const QFont font = labelFont(baseFont, marker.selected);
     const QFontMetricsF metrics(font);
-    const QString text = metrics.elidedText(marker.label, Qt::ElideRight, kMarkerWidth - 2 * kLabelPadX);
-    const double labelWidth = metrics.horizontalAdvance(text) + 2 * kLabelPadX;
+    MarkerGeometry geometry;
+    geometry.text = metrics.elidedText(marker.label, Qt::ElideRight, kMarkerWidth - 2 * kLabelPadX);
+    const double labelWidth = metrics.horizontalAdvance(geometry.text) + 2 * kLabelPadX;
     const double labelHeight = metrics.height() + 2 * kLabelPadY;
-    // The disc and the label form a column centred on the position.
     const double columnHeight = disc + kGap + labelHeight;
     const double top = -columnHeight / 2.0;
+    geometry.discRect = QRectF(-disc / 2.0, top, disc, disc);
+    geometry.labelRect = QRectF(-labelWidth / 2.0, top + disc + kGap, labelWidth, labelHeight);
+    return geometry;
+}
+} // namespace
+
+QRectF markerLabelRect(const MapMarker& marker, const QFont& font) {
+    return markerGeometry(marker, labelFont(font, marker.selected)).labelRect;
+}
+
+MarkerSprite renderMarkerSprite(const MapMarker& marker, const QFont& baseFont, qreal devicePixelRatio,
+                                bool withLabel) {
+    const double disc = marker.selected ? kSelectedDisc : kDisc;
+    const QFont font = labelFont(baseFont, marker.selected);
+    const MarkerGeometry geometry = markerGeometry(marker, font);
+    const QString& text = geometry.text;
 
     MarkerSprite sprite;
-    sprite.discRect = QRectF(-disc / 2.0, top, disc, disc);
-    sprite.labelRect = QRectF(-labelWidth / 2.0, top + disc + kGap, labelWidth, labelHeight);
+    sprite.discRect = geometry.discRect;
+    if (withLabel)
+        sprite.labelRect = geometry.labelRect;
     // Only the selected marker's glow reaches far; the others' shadow stays close.
     const double halo = marker.selected ? kGlow : 5.0;
-    const QRectF bounds = sprite.discRect.adjusted(-halo, -halo, halo, halo)
-                              .united(sprite.labelRect.adjusted(-1, -1, 1, 1))
-                              .toAlignedRect();
+    QRectF bounds = sprite.discRect.adjusted(-halo, -halo, halo, halo);
+    if (withLabel)
+        bounds = bounds.united(sprite.labelRect.adjusted(-1, -1, 1, 1));
+    bounds = bounds.toAlignedRect();
     sprite.offset = bounds.topLeft();
 
     QPixmap pixmap((bounds.size() * devicePixelRatio).toSize());
@@ -113,14 +143,78 @@ MarkerSprite renderMarkerSprite(const MapMarker& marker, const QFont& baseFont, 
         painter.drawText(badge, Qt::AlignCenter, materialGlyph(QStringLiteral("star")));
     }
 
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(255, 255, 255, 230));
-    painter.drawRoundedRect(sprite.labelRect, 3.0, 3.0);
-    painter.setFont(font);
-    painter.setPen(QColor(0, 0, 0, 222));
-    painter.drawText(sprite.labelRect, Qt::AlignCenter, text);
+    if (withLabel) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, 230));
+        painter.drawRoundedRect(sprite.labelRect, 3.0, 3.0);
+        painter.setFont(font);
+        painter.setPen(QColor(0, 0, 0, 222));
+        painter.drawText(sprite.labelRect, Qt::AlignCenter, text);
+    }
     painter.end();
 
     sprite.pixmap = pixmap;
     return sprite;
+}
+
+double clusterDiameter(int count) {
+    if (count < 10)
+        return 28.0;
+    if (count < 100)
+        return 32.0;
+    if (count < 1000)
+        return 38.0;
+    return 42.0;
+}
+
+QPixmap renderClusterSprite(const QColor& color, int count, const QFont& baseFont, qreal devicePixelRatio) {
+    const double disc = clusterDiameter(count);
+    // A halo of the colour makes the disc read as a crowd, on light tiles as on dark.
+    const double halo = 4.0;
+    const double side = std::ceil(disc + 2 * halo);
+    QPixmap pixmap(QSizeF(side, side).toSize() * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPointF center(side / 2.0, side / 2.0);
+    QColor outer = color;
+    outer.setAlphaF(0.35);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(outer);
+    painter.drawEllipse(center, disc / 2.0 + halo, disc / 2.0 + halo);
+    painter.setBrush(color);
+    painter.setPen(QPen(Qt::white, 2.0));
+    painter.drawEllipse(center, disc / 2.0 - 1.0, disc / 2.0 - 1.0);
+    QFont font(baseFont);
+    font.setPixelSize(count < 1000 ? 12 : 11);
+    font.setBold(true);
+    painter.setFont(font);
+    // A dark outline under the white count keeps it readable on light colours (amber, lime).
+    const QRectF box(center - QPointF(disc / 2.0, disc / 2.0), QSizeF(disc, disc));
+    const QString text = QString::number(count);
+    painter.setPen(QColor(0, 0, 0, 110));
+    painter.drawText(box.translated(0, 1), Qt::AlignCenter, text);
+    painter.setPen(Qt::white);
+    painter.drawText(box, Qt::AlignCenter, text);
+    painter.end();
+    return pixmap;
+}
+
+QPixmap renderSelectionRing(double discDiameter, qreal devicePixelRatio) {
+    const double radius = discDiameter / 2.0 + 4.0;
+    const double side = std::ceil(2 * radius + 6.0);
+    QPixmap pixmap(QSizeF(side, side).toSize() * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPointF center(side / 2.0, side / 2.0);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::white, 5.0));
+    painter.drawEllipse(center, radius, radius);
+    painter.setPen(QPen(QColor(0x15, 0x65, 0xC0), 3.0));
+    painter.drawEllipse(center, radius, radius);
+    painter.end();
+    return pixmap;
 }

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPinchGesture>
 #include <QToolButton>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <QtMath>
 #include <cmath>
@@ -27,6 +28,7 @@ constexpr double kDragThreshold = 4.0;
 constexpr int kFallbackLevels = 3;
 constexpr int kMaxSprites = 8000;
 constexpr int kMaxCircleSprites = 32;
+constexpr int kMaxClusterSprites = 512;
 // How far beyond each edge the cached scene is drawn: a drag of up to this
 // many pixels only moves the cached picture.
 constexpr int kSceneMargin = 256;
@@ -93,6 +95,10 @@ void SlippyMap::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
         m_sprites.clear();
         m_markerSprites.fill(nullptr);
+        m_clusterSprites.clear();
+        m_labelSizes.clear();
+        m_labelRects.fill(QRectF());
+        m_layoutValid = false;
         invalidateOverlays();
     }
     QWidget::changeEvent(event);
@@ -168,6 +174,15 @@ void SlippyMap::setMarkers(QList<MapMarker> markers) {
     QString focusedId = m_focusedMarker >= 0 && m_focusedMarker < m_markers.size()
                             ? m_markers[m_focusedMarker].id
                             : QString();
+    const QStringList marked = markedIds();
+    // A save mostly recolours: where nothing moved, the clusters and labels stay.
+    bool sameGeometry = m_layoutValid && markers.size() == m_markers.size();
+    for (qsizetype i = 0; sameGeometry && i < markers.size(); ++i) {
+        const MapMarker& was = m_markers[i];
+        const MapMarker& now = markers[i];
+        sameGeometry = was.id == now.id && was.position == now.position && was.group == now.group &&
+                       was.selected == now.selected && was.label == now.label;
+    }
     m_markers = std::move(markers);
     m_markerUnits.clear();
     m_markerUnits.reserve(m_markers.size());
@@ -180,10 +195,23 @@ void SlippyMap::setMarkers(QList<MapMarker> markers) {
     m_paintOrder += selected;
     if (m_sprites.size() > kMaxSprites)
         m_sprites.clear();
-    m_spriteKeys.clear();
-    for (const MapMarker& marker : std::as_const(m_markers))
-        m_spriteKeys.append(markerSpriteKey(marker));
     m_markerSprites = QList<const MarkerSprite*>(m_markers.size(), nullptr);
+    if (sameGeometry) {
+        for (MapCluster& cluster : m_clusters)
+            cluster.color = dominantColor(cluster.markers);
+    } else {
+        m_labelRects = QList<QRectF>(m_markers.size());
+        m_layoutValid = false;
+    }
+    // The marks follow the markers by id; those whose marker went are dropped.
+    m_marked = QList<bool>(m_markers.size(), false);
+    if (!marked.isEmpty()) {
+        const QSet<QString> kept(marked.cbegin(), marked.cend());
+        for (int i = 0; i < m_markers.size(); ++i)
+            m_marked[i] = kept.contains(m_markers[i].id);
+        if (markedIds().size() != marked.size())
+            Q_EMIT markedChanged(markedIds());
+    }
     m_focusedMarker = -1;
     for (int i = 0; i < m_markers.size() && !focusedId.isEmpty(); ++i)
         if (m_markers[i].id == focusedId)
@@ -196,14 +224,16 @@ void SlippyMap::setMarkers(QList<MapMarker> markers) {
 }
 
 const MarkerSprite& SlippyMap::spriteFor(int index) const {
+    ensureLayout();
     if (const MarkerSprite* known = m_markerSprites[index])
         return *known;
-    const QString& key = m_spriteKeys[index];
+    const bool withLabel = m_labelShown.value(index, false);
+    const QString key = markerSpriteKey(m_markers[index], withLabel);
     std::shared_ptr<const MarkerSprite>& sprite = m_sprites[key];
     if (!sprite)
         sprite = std::make_shared<const MarkerSprite>(
-            renderMarkerSprite(m_markers[index], font(), devicePixelRatioF()));
-    // Only setMarkers and a font change drop sprites, and both forget these pointers.
+            renderMarkerSprite(m_markers[index], font(), devicePixelRatioF(), withLabel));
+    // Only setMarkers, a new layout and a font change drop sprites, and all forget these pointers.
     m_markerSprites[index] = sprite.get();
     return *sprite;
 }
@@ -228,6 +258,37 @@ QPointF SlippyMap::markerScreenPosition(int index) const {
     return markerPosition(index, frameOrigin(size()), width());
 }
 
+QPointF SlippyMap::unitScreenPosition(const QPointF& unit) const {
+    const double world = WebMercator::worldSize(m_camera.zoom);
+    QPointF position = unit * world - frameOrigin(size());
+    if (position.x() < -world / 2.0)
+        position.rx() += world;
+    else if (position.x() > width() + world / 2.0)
+        position.rx() -= world;
+    return position;
+}
+
+QRectF SlippyMap::clusterRect(int cluster) const {
+    ensureLayout();
+    if (cluster < 0 || cluster >= m_clusters.size())
+        return {};
+    const_cast<SlippyMap*>(this)->applyPendingFit();
+    const double side = clusterDiameter(m_clusters[cluster].count);
+    return QRectF(unitScreenPosition(m_clusters[cluster].unit) - QPointF(side / 2.0, side / 2.0),
+                  QSizeF(side, side));
+}
+
+int SlippyMap::clusterAt(const QPointF& point) const {
+    ensureLayout();
+    for (int c = int(m_clusters.size()) - 1; c >= 0; --c) {
+        const QRectF rect = clusterRect(c);
+        const QPointF fromCenter = point - rect.center();
+        if (QPointF::dotProduct(fromCenter, fromCenter) <= rect.width() * rect.width() / 4.0)
+            return c;
+    }
+    return -1;
+}
+
 QRectF SlippyMap::markerRect(int index) const {
     if (index < 0 || index >= m_markers.size())
         return {};
@@ -237,7 +298,10 @@ QRectF SlippyMap::markerRect(int index) const {
 }
 
 int SlippyMap::markerAt(const QPointF& point) const {
+    ensureLayout();
     for (auto it = m_paintOrder.crbegin(); it != m_paintOrder.crend(); ++it) {
+        if (m_clusterOf[*it] >= 0)
+            continue;
         const MarkerSprite& sprite = spriteFor(*it);
         const QPointF local = point - markerScreenPosition(*it);
         const QPointF fromCenter = local - sprite.discRect.center();
@@ -311,10 +375,14 @@ const QPixmap& SlippyMap::circleSprite(const MapCircle& circle) const {
 
 void SlippyMap::drawOverlays(QPainter& painter, const QPointF& origin, const QSize& frame,
                              const QRect& area) {
+    ensureLayout();
     const MapCamera camera = frameCamera(origin, frame, m_camera.zoom);
     const QRectF areaF(area);
     painter.setRenderHint(QPainter::Antialiasing);
     for (const MapCircle& circle : std::as_const(m_circles)) {
+        // A building inside a cluster has no circle of its own.
+        if (circle.group >= 0 && !m_groupsShown.contains(circle.group))
+            continue;
         const QPointF center = WebMercator::toScreen(camera, frame, circle.center);
         const double reach = circle.radiusPixels + circle.strokeWidth;
         if (!QRectF(center - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)).intersects(areaF))
@@ -326,13 +394,58 @@ void SlippyMap::drawOverlays(QPainter& painter, const QPointF& origin, const QSi
 
     // A marker's disc and label reach at most this far from its point.
     const QRectF near = areaF.adjusted(-120, -60, 120, 60);
+    const double world = WebMercator::worldSize(m_camera.zoom);
+    for (const MapCluster& cluster : std::as_const(m_clusters)) {
+        QPointF position = cluster.unit * world - origin;
+        if (position.x() < -world / 2.0)
+            position.rx() += world;
+        else if (position.x() > frame.width() + world / 2.0)
+            position.rx() -= world;
+        if (!near.contains(position))
+            continue;
+        const QPixmap& sprite = clusterSprite(cluster);
+        painter.drawPixmap(position - QPointF(sprite.deviceIndependentSize().width(),
+                                              sprite.deviceIndependentSize().height()) /
+                                          2.0,
+                           sprite);
+        // Marked clients inside a cluster mark the cluster.
+        if (std::any_of(cluster.markers.cbegin(), cluster.markers.cend(),
+                        [this](int i) { return m_marked[i]; })) {
+            const int disc = qRound(clusterDiameter(cluster.count));
+            QPixmap& ring = m_ringSprites[disc];
+            if (ring.isNull())
+                ring = renderSelectionRing(disc, devicePixelRatioF());
+            const QSizeF side = ring.deviceIndependentSize();
+            painter.drawPixmap(position - QPointF(side.width() / 2.0, side.height() / 2.0), ring);
+        }
+    }
     for (int index : std::as_const(m_paintOrder)) {
+        if (m_clusterOf[index] >= 0)
+            continue;
         const QPointF position = markerPosition(index, origin, frame.width());
         if (!near.contains(position))
             continue;
         const MarkerSprite& sprite = spriteFor(index);
         painter.drawPixmap(position + sprite.offset, sprite.pixmap);
+        if (m_marked[index]) {
+            const int disc = qRound(sprite.discRect.width());
+            QPixmap& ring = m_ringSprites[disc];
+            if (ring.isNull())
+                ring = renderSelectionRing(disc, devicePixelRatioF());
+            const QSizeF side = ring.deviceIndependentSize();
+            painter.drawPixmap(
+                position + sprite.discRect.center() - QPointF(side.width() / 2.0, side.height() / 2.0), ring);
+        }
     }
+}
+
+const QPixmap& SlippyMap::clusterSprite(const MapCluster& cluster) const {
+    const QString key =
+        QString::number(cluster.color.rgba(), 16) + QLatin1Char('/') + QString::number(cluster.count);
+    QPixmap& sprite = m_clusterSprites[key];
+    if (sprite.isNull())
+        sprite = renderClusterSprite(cluster.color, cluster.count, font(), devicePixelRatioF());
+    return sprite;
 }
 
 void SlippyMap::invalidateScene() {
@@ -421,10 +534,17 @@ void SlippyMap::paintEvent(QPaintEvent*) {
         updateScene(viewOrigin);
     QPainter painter(this);
     painter.drawPixmap((m_sceneOrigin - viewOrigin).toPoint(), m_scene);
-    if (hasFocus() && m_focusedMarker >= 0 && m_focusedMarker < m_markers.size()) {
+    if (hasFocus() && isItemShown(m_focusedMarker)) {
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(QColor(0x1E, 0x88, 0xE5), 2.0, Qt::SolidLine));
-        painter.drawRoundedRect(markerRect(m_focusedMarker).adjusted(-3, -3, 3, 3), 6, 6);
+        painter.drawRoundedRect(itemRect(m_focusedMarker).adjusted(-3, -3, 3, 3), 6, 6);
+    }
+    if (m_bandStart) {
+        QColor fill(0x1E, 0x88, 0xE5);
+        fill.setAlphaF(0.15);
+        painter.setBrush(fill);
+        painter.setPen(QPen(QColor(0x15, 0x65, 0xC0), 1.5, Qt::DashLine));
+        painter.drawRect(m_band);
     }
 }
 
@@ -462,6 +582,23 @@ bool SlippyMap::event(QEvent* event) {
             gestures->accept(pinch);
             return true;
         }
+    } else if (event->type() == QEvent::ToolTip) {
+        // A label left out for want of room, or a cluster's name, under the pointer.
+        auto* help = static_cast<QHelpEvent*>(event);
+        const int marker = markerAt(help->pos());
+        const int cluster = marker < 0 ? clusterAt(help->pos()) : -1;
+        QString text;
+        if (marker >= 0 && !isLabelShown(marker))
+            text = m_markers[marker].label;
+        else if (cluster >= 0)
+            text = itemName(int(m_markers.size()) + cluster);
+        if (text.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), text, this);
+        }
+        return true;
     } else if (event->type() == QEvent::NativeGesture) {
         auto* gesture = static_cast<QNativeGestureEvent*>(event);
         if (gesture->gestureType() == Qt::ZoomNativeGesture) {
@@ -483,7 +620,13 @@ void SlippyMap::mousePressEvent(QMouseEvent* event) {
     m_pressPosition = event->position();
     m_lastDragPosition = event->position();
     m_dragged = false;
-    setCursor(Qt::ClosedHandCursor);
+    if (event->modifiers() & Qt::ShiftModifier) {
+        m_bandStart = event->position();
+        m_band = QRectF(event->position(), QSizeF());
+        setCursor(Qt::CrossCursor);
+    } else {
+        setCursor(Qt::ClosedHandCursor);
+    }
 }
 
 void SlippyMap::mouseMoveEvent(QMouseEvent* event) {
@@ -492,6 +635,11 @@ void SlippyMap::mouseMoveEvent(QMouseEvent* event) {
     if (!m_dragged && QLineF(*m_pressPosition, event->position()).length() < kDragThreshold)
         return;
     m_dragged = true;
+    if (m_bandStart) {
+        m_band = QRectF(*m_bandStart, event->position()).normalized();
+        update();
+        return;
+    }
     moveCamera(WebMercator::panBy(m_camera, size(), event->position() - m_lastDragPosition));
     m_lastDragPosition = event->position();
 }
@@ -501,10 +649,41 @@ void SlippyMap::mouseReleaseEvent(QMouseEvent* event) {
         return;
     setCursor(Qt::OpenHandCursor);
     const bool tap = !m_dragged;
+    const bool band = m_bandStart.has_value();
     m_pressPosition.reset();
+    m_bandStart.reset();
+    if (band) {
+        update();
+        QList<bool> marked = m_marked;
+        if (tap) {
+            // Shift and a click add the marker to the marks, or take it out.
+            const int index = markerAt(event->position());
+            if (index >= 0)
+                marked[index] = !marked[index];
+        } else {
+            // Every marker inside, drawn on its own or inside a cluster.
+            const QRectF area = m_band;
+            marked.fill(false);
+            for (int i = 0; i < m_markers.size(); ++i)
+                marked[i] = area.contains(markerScreenPosition(i));
+        }
+        markIndexes(marked);
+        return;
+    }
     if (!tap)
         return;
-    activateMarker(markerAt(event->position()));
+    const int marker = markerAt(event->position());
+    if (marker >= 0) {
+        activateMarker(marker);
+        return;
+    }
+    const int cluster = clusterAt(event->position());
+    if (cluster >= 0) {
+        activateCluster(cluster);
+        return;
+    }
+    // A click on the empty map lets the marks go.
+    markIndexes(QList<bool>(m_markers.size(), false));
 }
 
 void SlippyMap::wheelEvent(QWheelEvent* event) {
@@ -542,8 +721,14 @@ void SlippyMap::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
-        if (m_focusedMarker >= 0 && m_focusedMarker < m_markers.size()) {
-            activateMarker(m_focusedMarker);
+        if (isItemShown(m_focusedMarker)) {
+            activateItem(m_focusedMarker);
+            return;
+        }
+        break;
+    case Qt::Key_Escape:
+        if (m_marked.contains(true)) {
+            markIndexes(QList<bool>(m_markers.size(), false));
             return;
         }
         break;
@@ -553,12 +738,20 @@ void SlippyMap::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+int SlippyMap::nextShownItem(int from, int step) const {
+    const int count = itemCount();
+    for (int item = from + step; item >= 0 && item < count; item += step)
+        if (isItemShown(item))
+            return item;
+    return -1;
+}
+
 void SlippyMap::focusInEvent(QFocusEvent* event) {
     if (!m_markers.isEmpty()) {
         if (event->reason() == Qt::TabFocusReason)
-            setFocusedMarker(0);
+            setFocusedMarker(nextShownItem(-1, 1));
         else if (event->reason() == Qt::BacktabFocusReason)
-            setFocusedMarker(int(m_markers.size()) - 1);
+            setFocusedMarker(nextShownItem(itemCount(), -1));
     }
     QWidget::focusInEvent(event);
     update();
@@ -567,8 +760,8 @@ void SlippyMap::focusInEvent(QFocusEvent* event) {
 bool SlippyMap::focusNextPrevChild(bool next) {
     // Tab walks the markers first; past the last one it leaves the map.
     if (hasFocus() && !m_markers.isEmpty()) {
-        const int target = m_focusedMarker + (next ? 1 : -1);
-        if (target >= 0 && target < m_markers.size()) {
+        const int target = nextShownItem(m_focusedMarker, next ? 1 : -1);
+        if (target >= 0) {
             setFocusedMarker(target);
             return true;
         }
@@ -577,7 +770,7 @@ bool SlippyMap::focusNextPrevChild(bool next) {
 }
 
 void SlippyMap::setFocusedMarker(int index) {
-    if (index < -1 || index >= m_markers.size())
+    if (index < -1 || index >= itemCount())
         return;
     m_focusedMarker = index;
     if (index >= 0)
@@ -589,6 +782,12 @@ void SlippyMap::setFocusedMarker(int index) {
 void SlippyMap::ensureMarkerVisible(int index) {
     applyPendingFit();
     const QRectF area = QRectF(rect()).adjusted(20, 20, -20, -20);
+    if (index >= m_markers.size()) {
+        const QPointF unit = m_clusters[index - m_markers.size()].unit;
+        if (!area.contains(unitScreenPosition(unit)))
+            moveCamera({WebMercator::fromUnit(unit), m_camera.zoom});
+        return;
+    }
     if (!area.contains(markerScreenPosition(index)))
         moveCamera({m_markers[index].position, m_camera.zoom});
 }

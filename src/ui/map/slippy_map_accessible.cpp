@@ -12,7 +12,7 @@ class MarkerAccessible : public QAccessibleInterface, public QAccessibleActionIn
 public:
     MarkerAccessible(SlippyMap* map, int index) : m_map(map), m_index(index) {}
 
-    bool isValid() const override { return m_map && m_index < m_map->markers().size(); }
+    bool isValid() const override { return m_map && m_index < m_map->itemCount(); }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override {
         return m_map && m_map->window() ? m_map->window()->windowHandle() : nullptr;
@@ -29,18 +29,18 @@ public:
     QString text(QAccessible::Text t) const override {
         if (!isValid())
             return {};
-        const MapMarker& marker = m_map->markers()[m_index];
+        // A marker whose label was left out for want of room keeps its name.
         if (t == QAccessible::Name)
-            return marker.accessibleName.isEmpty() ? marker.label : marker.accessibleName;
+            return m_map->itemName(m_index);
         if (t == QAccessible::Description)
-            return marker.label;
+            return m_map->itemDescription(m_index);
         return {};
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
         if (!isValid())
             return {};
-        const QRect local = m_map->markerRect(m_index).toAlignedRect();
+        const QRect local = m_map->itemRect(m_index).toAlignedRect();
         return QRect(m_map->mapToGlobal(local.topLeft()), local.size());
     }
     QAccessible::Role role() const override { return QAccessible::Button; }
@@ -52,8 +52,12 @@ public:
         }
         state.focusable = true;
         state.focused = m_map->hasFocus() && m_map->focusedMarker() == m_index;
-        state.selected = m_map->markers()[m_index].selected;
-        if (!m_map->rect().intersects(m_map->markerRect(m_index).toAlignedRect()))
+        const bool marker = m_index < m_map->markers().size();
+        state.selectable = marker;
+        state.selected = marker && (m_map->markers()[m_index].selected || m_map->isMarked(m_index));
+        // Inside a cluster: the cluster stands for it.
+        state.invisible = !m_map->isItemShown(m_index);
+        if (!m_map->rect().intersects(m_map->itemRect(m_index).toAlignedRect()))
             state.offscreen = true;
         return state;
     }
@@ -67,7 +71,7 @@ public:
         if (!isValid())
             return;
         if (name == pressAction()) {
-            m_map->activateMarker(m_index);
+            m_map->activateItem(m_index);
         } else if (name == setFocusAction()) {
             m_map->setFocus(Qt::OtherFocusReason);
             m_map->setFocusedMarker(m_index);
@@ -116,15 +120,20 @@ public:
 
     QAccessibleInterface* childAt(int x, int y) const override {
         SlippyMap* m = map();
-        const int index = m->markerAt(m->mapFromGlobal(QPoint(x, y)));
+        const QPoint local = m->mapFromGlobal(QPoint(x, y));
+        const int index = m->markerAt(local);
         if (index >= 0)
             return markerInterface(index);
+        const int cluster = m->clusterAt(local);
+        if (cluster >= 0)
+            return markerInterface(int(m->markers().size()) + cluster);
         return QAccessibleWidget::childAt(x, y);
     }
 
 private:
     SlippyMap* map() const { return static_cast<SlippyMap*>(widget()); }
-    int markerCount() const { return int(map()->markers().size()); }
+    // Markers, then clusters.
+    int markerCount() const { return map()->itemCount(); }
 
     QAccessibleInterface* markerInterface(int index) const {
         // Interfaces follow the marker at a place in the list; a shorter

@@ -1,16 +1,21 @@
 #include "ui/route_planning/client_map.h"
 
+#include "domain/clients/clients_list_rules.h"
+#include "domain/route_planning/client_map_focus.h"
 #include "domain/route_planning/operator_colors.h"
 #include "ui/map/slippy_map.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
 
+#include <QCollator>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -66,6 +71,18 @@ ClientMap::ClientMap(QWidget* parent) : QWidget(parent) {
     m_unassignedKey =
         legendKey(legend, row, unassignedMarkerColor(), false, QStringLiteral("legendUnassigned"));
     m_buildingKey = legendKey(legend, row, QColor(), true, QStringLiteral("legendBuilding"));
+    m_zoomTo = new QToolButton(legend);
+    m_zoomTo->setObjectName(QStringLiteral("mapZoomTo"));
+    m_zoomTo->setPopupMode(QToolButton::InstantPopup);
+    m_zoomTo->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // The style's arrow sits under the text at this height; the ellipsis already says a menu follows.
+    m_zoomTo->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
+    m_zoomMenu = new QMenu(m_zoomTo);
+    m_zoomMenu->setObjectName(QStringLiteral("mapZoomMenu"));
+    m_zoomTo->setMenu(m_zoomMenu);
+    // Built when opened, from the week shown then: a redraw costs nothing for it.
+    connect(m_zoomMenu, &QMenu::aboutToShow, this, &ClientMap::fillZoomMenu);
+    row->addWidget(m_zoomTo);
     row->addStretch(1);
     m_filterChip = new QLabel(legend);
     m_filterChip->setObjectName(QStringLiteral("mapFilterChip"));
@@ -103,6 +120,8 @@ ClientMap::ClientMap(QWidget* parent) : QWidget(parent) {
     layout->addWidget(m_stack, 1);
 
     connect(m_map, &SlippyMap::markerActivated, this, &ClientMap::clientTapped);
+    connect(m_map, &SlippyMap::markedChanged, this, &ClientMap::clientsSelected);
+    m_map->setClusterNaming([](int count) { return tr("Cluster of %1 clients").arg(count); });
     retranslate();
     rebuild();
 }
@@ -112,6 +131,9 @@ void ClientMap::retranslate() {
     m_otherKey->setText(tr("Other operator"));
     m_unassignedKey->setText(tr("Unassigned"));
     m_buildingKey->setText(tr("Same building"));
+    m_zoomTo->setText(tr("Zoom to…"));
+    m_zoomTo->setAccessibleName(tr("Zoom to…"));
+    m_zoomTo->setToolTip(tr("Fit the map on all clients, a zone or an operator"));
     m_emptyTitle->setText(tr("No clients with GPS coordinates"));
     m_emptyHint->setText(tr("Clients will appear here once their coordinates are set"));
     rebuild();
@@ -133,10 +155,12 @@ void ClientMap::setData(const PlanningState& state, const PendingChanges& pendin
 }
 
 void ClientMap::rebuild() {
-    const QList<Client> located = m_state.clientsWithCoords();
-    m_stack->setCurrentIndex(located.isEmpty() ? 1 : 0);
+    // Whether any client is located; the list itself only for a first fit.
+    const bool anyLocated = std::any_of(m_state.clients().cbegin(), m_state.clients().cend(),
+                                        [](const Client& client) { return client.hasCoordinates(); });
+    m_stack->setCurrentIndex(anyLocated ? 0 : 1);
     // The keys explain markers; without any there is nothing to explain.
-    m_legend->setVisible(!located.isEmpty());
+    m_legend->setVisible(anyLocated);
 
     // The chip names the filtered operator only when it is a loaded one.
     QString operatorName;
@@ -162,7 +186,7 @@ void ClientMap::rebuild() {
     }
     m_filterChip->setVisible(filterKnown);
 
-    if (located.isEmpty()) {
+    if (!anyLocated) {
         m_layout = {};
         m_map->setMarkers({});
         m_map->setCircles({});
@@ -170,6 +194,11 @@ void ClientMap::rebuild() {
     }
 
     m_layout = buildMarkersAndGroups(m_state, m_pending, m_selectedClientId, m_selectedOperatorId);
+    // The clients of one building join clusters together, and their circle goes with them.
+    QHash<QString, int> groupOf;
+    for (int g = 0; g < m_layout.groups.size(); ++g)
+        for (const QString& id : m_layout.groups[g].clientIds)
+            groupOf.insert(id, g);
     QList<MapMarker> markers;
     markers.reserve(m_layout.markers.size());
     for (const ClientMapMarker& marker : std::as_const(m_layout.markers)) {
@@ -181,6 +210,7 @@ void ClientMap::rebuild() {
         drawn.accessibleName = marker.client.name;
         drawn.selected = marker.selected;
         drawn.badge = marker.multiOperator;
+        drawn.group = groupOf.value(marker.client.clientId, -1);
         markers.append(drawn);
     }
     QList<MapCircle> circles;
@@ -188,13 +218,14 @@ void ClientMap::rebuild() {
     fill.setAlphaF(0.08);
     QColor stroke = MaterialColors::blue();
     stroke.setAlphaF(0.4);
-    for (const ClientMapGroup& group : std::as_const(m_layout.groups))
-        circles.append({group.center, kGroupCircleRadiusPixels, fill, stroke, 2.0});
+    for (int g = 0; g < m_layout.groups.size(); ++g)
+        circles.append({m_layout.groups[g].center, kGroupCircleRadiusPixels, fill, stroke, 2.0, g});
     m_map->setCircles(circles);
     m_map->setMarkers(markers);
 
     if (!m_cameraSet) {
         // Opens on the clients' centre, then fits them once the map has its size.
+        const QList<Client> located = m_state.clientsWithCoords();
         m_map->setCamera({calculateCenter(located), 10.0});
         fitClients(located);
     }
@@ -211,4 +242,82 @@ void ClientMap::fitBoundsAgain() {
 void ClientMap::fitClients(const QList<Client>& located) {
     m_cameraSet = true;
     m_map->fitBounds(calculateBounds(located), SlippyMap::kDefaultFitMargin);
+}
+
+void ClientMap::centreOnClient(const QString& clientId) {
+    for (int i = 0; i < m_map->markers().size(); ++i) {
+        if (m_map->markers()[i].id == clientId) {
+            // The user's own move now: a later first fit must not undo it.
+            m_cameraSet = true;
+            m_map->centreOnMarker(i);
+            return;
+        }
+    }
+}
+
+QStringList ClientMap::selectedClientIds() const {
+    return m_map->markedIds();
+}
+
+void ClientMap::clearSelectedClients() {
+    m_map->setMarkedIds({});
+}
+
+void ClientMap::setZones(const QList<Zone>& zones) {
+    m_zones = zones;
+}
+
+void ClientMap::fillZoomMenu() {
+    m_zoomMenu->clear();
+    // The submenus of the last opening are the menu's children, not its actions.
+    for (QMenu* old : m_zoomMenu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+        old->deleteLater();
+    const QList<Client> located = m_state.clientsWithCoords();
+    const auto fitOn = [this](const QList<Client>& clients) {
+        if (clients.isEmpty())
+            return;
+        m_cameraSet = true;
+        m_map->fitBounds(calculateBounds(clients), SlippyMap::kDefaultFitMargin);
+    };
+    QAction* all = m_zoomMenu->addAction(tr("All clients"));
+    all->setObjectName(QStringLiteral("zoomToAll"));
+    connect(all, &QAction::triggered, this, [fitOn, located] { fitOn(located); });
+
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    QMenu* zones = m_zoomMenu->addMenu(tr("Zones"));
+    zones->setObjectName(QStringLiteral("zoomToZones"));
+    QList<QPair<QString, QString>> zoneEntries; // name, id
+    for (const QString& id : mapZoneIds(m_state))
+        zoneEntries.append({getZoneName(id, m_zones), id});
+    std::sort(zoneEntries.begin(), zoneEntries.end(),
+              [&collator](const auto& a, const auto& b) { return collator.compare(a.first, b.first) < 0; });
+    for (const auto& [name, id] : std::as_const(zoneEntries)) {
+        QAction* action = zones->addAction(name);
+        action->setData(id);
+        connect(action, &QAction::triggered, this,
+                [this, fitOn, zoneId = id] { fitOn(locatedClientsOfZone(m_state, zoneId)); });
+    }
+    zones->setEnabled(!zoneEntries.isEmpty());
+
+    // Operators in their colour order, those serving no located client greyed out.
+    QMenu* operators = m_zoomMenu->addMenu(tr("Operators"));
+    operators->setObjectName(QStringLiteral("zoomToOperators"));
+    const QHash<QString, QList<Client>> served = locatedClientsByEffectiveOperator(m_state, m_pending);
+    for (const Operator& op : m_state.operators()) {
+        QPixmap dot(12, 12);
+        dot.fill(Qt::transparent);
+        QPainter painter(&dot);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(operatorColor(m_state.operators(), op.employeeId));
+        painter.drawEllipse(QRectF(1, 1, 10, 10));
+        painter.end();
+        QAction* action = operators->addAction(QIcon(dot), op.name);
+        action->setData(op.employeeId);
+        const QList<Client> clients = served.value(op.employeeId);
+        action->setEnabled(!clients.isEmpty());
+        connect(action, &QAction::triggered, this, [fitOn, clients] { fitOn(clients); });
+    }
+    operators->setEnabled(!m_state.operators().isEmpty());
 }

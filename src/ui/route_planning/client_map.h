@@ -1,5 +1,6 @@
 #pragma once
 
+#include "domain/configuration/zone.h"
 #include "domain/route_planning/client_map_layout.h"
 #include "domain/route_planning/pending_changes.h"
 #include "domain/route_planning/planning_state.h"
@@ -7,7 +8,9 @@
 #include <QWidget>
 
 class QLabel;
+class QMenu;
 class QStackedWidget;
+class QToolButton;
 class SlippyMap;
 
 // The week's clients on a street map, coloured by who serves them once the
@@ -15,6 +18,10 @@ class SlippyMap;
 // clients the first time there are some and then stays where the user puts
 // it: new data only redraws the markers. A new ClientMap fits again, and so
 // does this one when told to (fitBoundsAgain).
+//
+// Crowded places show as clusters until zoomed in; Shift and a drag select
+// the clients inside a rectangle (clientsSelected); "Zoom to…" fits the map
+// on all clients, a zone's or an operator's.
 class ClientMap : public QWidget {
     Q_OBJECT
 
@@ -30,11 +37,25 @@ public:
     // Done at the next frame, once the map has the size of its new layout.
     void fitBoundsAgain();
 
+    // Pans the client to the centre, zoomed in until it is a marker of its own.
+    // Nothing happens for a client the map does not show.
+    void centreOnClient(const QString& clientId);
+
+    // The clients selected by a rectangle (Shift and a drag), in client order.
+    QStringList selectedClientIds() const;
+    void clearSelectedClients();
+
+    // The zones' names for the "Zoom to…" menu; a zone not given shows its id.
+    void setZones(const QList<Zone>& zones);
+
     SlippyMap* map() const { return m_map; }
     const ClientMapLayout& layoutShown() const { return m_layout; }
 
 Q_SIGNALS:
     void clientTapped(const QString& clientId);
+    // The rectangle selection changed; an empty list when it was cleared (Esc,
+    // a click on the empty map, clearSelectedClients).
+    void clientsSelected(const QStringList& clientIds);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -43,6 +64,7 @@ private:
     void retranslate();
     void rebuild();
     void fitClients(const QList<Client>& located);
+    void fillZoomMenu();
 
     QWidget* m_legend;
     QLabel* m_assignedKey;
@@ -50,6 +72,8 @@ private:
     QLabel* m_unassignedKey;
     QLabel* m_buildingKey;
     QLabel* m_filterChip;
+    QToolButton* m_zoomTo;
+    QMenu* m_zoomMenu;
     QStackedWidget* m_stack;
     SlippyMap* m_map;
     QLabel* m_emptyTitle;
@@ -59,6 +83,7 @@ private:
     PendingChanges m_pending;
     QString m_selectedClientId;
     QString m_selectedOperatorId;
+    QList<Zone> m_zones;
     ClientMapLayout m_layout;
     bool m_cameraSet = false;
 };
