@@ -12,6 +12,7 @@
 #include "ui/dashboard/pane_header.h"
 #include "ui/navigation/pane_host.h"
 #include "ui/navigation/pane_services.h"
+#include "ui/map/slippy_map.h"
 #include "ui/route_planning/attribution_find_bar.h"
 #include "ui/route_planning/attribution_table.h"
 #include "ui/route_planning/attribution_table_model.h"
@@ -31,6 +32,10 @@
 #include "ui/van_stock/van_stock_dialog.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -49,6 +54,13 @@
 #include <algorithm>
 
 namespace {
+QList<QColor> operatorColorList(const PlanningState& state) {
+    QList<QColor> colors;
+    for (const Operator& op : state.operators())
+        colors.append(operatorColor(state.operators(), op.employeeId));
+    return colors;
+}
+
 QString pill(const QColor& background, const QColor& foreground) {
     return QStringLiteral("QLabel { background: %1; color: %2; border-radius: 12px; padding: 3px 10px;"
                           " font-weight: bold; }")
@@ -127,6 +139,20 @@ AttributionScreenContent::AttributionScreenContent(const PaneServices& services,
     connect(m_columns, &OperatorColumnsButton::choiceChanged, this, &AttributionScreenContent::redrawShownOperators);
     if (m_api)
         m_tasks.start(loadZoneNames());
+
+    m_showFound = new QTimer(this);
+    m_showFound->setSingleShot(true);
+    m_showFound->setInterval(150);
+    connect(m_showFound, &QTimer::timeout, this, [this] {
+        const QString found = m_table->focusedClientId();
+        if (found.isEmpty() || m_findBar->searchField()->text().trimmed().isEmpty())
+            return;
+        m_controller->selectClient(found);
+        if (m_map->isVisible())
+            m_map->centreOnClient(found);
+    });
+    connect(m_map, &ClientMap::clientsSelected, this, [this](const QStringList& ids) { m_mapSelection = ids; });
+    m_map->map()->installEventFilter(this);
 
     RoutePlanningController* controller = m_controller;
     connect(controller, &RoutePlanningController::stateChanged, this, &AttributionScreenContent::redrawState);
@@ -410,6 +436,19 @@ QWidget* AttributionScreenContent::buildContent() {
 }
 
 bool AttributionScreenContent::eventFilter(QObject* watched, QEvent* event) {
+    // Clients marked on the map: a digit sends all their machines to that
+    // operator column (0 to nobody), as the table's digits do for one client.
+    if (watched == m_map->map() && event->type() == QEvent::KeyPress && !m_mapSelection.isEmpty()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() == Qt::NoModifier && key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9) {
+            const int digit = key->key() - Qt::Key_0;
+            const QString op =
+                digit == 0 ? QString() : m_table->model()->operatorIdAt(m_table->model()->columnOfOperator(digit - 1));
+            if (digit == 0 || !op.isEmpty())
+                assignClients(m_mapSelection, op);
+            return true;
+        }
+    }
     // The workload row only scrolls sideways: the wheel does that.
     if (m_summaryScroll && watched == m_summaryScroll->viewport() && event->type() == QEvent::Wheel) {
         auto* wheel = static_cast<QWheelEvent*>(event);
@@ -552,7 +591,8 @@ void AttributionScreenContent::applyQuery(bool searchChanged) {
     const QString found = m_table->focusedClientId();
     if (!found.isEmpty()) {
         m_table->focusClient(found, true);
-        m_controller->selectClient(found);
+        // Redrawing ten thousand markers per keystroke would slow the typing.
+        m_showFound->start();
     }
 }
 
@@ -591,6 +631,7 @@ QCoro::Task<> AttributionScreenContent::loadZoneNames() {
         const QList<Zone> zones = co_await m_tasks.guard(m_api->getZones());
         for (const Zone& zone : zones)
             m_zoneNames.insert(zone.zoneId, zone.name);
+        m_map->setZones(zones);
     } catch (const TaskCancelled&) {
         throw;
     } catch (...) {
@@ -612,17 +653,32 @@ void AttributionScreenContent::assignClients(const QStringList& clientIds, const
 
 void AttributionScreenContent::openOperatorPicker() {
     const std::optional<PlanningState>& state = m_controller->state();
+    // The clients marked on the map when the map has the keyboard, else the table's row.
+    const bool fromMap = !m_mapSelection.isEmpty() && m_map->isAncestorOf(QApplication::focusWidget());
     const QString clientId = m_table->focusedClientId();
-    if (!state || clientId.isEmpty() || !assignmentAllowed(*state))
+    if (!state || (!fromMap && clientId.isEmpty()) || !assignmentAllowed(*state))
         return;
+    if (fromMap) {
+        auto* picker = new OperatorPicker(state->operators(), operatorColorList(*state), {},
+                                          tr("Machines of %n client(s)", nullptr, int(m_mapSelection.size())),
+                                          this);
+        picker->setAttribute(Qt::WA_DeleteOnClose);
+        const IsoWeek week = shownWeek();
+        const QStringList clients = m_mapSelection;
+        connect(picker, &OperatorPicker::picked, this, [this, clients, week](const QString& operatorId) {
+            if (shownWeek() == week)
+                assignClients(clients, operatorId);
+        });
+        picker->open();
+        return;
+    }
     const auto client = std::find_if(state->clients().cbegin(), state->clients().cend(),
                                      [&clientId](const Client& c) { return c.clientId == clientId; });
     if (client == state->clients().cend())
         return;
     QSet<QString> serving;
-    QList<QColor> colors;
+    const QList<QColor> colors = operatorColorList(*state);
     for (const Operator& op : state->operators()) {
-        colors.append(operatorColor(state->operators(), op.employeeId));
         const int row = m_table->model()->rowOfClient(clientId);
         const int column = m_table->model()->columnOfOperatorId(op.employeeId);
         if (row >= 0 && column >= 0 && m_table->model()->index(row, column).data(AttributionTableModel::CountRole).toInt() > 0)

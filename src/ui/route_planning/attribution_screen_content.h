@@ -23,6 +23,7 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class QSplitter;
+class QTimer;
 class QToolButton;
 class RoutePlanningController;
 class WeekSelector;
@@ -134,6 +135,10 @@ private:
     QScrollArea* m_summaryScroll = nullptr;
     QToolButton* m_sortByLoad = nullptr;
     QHash<QString, QString> m_zoneNames;
+    // Clients marked on the map with Shift-drag: keys assign them all.
+    QStringList m_mapSelection;
+    // The client a search found, shown on the map once typing pauses.
+    QTimer* m_showFound = nullptr;
     AttributionTable* m_table = nullptr;
     ClientsWithoutCoordsPanel* m_coordsPanel = nullptr;
     OperatorSummaryBar* m_summaryBar = nullptr;
