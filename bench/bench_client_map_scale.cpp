@@ -6,6 +6,7 @@
 // the strips a drag uncovers included, at the zoom that fits every client
 // (clusters) and at a zoom where every client is a marker of its own.
 #include "bench_ratio.h"
+#include "bench_tile_server.h"
 #include "bench_support.h"
 #include "ui/map/slippy_map.h"
 #include "ui/map/tile_loader.h"
@@ -31,38 +32,6 @@ namespace {
 constexpr int kClients = 10000;
 constexpr int kOperators = 40;
 
-// Answers every request with the same plain tile.
-class TileServer : public QTcpServer {
-public:
-    TileServer() {
-        QImage image(256, 256, QImage::Format_RGB32);
-        image.fill(QColor(0xF2, 0xEF, 0xE9));
-        QBuffer buffer(&m_png);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        listen(QHostAddress::LocalHost, 0);
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = nextPendingConnection()) {
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    if (!socket->readAll().contains("\r\n\r\n"))
-                        return;
-                    socket->write(
-                        "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nCache-Control: max-age=3600\r\n"
-                        "Connection: close\r\nContent-Length: " +
-                        QByteArray::number(m_png.size()) + "\r\n\r\n" + m_png);
-                    socket->disconnectFromHost();
-                });
-            }
-        });
-    }
-    QString urlTemplate() const {
-        return QStringLiteral("http://127.0.0.1:%1/{z}/{x}/{y}.png").arg(serverPort());
-    }
-
-private:
-    QByteArray m_png;
-};
 
 // As the large data set places them: each client near one of twelve towns,
 // up to 6 % of a degree away on each axis; one in twelve without
