@@ -194,7 +194,7 @@ private Q_SLOTS:
         nowhere.zoneId = QStringLiteral("east");
         clients.append(nowhere);
         QList<Machine> machines;
-        for (const QString& serial : {"a1", "a2", "b1", "c1", "e1"}) {
+        for (const QString serial : {"a1", "a2", "b1", "c1", "e1"}) {
             Machine m;
             m.serialNumber = serial;
             m.clientId = serial.left(1);
