@@ -156,7 +156,8 @@ void TestAttributionAtScale::findAssignAndSave() {
     AttributionTableModel* cells = screen->table()->model();
     QCOMPARE(cells->rowCount(), 1);
     QCOMPARE(screen->table()->focusedClientId(), target->clientId);
-    QCOMPARE(m_controller->selectedClientId(), target->clientId);
+    // The map follows once typing pauses.
+    QTRY_COMPARE(m_controller->selectedClientId(), target->clientId);
 
     // Enter goes to the row found; the operator's key sends its machines there.
     QTest::keyClick(search, Qt::Key_Return);
