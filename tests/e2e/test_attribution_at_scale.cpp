@@ -191,7 +191,7 @@ void TestAttributionAtScale::fifteenRowsAtEveryLook() {
     if (!m_controller->state())
         QVERIFY(idle());
     for (const bool dark : {false, true}) {
-        for (const QString language : {QStringLiteral("en"), QStringLiteral("fr")}) {
+        for (const QString& language : {QStringLiteral("en"), QStringLiteral("fr")}) {
             Theme::apply(*qApp, dark ? Theme::Mode::Dark : Theme::Mode::Light);
             installTranslations(QLocale(language));
             for (const ViewMode mode : {ViewMode::split, ViewMode::table}) {
