@@ -99,11 +99,11 @@ void FaultProxy::resume() {
 
 void FaultProxy::accept() {
     while (QTcpSocket* client = m_server.nextPendingConnection()) {
-        // One request per connection: the connection's number is the request's.
+        // A refused connection is the only fault decided by connection: it
+        // never carries a request to count.
         const int number = ++m_count;
-        const Fault fault = number == m_failAt ? m_fault : Fault::none;
         // Already queued when the server stopped listening: refused all the same.
-        if (fault == Fault::refused) {
+        if (number == m_failAt && m_fault == Fault::refused) {
             client->abort();
             client->deleteLater();
             continue;
@@ -112,20 +112,24 @@ void FaultProxy::accept() {
         if (number + 1 == m_failAt && m_fault == Fault::refused)
             m_server.close();
         auto buffer = std::make_shared<QByteArray>();
-        connect(client, &QTcpSocket::readyRead, this, [this, client, buffer, fault] {
+        connect(client, &QTcpSocket::readyRead, this, [this, client, buffer] {
             *buffer += client->readAll();
             if (buffer->isEmpty() || messageLength(*buffer) < 0)
                 return;
             const QByteArray request = std::exchange(*buffer, QByteArray());
-            onRequest(client, request, fault);
+            onRequest(client, request);
         });
         connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
     }
 }
 
-void FaultProxy::onRequest(QTcpSocket* client, const QByteArray& request, Fault fault) {
+void FaultProxy::onRequest(QTcpSocket* client, const QByteArray& request) {
     const QList<QByteArray> requestLine = request.left(request.indexOf('\r')).split(' ');
     m_lines.append(requestLine.value(0) + ' ' + requestLine.value(1));
+    // The other faults hit the n-th request as it arrives, the numbering of
+    // requestLines(): concurrent requests may take their connections in
+    // another order, and the client may open a connection it never uses.
+    const Fault fault = m_fault != Fault::refused && m_lines.size() == m_failAt ? m_fault : Fault::none;
     if (fault == Fault::serverError) {
         client->write(reply("500 Internal Server Error", R"({"error":"injected failure"})"));
         client->disconnectFromHost();

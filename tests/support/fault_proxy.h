@@ -31,10 +31,10 @@ public:
     QString apiUrl() const;
 
     // Counts requests from zero again and fails the `n`-th from now (1-based)
-    // with `fault`; n = 0 fails none. Requests are numbered as their
-    // connections arrive.
+    // with `fault`; n = 0 fails none. Requests are numbered as they arrive,
+    // as requestLines() lists them; a refused fault takes the n-th connection.
     void arm(int n, Fault fault);
-    int requests() const { return m_count; }
+    int requests() const { return int(m_lines.size()); }
     // "VERB /path" of every request since arm().
     const QList<QByteArray>& requestLines() const { return m_lines; }
     // Listens again after a refused request, and drops hanging connections.
@@ -42,7 +42,7 @@ public:
 
 private:
     void accept();
-    void onRequest(QTcpSocket* client, const QByteArray& request, Fault fault);
+    void onRequest(QTcpSocket* client, const QByteArray& request);
     void forward(QTcpSocket* client, const QByteArray& request, Fault fault);
 
     QTcpServer m_server;

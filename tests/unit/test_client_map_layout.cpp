@@ -245,6 +245,10 @@ private Q_SLOTS:
         const auto found = std::find_if(state.clients().cbegin(), state.clients().cend(),
                                         [&](const Client& c) { return c.clientId == client; });
         QCOMPARE(clientMarkerColor(state, pending, *found, filter), expected);
+        // Every marker of the layout reads the same, whether a pending change
+        // touches its client or the snapshot's index answers for it.
+        for (const ClientMapMarker& marker : buildMarkersAndGroups(state, pending, {}, filter).markers)
+            QCOMPARE(marker.color, clientMarkerColor(state, pending, marker.client, filter));
     }
 
     void pendingMoveRecoloursAndHidesUnderTheOldOperator() {

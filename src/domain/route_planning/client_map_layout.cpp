@@ -4,6 +4,7 @@
 #include "domain/route_planning/operator_colors.h"
 
 #include <QHash>
+#include <QSet>
 #include <QPair>
 #include <algorithm>
 #include <cmath>
@@ -188,6 +189,12 @@ ClientMapLayout buildMarkersAndGroups(const PlanningState& state, const PendingC
     // candidate index and each client's machines are looked up once.
     ClientMapLayout layout;
     const QList<Client> candidates = mapCandidates(state, pending, selectedOperatorId);
+    // Only the clients a pending change touches need their machines looked
+    // at one by one; the others take the operators the snapshot indexed.
+    QSet<QString> touched;
+    for (const QString& serial : pending.serialNumbers())
+        for (const QString& clientId : state.clientsOfMachine(serial))
+            touched.insert(clientId);
     QList<GeoCoordinate> positions;
     positions.reserve(candidates.size());
     for (const Client& client : candidates)
@@ -214,7 +221,9 @@ ClientMapLayout buildMarkersAndGroups(const PlanningState& state, const PendingC
     layout.markers.reserve(candidates.size());
     for (qsizetype i = 0; i < candidates.size(); ++i) {
         const Client& client = candidates[i];
-        const QList<QString> operators = effectiveOperatorsOf(state, pending, client);
+        const QList<QString> operators = touched.contains(client.clientId)
+                                             ? effectiveOperatorsOf(state, pending, client)
+                                             : state.routeOperatorsOfClient(client.clientId);
         ClientMapMarker& marker = layout.markers.emplace_back();
         marker.client = client;
         marker.position = positions[i];

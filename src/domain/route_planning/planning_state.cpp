@@ -7,6 +7,8 @@ struct PlanningState::Index {
     QList<QString> countedMachines;
     QHash<QString, std::optional<QString>> routeOperatorBySerial;
     QSet<QString> deletedMachines;
+    QHash<QString, QList<QString>> routeOperatorsByClient;
+    QHash<QString, QList<QString>> clientsBySerial;
 };
 
 PlanningState::PlanningState(int year, int weekNumber, QList<Operator> operators, QList<Client> clients,
@@ -44,6 +46,15 @@ std::shared_ptr<const PlanningState::Index> PlanningState::buildIndex(const QLis
         for (const QString& serial : route.machineIds) {
             if (!index->routeOperatorBySerial.contains(serial))
                 index->routeOperatorBySerial.insert(serial, route.employeeId);
+        }
+    }
+    for (auto it = index->machinesByClient.cbegin(); it != index->machinesByClient.cend(); ++it) {
+        QList<QString>& operators = index->routeOperatorsByClient[it.key()];
+        for (const QString& serial : it.value()) {
+            index->clientsBySerial[serial].append(it.key());
+            const std::optional<QString> op = index->routeOperatorBySerial.value(serial, std::nullopt);
+            if (op && !op->isEmpty())
+                operators.append(*op);
         }
     }
     return index;
@@ -114,6 +125,16 @@ const QList<QString>& PlanningState::countedMachineSerials() const {
 
 std::optional<QString> PlanningState::routeOperatorOf(const QString& serialNumber) const {
     return m_index->routeOperatorBySerial.value(serialNumber, std::nullopt);
+}
+
+const QList<QString>& PlanningState::routeOperatorsOfClient(const QString& clientId) const {
+    static const QList<QString> none;
+    const auto it = m_index->routeOperatorsByClient.constFind(clientId);
+    return it == m_index->routeOperatorsByClient.constEnd() ? none : it.value();
+}
+
+QList<QString> PlanningState::clientsOfMachine(const QString& serialNumber) const {
+    return m_index->clientsBySerial.value(serialNumber);
 }
 
 bool PlanningState::isMachineDeleted(const QString& serialNumber) const {

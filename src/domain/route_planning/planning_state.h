@@ -64,6 +64,14 @@ public:
     std::optional<QString> routeOperatorOf(const QString& serialNumber) const;
     // A machine of that serial number is marked deleted (in the bin).
     bool isMachineDeleted(const QString& serialNumber) const;
+    // The route operators of the client's machines, in the client's machine
+    // order, one per machine a route holds (none for the others, nor for a
+    // route without operator): what the map colours by when no pending
+    // change touches the client.
+    const QList<QString>& routeOperatorsOfClient(const QString& clientId) const;
+    // The clients listing a machine of that serial number (one, unless two
+    // machine records share the serial).
+    QList<QString> clientsOfMachine(const QString& serialNumber) const;
 
 private:
     struct Index;
