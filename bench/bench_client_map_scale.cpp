@@ -2,7 +2,8 @@
 // about 9,200 of them with coordinates around twelve towns of Mauritius,
 // forty operators. Each figure is the 95th percentile (or the worst) of a
 // batch of frames, beside the 16.7 ms a frame lasts at 60 Hz: the redraw
-// after new data (a save, a filter change) and the steps of a long drag,
+// after an assignment, another selected client or a new snapshot of the
+// week (a save, a reload), and the steps of a long drag,
 // the strips a drag uncovers included, at the zoom that fits every client
 // (clusters) and at a zoom where every client is a marker of its own.
 #include "bench_ratio.h"
@@ -172,10 +173,14 @@ void timeFrames(benchmark::State& state, int frames, Figure figure, Clock clock,
     }
 }
 
-// New data, laid out and painted: an assignment (a pending change recolours
-// a client, the rest stays), or another client selected in the table (the
-// clusters and labels are worked out again around it).
-void dataRedraw(benchmark::State& state, bool close, bool newSelection, Clock clock) {
+// What changed before a redraw: an assignment (a pending change recolours a
+// client, the places stay), another client selected in the table (its label
+// and marker come first, the clusters are worked out again around it), or a
+// new snapshot of the week (a save or a reload: everything is laid out anew).
+enum class Change { assignment, selection, snapshot };
+
+// The change, laid out and painted.
+void dataRedraw(benchmark::State& state, bool close, Change change, Clock clock) {
     Fixture& f = fixture();
     if (!f.ready) {
         state.SkipWithError("the map never got its tiles or markers");
@@ -184,11 +189,20 @@ void dataRedraw(benchmark::State& state, bool close, bool newSelection, Clock cl
     f.showZoom(close);
     PendingChanges moved;
     moved.set(QStringLiteral("SN-1-0"), QStringLiteral("op-39"));
+    // The controller builds a snapshot; the map only gets it.
+    const PlanningState saved = f.week.copyWith(f.week.routes());
     timeFrames(state, 40, Figure::p95, clock, [&](int i) {
-        if (newSelection)
-            f.view->setData(f.week, {}, i % 2 ? QStringLiteral("client-8") : QStringLiteral("client-7"), {});
-        else
+        switch (change) {
+        case Change::assignment:
             f.view->setData(f.week, i % 2 ? moved : PendingChanges(), QStringLiteral("client-7"), {});
+            break;
+        case Change::selection:
+            f.view->setData(f.week, {}, i % 2 ? QStringLiteral("client-8") : QStringLiteral("client-7"), {});
+            break;
+        case Change::snapshot:
+            f.view->setData(i % 2 ? saved : f.week, {}, QStringLiteral("client-7"), {});
+            break;
+        }
         f.view->map()->repaint();
     });
 }
@@ -233,20 +247,24 @@ int main(int argc, char** argv) {
                 ->Unit(benchmark::kMillisecond)
                 ->UseManualTime()
                 ->Iterations(3);
-            ratios.push_back({"Client map, 10,000 clients: " + label +
+            ratios.push_back({"Client map, 10,000 clients (synthetic week): " + label +
                                   (clock == Clock::thread ? " (thread time)" : " (wall clock)") +
                                   " / one frame",
                               full, kFrame});
         }
     };
-    add("BM_DataRedraw_Fitted_P95", "new data at the fitted zoom, p95",
-        [](benchmark::State& s, Clock c) { dataRedraw(s, false, false, c); });
-    add("BM_DataRedraw_NoClusters_P95", "new data without clusters, p95",
-        [](benchmark::State& s, Clock c) { dataRedraw(s, true, false, c); });
+    add("BM_Assignment_Fitted_P95", "an assignment at the fitted zoom, p95",
+        [](benchmark::State& s, Clock c) { dataRedraw(s, false, Change::assignment, c); });
+    add("BM_Assignment_NoClusters_P95", "an assignment without clusters, p95",
+        [](benchmark::State& s, Clock c) { dataRedraw(s, true, Change::assignment, c); });
     add("BM_NewSelection_Fitted_P95", "another client selected, fitted zoom, p95",
-        [](benchmark::State& s, Clock c) { dataRedraw(s, false, true, c); });
+        [](benchmark::State& s, Clock c) { dataRedraw(s, false, Change::selection, c); });
     add("BM_NewSelection_NoClusters_P95", "another client selected, no clusters, p95",
-        [](benchmark::State& s, Clock c) { dataRedraw(s, true, true, c); });
+        [](benchmark::State& s, Clock c) { dataRedraw(s, true, Change::selection, c); });
+    add("BM_NewSnapshot_Fitted_P95", "a new snapshot of the week (save, reload), fitted zoom, p95",
+        [](benchmark::State& s, Clock c) { dataRedraw(s, false, Change::snapshot, c); });
+    add("BM_NewSnapshot_NoClusters_P95", "a new snapshot of the week (save, reload), no clusters, p95",
+        [](benchmark::State& s, Clock c) { dataRedraw(s, true, Change::snapshot, c); });
     add("BM_LongDrag_Fitted_P95", "long drag step at the fitted zoom, p95",
         [](benchmark::State& s, Clock c) { longDrag(s, false, Figure::p95, c); });
     add("BM_LongDrag_Fitted_Max", "long drag step at the fitted zoom, worst",

@@ -271,6 +271,65 @@ private Q_SLOTS:
         QVERIFY(layout.markers[1].multiOperator && !layout.markers[0].multiOperator);
         QVERIFY(layout.groups.isEmpty());
     }
+
+    // A drawing brought up to date by restyling reads as one built afresh,
+    // whatever moved between the two: pending changes made, changed or taken
+    // back, another client selected, on a split client or a shared serial.
+    void restylingGivesWhatAFreshBuildGives_data() {
+        QTest::addColumn<QStringList>("before"); // serial=operator pairs
+        QTest::addColumn<QString>("selectedBefore");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QString>("selectedAfter");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<bool>("keeps");
+        QTest::newRow("a first assignment") << QStringList{} << "" << QStringList{"m1=op2"} << "" << ""
+                                            << true;
+        QTest::newRow("an assignment taken back") << QStringList{"m1=op2"} << "" << QStringList{} << "" << ""
+                                                  << true;
+        QTest::newRow("assigned again elsewhere") << QStringList{"i1=op1"} << "" << QStringList{"i1=op3"}
+                                                  << "" << "" << true;
+        QTest::newRow("a split client made whole") << QStringList{} << "" << QStringList{"s2=op1"} << ""
+                                                   << "" << true;
+        QTest::newRow("another client selected") << QStringList{"m1=op2"} << "one"
+                                                 << QStringList{"m1=op2"} << "split" << "" << true;
+        QTest::newRow("selection cleared") << QStringList{} << "split" << QStringList{} << "" << "" << true;
+        QTest::newRow("under a filter, a selection") << QStringList{"m1=op3"} << ""
+                                                     << QStringList{"m1=op3"} << "idle" << "op1" << true;
+        QTest::newRow("under a filter, an assignment moves clients")
+            << QStringList{} << "" << QStringList{"m1=op3"} << "" << "op1" << false;
+    }
+    void restylingGivesWhatAFreshBuildGives() {
+        QFETCH(QStringList, before);
+        QFETCH(QString, selectedBefore);
+        QFETCH(QStringList, after);
+        QFETCH(QString, selectedAfter);
+        QFETCH(QString, filter);
+        QFETCH(bool, keeps);
+        const auto changes = [](const QStringList& pairs) {
+            PendingChanges pending;
+            for (const QString& pair : pairs)
+                pending.set(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
+            return pending;
+        };
+        const PlanningState state = week();
+        const ClientMapInputs was{state, changes(before), selectedBefore, filter};
+        const ClientMapInputs now{state, changes(after), selectedAfter, filter};
+        QCOMPARE(keepsPlaces(was, now), keeps);
+        // Another snapshot of the same records is never taken for this one.
+        QVERIFY(!keepsPlaces(was, ClientMapInputs{week(), now.pending, selectedAfter, filter}));
+        if (!keeps)
+            return;
+        ClientMapLayout restyled = buildMarkersAndGroups(state, was.pending, selectedBefore, filter);
+        restyleMarkers(restyled, was, now);
+        const ClientMapLayout fresh = buildMarkersAndGroups(state, now.pending, selectedAfter, filter);
+        QCOMPARE(restyled.markers.size(), fresh.markers.size());
+        for (qsizetype i = 0; i < fresh.markers.size(); ++i) {
+            QCOMPARE(restyled.markers[i].client.clientId, fresh.markers[i].client.clientId);
+            QCOMPARE(restyled.markers[i].color, fresh.markers[i].color);
+            QCOMPARE(restyled.markers[i].selected, fresh.markers[i].selected);
+            QCOMPARE(restyled.markers[i].multiOperator, fresh.markers[i].multiOperator);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestClientMapLayout)

@@ -175,6 +175,36 @@ QColor markerColorOf(const QList<Operator>& operatorList, const QHash<QString, Q
     return operators.contains(selectedOperatorId) ? assignedMarkerColor() : otherOperatorMarkerColor();
 }
 
+QHash<QString, QColor> operatorColorTable(const PlanningState& state) {
+    QHash<QString, QColor> colors;
+    for (const Operator& op : state.operators())
+        if (!colors.contains(op.employeeId))
+            colors.insert(op.employeeId, operatorColor(state.operators(), op.employeeId));
+    return colors;
+}
+
+// Colour, badge and selection of one marker; `touched`: a pending change may
+// move one of the client's machines, so the snapshot's index cannot answer.
+void styleMarker(ClientMapMarker& marker, const PlanningState& state, const PendingChanges& pending,
+                 bool touched, const QHash<QString, QColor>& colors, const QString& selectedClientId,
+                 const QString& selectedOperatorId) {
+    const QList<QString> operators = touched ? effectiveOperatorsOf(state, pending, marker.client)
+                                             : state.routeOperatorsOfClient(marker.client.clientId);
+    marker.color = markerColorOf(state.operators(), colors, operators, selectedOperatorId);
+    marker.selected = !selectedClientId.isEmpty() && marker.client.clientId == selectedClientId;
+    marker.multiOperator = std::any_of(operators.cbegin(), operators.cend(),
+                                       [&](const QString& op) { return op != operators.first(); });
+}
+
+// The clients of the machines a pending change touches.
+QSet<QString> clientsTouchedBy(const PlanningState& state, const PendingChanges& pending) {
+    QSet<QString> touched;
+    for (const QString& serial : pending.serialNumbers())
+        for (const QString& clientId : state.clientsOfMachine(serial))
+            touched.insert(clientId);
+    return touched;
+}
+
 } // namespace
 
 QColor clientMarkerColor(const PlanningState& state, const PendingChanges& pending, const Client& client,
@@ -191,10 +221,7 @@ ClientMapLayout buildMarkersAndGroups(const PlanningState& state, const PendingC
     const QList<Client> candidates = mapCandidates(state, pending, selectedOperatorId);
     // Only the clients a pending change touches need their machines looked
     // at one by one; the others take the operators the snapshot indexed.
-    QSet<QString> touched;
-    for (const QString& serial : pending.serialNumbers())
-        for (const QString& clientId : state.clientsOfMachine(serial))
-            touched.insert(clientId);
+    const QSet<QString> touched = clientsTouchedBy(state, pending);
     QList<GeoCoordinate> positions;
     positions.reserve(candidates.size());
     for (const Client& client : candidates)
@@ -214,25 +241,54 @@ ClientMapLayout buildMarkersAndGroups(const PlanningState& state, const PendingC
             circle.clientIds.append(member.clientId);
         layout.groups.append(circle);
     }
-    QHash<QString, QColor> colors;
-    for (const Operator& op : state.operators())
-        if (!colors.contains(op.employeeId))
-            colors.insert(op.employeeId, operatorColor(state.operators(), op.employeeId));
+    const QHash<QString, QColor> colors = operatorColorTable(state);
     layout.markers.reserve(candidates.size());
+    layout.markerOfClient.reserve(candidates.size());
     for (qsizetype i = 0; i < candidates.size(); ++i) {
         const Client& client = candidates[i];
-        const QList<QString> operators = touched.contains(client.clientId)
-                                             ? effectiveOperatorsOf(state, pending, client)
-                                             : state.routeOperatorsOfClient(client.clientId);
         ClientMapMarker& marker = layout.markers.emplace_back();
         marker.client = client;
         marker.position = positions[i];
-        marker.color = markerColorOf(state.operators(), colors, operators, selectedOperatorId);
-        marker.selected = !selectedClientId.isEmpty() && client.clientId == selectedClientId;
-        marker.multiOperator = std::any_of(operators.cbegin(), operators.cend(),
-                                           [&](const QString& op) { return op != operators.first(); });
         marker.label =
             client.name + QStringLiteral(" (") + QString::number(client.machineCount) + QLatin1Char(')');
+        styleMarker(marker, state, pending, touched.contains(client.clientId), colors, selectedClientId,
+                    selectedOperatorId);
+        layout.markerOfClient.insert(client.clientId, i);
     }
     return layout;
+}
+
+bool keepsPlaces(const ClientMapInputs& was, const ClientMapInputs& now) {
+    return was.state.isSameSnapshot(now.state) && was.selectedOperatorId == now.selectedOperatorId &&
+           (now.selectedOperatorId.isEmpty() || was.pending == now.pending);
+}
+
+QList<qsizetype> restyleMarkers(ClientMapLayout& layout, const ClientMapInputs& was, const ClientMapInputs& now) {
+    const PlanningState& state = now.state;
+    QSet<QString> changed;
+    const auto differs = [&](const QString& serial) {
+        if (was.pending.value(serial) != now.pending.value(serial))
+            for (const QString& clientId : state.clientsOfMachine(serial))
+                changed.insert(clientId);
+    };
+    for (const QString& serial : was.pending.serialNumbers())
+        differs(serial);
+    for (const QString& serial : now.pending.serialNumbers())
+        differs(serial);
+    changed.insert(was.selectedClientId);
+    changed.insert(now.selectedClientId);
+
+    const QSet<QString> touched = clientsTouchedBy(state, now.pending);
+    const QHash<QString, QColor> colors = operatorColorTable(state);
+    QList<qsizetype> restyled;
+    for (const QString& clientId : std::as_const(changed)) {
+        const auto at = layout.markerOfClient.constFind(clientId);
+        if (at == layout.markerOfClient.cend())
+            continue;
+        styleMarker(layout.markers[*at], state, now.pending, touched.contains(clientId), colors,
+                    now.selectedClientId, now.selectedOperatorId);
+        restyled.append(*at);
+    }
+    std::sort(restyled.begin(), restyled.end());
+    return restyled;
 }

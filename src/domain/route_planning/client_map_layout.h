@@ -5,6 +5,7 @@
 #include "shared/map/web_mercator.h"
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -78,8 +79,31 @@ struct ClientMapLayout {
     QList<ClientMapMarker> markers;
     // Groups of two or more clients.
     QList<ClientMapGroup> groups;
+    // The index in `markers` of each client shown.
+    QHash<QString, qsizetype> markerOfClient;
 };
 
 // The markers and group circles of one drawing.
 ClientMapLayout buildMarkersAndGroups(const PlanningState& state, const PendingChanges& pending,
                                       const QString& selectedClientId, const QString& selectedOperatorId);
+
+// What a drawing was built from, so that the next one can tell whether only
+// the markers' looks changed.
+struct ClientMapInputs {
+    PlanningState state;
+    PendingChanges pending;
+    QString selectedClientId;
+    QString selectedOperatorId;
+};
+
+// Whether a layout built from `was` keeps its places, groups and labels for
+// `now`: the same snapshot and operator filter, and, under a filter (which
+// picks the clients by their effective operator), the same pending changes.
+bool keepsPlaces(const ClientMapInputs& was, const ClientMapInputs& now);
+
+// Brings a layout built from `was` to what buildMarkersAndGroups gives for
+// `now`, when keepsPlaces holds: only the clients whose effective operators
+// or selection may differ are looked at again (those of every machine whose
+// pending change differs, and the clients selected before and now). Gives
+// the indexes of the markers it restyled, in marker order.
+QList<qsizetype> restyleMarkers(ClientMapLayout& layout, const ClientMapInputs& was, const ClientMapInputs& now);

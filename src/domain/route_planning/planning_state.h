@@ -54,6 +54,10 @@ public:
 
     PlanningState copyWith(QList<RouteModel> routes) const;
 
+    // A copy of the same snapshot (copies share every record): what was
+    // worked out from one holds for the other.
+    bool isSameSnapshot(const PlanningState& other) const { return m_index == other.m_index; }
+
     // Lookups behind the effective-assignment rules, built once per snapshot.
     // The machines of a client (in creation mode without deleted ones), in list order.
     QList<QString> machineSerialsOfClient(const QString& clientId) const;

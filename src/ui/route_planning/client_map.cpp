@@ -188,30 +188,56 @@ void ClientMap::rebuild() {
 
     if (!anyLocated) {
         m_layout = {};
+        m_layoutInputs.reset();
+        m_drawn.clear();
         m_map->setMarkers({});
         m_map->setCircles({});
         return;
     }
 
-    m_layout = buildMarkersAndGroups(m_state, m_pending, m_selectedClientId, m_selectedOperatorId);
+    const ClientMapInputs inputs{m_state, m_pending, m_selectedClientId, m_selectedOperatorId};
+    if (m_layoutInputs && keepsPlaces(*m_layoutInputs, inputs)) {
+        // An assignment or another selected client: the same places, a few new looks.
+        for (qsizetype i : restyleMarkers(m_layout, *m_layoutInputs, inputs))
+            styleDrawnMarker(m_drawn[i], m_layout.markers[i]);
+        m_layoutInputs = inputs;
+        m_map->setMarkers(m_drawn);
+    } else {
+        m_layout = buildMarkersAndGroups(m_state, m_pending, m_selectedClientId, m_selectedOperatorId);
+        m_layoutInputs = inputs;
+        drawLayout();
+    }
+
+    if (!m_cameraSet) {
+        // Opens on the clients' centre, then fits them once the map has its size.
+        const QList<Client> located = m_state.clientsWithCoords();
+        m_map->setCamera({calculateCenter(located), 10.0});
+        fitClients(located);
+    }
+}
+
+void ClientMap::styleDrawnMarker(MapMarker& drawn, const ClientMapMarker& marker) {
+    drawn.color = marker.color;
+    drawn.selected = marker.selected;
+    drawn.badge = marker.multiOperator;
+}
+
+void ClientMap::drawLayout() {
     // The clients of one building join clusters together, and their circle goes with them.
     QHash<QString, int> groupOf;
     for (int g = 0; g < m_layout.groups.size(); ++g)
         for (const QString& id : m_layout.groups[g].clientIds)
             groupOf.insert(id, g);
-    QList<MapMarker> markers;
-    markers.reserve(m_layout.markers.size());
+    m_drawn.clear();
+    m_drawn.reserve(m_layout.markers.size());
     for (const ClientMapMarker& marker : std::as_const(m_layout.markers)) {
-        MapMarker drawn;
+        MapMarker& drawn = m_drawn.emplace_back();
         drawn.id = marker.client.clientId;
         drawn.position = marker.position;
-        drawn.color = marker.color;
         drawn.label = marker.label;
         drawn.accessibleName = marker.client.name;
-        drawn.selected = marker.selected;
-        drawn.badge = marker.multiOperator;
         drawn.group = groupOf.value(marker.client.clientId, -1);
-        markers.append(drawn);
+        styleDrawnMarker(drawn, marker);
     }
     QList<MapCircle> circles;
     QColor fill = MaterialColors::blue();
@@ -221,14 +247,7 @@ void ClientMap::rebuild() {
     for (int g = 0; g < m_layout.groups.size(); ++g)
         circles.append({m_layout.groups[g].center, kGroupCircleRadiusPixels, fill, stroke, 2.0, g});
     m_map->setCircles(circles);
-    m_map->setMarkers(markers);
-
-    if (!m_cameraSet) {
-        // Opens on the clients' centre, then fits them once the map has its size.
-        const QList<Client> located = m_state.clientsWithCoords();
-        m_map->setCamera({calculateCenter(located), 10.0});
-        fitClients(located);
-    }
+    m_map->setMarkers(m_drawn);
 }
 
 void ClientMap::fitBoundsAgain() {

@@ -4,8 +4,10 @@
 #include "domain/route_planning/client_map_layout.h"
 #include "domain/route_planning/pending_changes.h"
 #include "domain/route_planning/planning_state.h"
+#include "ui/map/map_layers.h"
 
 #include <QWidget>
+#include <optional>
 
 class QLabel;
 class QMenu;
@@ -65,6 +67,8 @@ private:
     void rebuild();
     void fitClients(const QList<Client>& located);
     void fillZoomMenu();
+    void drawLayout();
+    static void styleDrawnMarker(MapMarker& drawn, const ClientMapMarker& marker);
 
     QWidget* m_legend;
     QLabel* m_assignedKey;
@@ -85,5 +89,8 @@ private:
     QString m_selectedOperatorId;
     QList<Zone> m_zones;
     ClientMapLayout m_layout;
+    // What m_layout was built from, and what the map was given of it.
+    std::optional<ClientMapInputs> m_layoutInputs;
+    QList<MapMarker> m_drawn;
     bool m_cameraSet = false;
 };
