@@ -159,6 +159,24 @@ private Q_SLOTS:
         QCOMPARE(ids, shown);
     }
 
+    // In creation mode the table leaves binned machines out, and so do the
+    // zone's columns: a pending change on one shows no column.
+    void zoneColumnsLeaveBinnedMachinesOutInCreationMode() {
+        Machine binned = machine(QStringLiteral("F"), QStringLiteral("c1"));
+        binned.deletedAt = QStringLiteral("2026-12-01T09:00:00Z");
+        const PlanningState creation(2026, 50, kOperators, week().clients(),
+                                     {machine(QStringLiteral("A"), QStringLiteral("c1")), binned}, {});
+        PendingChanges pending;
+        pending.set(QStringLiteral("A"), QStringLiteral("op2"));
+        pending.set(QStringLiteral("F"), QStringLiteral("op3"));
+        OperatorColumnChoice zone;
+        zone.kind = OperatorColumnChoice::Kind::zone;
+        zone.zoneId = QStringLiteral("north");
+        const QList<Operator> shown = shownOperators(creation, pending, zone);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().employeeId, QStringLiteral("op2"));
+    }
+
     void operatorNames_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("twoLines");

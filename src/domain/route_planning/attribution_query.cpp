@@ -72,14 +72,12 @@ QList<Operator> shownOperators(const PlanningState& state, const PendingChanges&
         keep = choice.picked;
         break;
     case OperatorColumnChoice::Kind::zone: {
-        QSet<QString> zoneClients;
+        // The machines the table counts: in creation mode, none from the bin.
         for (const Client& client : state.clients())
             if (client.zoneId.value_or(QString()) == choice.zoneId)
-                zoneClients.insert(client.clientId);
-        for (const Machine& machine : state.machines())
-            if (machine.clientId && zoneClients.contains(*machine.clientId))
-                if (const std::optional<QString> op = getEffectiveOperator(state, pending, machine.serialNumber))
-                    keep.insert(*op);
+                for (const QString& serial : state.machineSerialsOfClient(client.clientId))
+                    if (const std::optional<QString> op = getEffectiveOperator(state, pending, serial))
+                        keep.insert(*op);
         break;
     }
     }

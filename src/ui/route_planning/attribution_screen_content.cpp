@@ -676,14 +676,12 @@ void AttributionScreenContent::openOperatorPicker() {
                                      [&clientId](const Client& c) { return c.clientId == clientId; });
     if (client == state->clients().cend())
         return;
+    // Every operator serving the client, whether or not its column is shown.
     QSet<QString> serving;
     const QList<QColor> colors = operatorColorList(*state);
-    for (const Operator& op : state->operators()) {
-        const int row = m_table->model()->rowOfClient(clientId);
-        const int column = m_table->model()->columnOfOperatorId(op.employeeId);
-        if (row >= 0 && column >= 0 && m_table->model()->index(row, column).data(AttributionTableModel::CountRole).toInt() > 0)
+    for (const Operator& op : state->operators())
+        if (getEffectiveMachineCount(*state, m_history.current(), clientId, op.employeeId) > 0)
             serving.insert(op.employeeId);
-    }
     auto* picker = new OperatorPicker(state->operators(), colors, serving,
                                       tr("Machines of %1").arg(client->name), this);
     picker->setAttribute(Qt::WA_DeleteOnClose);
