@@ -179,6 +179,24 @@ private Q_SLOTS:
         QVERIFY(s.summary.exact);
     }
 
+    // No plan to start from: each neighbourhood still goes to one operator.
+    void plannedFromNothingStaysCompact() {
+        Week week(2);
+        for (int i = 0; i < 5; ++i)
+            week.client(QStringLiteral("w%1").arg(i), -5 + 0.3 * i, 0.2 * i)
+                .client(QStringLiteral("e%1").arg(i), 5 + 0.3 * i, 0.2 * i);
+        const SuggestionInput in = week.input();
+        const AttributionSuggestion s = suggestAttribution(in);
+        QSet<QString> west, east;
+        for (int i = 0; i < 5; ++i) {
+            west += operatorsOf(in, s, QStringLiteral("w%1").arg(i));
+            east += operatorsOf(in, s, QStringLiteral("e%1").arg(i));
+        }
+        QCOMPARE(west.size(), 1);
+        QCOMPARE(east.size(), 1);
+        QVERIFY(west != east);
+    }
+
     void newClientGoesToTheNeighbours_data() {
         QTest::addColumn<QStringList>("leftOut");
         QTest::addColumn<int>("extraWest"); // clients op1 already serves beyond the five

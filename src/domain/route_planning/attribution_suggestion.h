@@ -23,8 +23,9 @@
 //                the located clients the operator holds in the reference plan
 //                (each client on its reference operator, the clients left
 //                alone on the operator holding most of their machines). An
-//                operator holding none costs the week's radius (the mean
-//                distance of the located clients to their common centre).
+//                operator holding none is centred on the located client
+//                farthest from every other centre (one such operator after
+//                the other), so a newcomer still gets a compact round.
 //   stability    changeOfOperator for a client given another operator than
 //                its reference one: the operator that served it in the
 //                previous planned week, else the one serving it now. So a

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QSet>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -181,7 +182,7 @@ private:
     }
 
     void buildItems() {
-        // Centres of the reference plan, and the week's radius.
+        // Centres of the reference plan; the located clients.
         std::vector<std::vector<GeoPoint>> pointsOf(static_cast<size_t>(k));
         std::vector<GeoPoint> all;
         for (const ClientFacts& f : std::as_const(facts)) {
@@ -196,11 +197,26 @@ private:
         std::vector<std::optional<GeoPoint>> centres(static_cast<size_t>(k));
         for (int o = 0; o < k; ++o)
             centres[size_t(o)] = sphericalCentre(pointsOf[size_t(o)]);
-        double radius = 0;
-        if (const std::optional<GeoPoint> middle = sphericalCentre(all)) {
-            for (const GeoPoint& p : all)
-                radius += greatCircleKm(p, *middle);
-            radius /= double(all.size());
+        // An operator without clients is centred on the client farthest from
+        // every other centre, one such operator after the other, so that a
+        // newcomer (or a week planned from nothing) still gets a compact round.
+        for (const int o : working) {
+            if (centres[size_t(o)] || all.empty())
+                continue;
+            const std::optional<GeoPoint> middle = sphericalCentre(all);
+            double farthest = -1;
+            for (const GeoPoint& p : all) {
+                double nearest = std::numeric_limits<double>::infinity();
+                for (const std::optional<GeoPoint>& c : centres)
+                    if (c)
+                        nearest = std::min(nearest, greatCircleKm(p, *c));
+                if (!std::isfinite(nearest))
+                    nearest = middle ? greatCircleKm(p, *middle) : 0;
+                if (nearest > farthest) {
+                    farthest = nearest;
+                    centres[size_t(o)] = p;
+                }
+            }
         }
 
         QHash<QString, int> decidedTo;
@@ -222,7 +238,7 @@ private:
                 item.costs.assign(size_t(k), AssignmentProblem::notAllowed);
                 const GeoPoint p{*f.client->latitude, *f.client->longitude};
                 for (const int o : working) {
-                    const double km = centres[size_t(o)] ? greatCircleKm(p, *centres[size_t(o)]) : radius;
+                    const double km = greatCircleKm(p, *centres[size_t(o)]);
                     const double change =
                         f.reference >= 0 && f.reference != o ? SuggestionWeights::changeOfOperator : 0.0;
                     item.costs[size_t(o)] = SuggestionWeights::perKm * km + change;

@@ -6,6 +6,7 @@
 #include "domain/route_planning/effective_assignment.h"
 #include "domain/route_planning/operator_colors.h"
 #include "domain/route_planning/planning_errors.h"
+#include "domain/route_planning/previous_planned_week.h"
 #include "domain/route_planning/route_planning_controller.h"
 #include "domain/status/connection_error.h"
 #include "shared/l10n/app_shared_localizations.h"
@@ -24,6 +25,9 @@
 #include "ui/route_planning/operator_summary_bar.h"
 #include "ui/route_planning/planning_body.h"
 #include "ui/route_planning/planning_confirmations.h"
+#include "ui/route_planning/suggestion_options_dialog.h"
+#include "ui/route_planning/suggestion_summary_dialog.h"
+#include "ui/route_planning/visit_day_load_panel.h"
 #include "ui/route_planning/unsaved_changes_dialog.h"
 #include "ui/route_planning/week_selector.h"
 #include "ui/theme/icons.h"
@@ -85,6 +89,14 @@ QString filledButtonStyle(const QColor& background) {
 QString withShortcut(const QString& text, const QKeySequence& keys) {
     return text + QStringLiteral(" (") + keys.toString(QKeySequence::NativeText) + QLatin1Char(')');
 }
+
+QKeySequence suggestKeys() {
+    return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A);
+}
+
+QKeySequence dayLoadKeys() {
+    return QKeySequence(Qt::CTRL | Qt::Key_D);
+}
 } // namespace
 
 AttributionScreenContent::AttributionScreenContent(const PaneServices& services, QWidget* parent)
@@ -127,6 +139,10 @@ AttributionScreenContent::AttributionScreenContent(const PaneServices& services,
     auto* pickKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), this, this,
                                   &AttributionScreenContent::openOperatorPicker);
     pickKey->setContext(Qt::WidgetWithChildrenShortcut);
+    auto* suggestKey = new QShortcut(suggestKeys(), this, this, [this] { m_tasks.start(suggest()); });
+    suggestKey->setContext(Qt::WidgetWithChildrenShortcut);
+    auto* dayLoadKey = new QShortcut(dayLoadKeys(), this, this, [this] { m_dayLoadToggle->toggle(); });
+    dayLoadKey->setContext(Qt::WidgetWithChildrenShortcut);
 
     connect(m_findBar, &AttributionFindBar::searchChanged, this, [this] { applyQuery(true); });
     connect(m_findBar, &AttributionFindBar::filtersChanged, this, [this] { applyQuery(false); });
@@ -239,8 +255,11 @@ QWidget* AttributionScreenContent::buildHeader(const PaneServices& services) {
 
     QToolButton* refresh = header->addIconButton(QStringLiteral("refresh"), AppLocalizations::refresh(),
                                                  QStringLiteral("refreshButton"));
-    connect(refresh, &QToolButton::clicked, this,
-            [this] { m_controller->selectWeek(m_controller->selectedYear(), m_controller->selectedWeek()); });
+    connect(refresh, &QToolButton::clicked, this, [this] {
+        m_controller->selectWeek(m_controller->selectedYear(), m_controller->selectedWeek());
+        if (m_dayLoadToggle->isChecked())
+            m_tasks.start(loadVisitDefinitions());
+    });
     return header;
 }
 
@@ -322,6 +341,19 @@ QWidget* AttributionScreenContent::buildToolbar() {
     lock->setObjectName(QStringLiteral("readOnlyLock"));
     m_readOnlyLock = lock;
 
+    m_suggest = new QPushButton(materialIcon(QStringLiteral("auto_fix_high"), palette().buttonText().color(), 18),
+                                tr("Suggest"), bar);
+    m_suggest->setObjectName(QStringLiteral("suggestButton"));
+    m_suggest->setToolTip(withShortcut(tr("Suggest an operator for clients"), suggestKeys()));
+    connect(m_suggest, &QPushButton::clicked, this, [this] { m_tasks.start(suggest()); });
+    m_dayLoadToggle =
+        new QPushButton(materialIcon(QStringLiteral("calendar_view_week"), palette().buttonText().color(), 18),
+                        tr("Visit days"), bar);
+    m_dayLoadToggle->setObjectName(QStringLiteral("dayLoadToggle"));
+    m_dayLoadToggle->setCheckable(true);
+    m_dayLoadToggle->setToolTip(withShortcut(tr("Show the visits of each operator per weekday"), dayLoadKeys()));
+    connect(m_dayLoadToggle, &QPushButton::toggled, this, &AttributionScreenContent::setDayLoadShown);
+
     m_copy = new QPushButton(materialIcon(QStringLiteral("content_copy"), palette().buttonText().color(), 18),
                              tr("Copy W-1"), bar);
     m_copy->setObjectName(QStringLiteral("copyWeekButton"));
@@ -342,9 +374,11 @@ QWidget* AttributionScreenContent::buildToolbar() {
     layout->addWidget(m_operatorFilter);
     m_columns = new OperatorColumnsButton(bar);
     layout->addWidget(m_columns);
+    layout->addWidget(m_dayLoadToggle);
     layout->addStretch(1);
     layout->addWidget(lock);
     layout->addWidget(m_readOnly);
+    layout->addWidget(m_suggest);
     layout->addWidget(m_copy);
     layout->addWidget(m_reset);
     return bar;
@@ -429,7 +463,10 @@ QWidget* AttributionScreenContent::buildContent() {
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    m_dayLoad = new VisitDayLoadPanel(content);
+    m_dayLoad->hide();
     layout->addWidget(m_splitter, 1);
+    layout->addWidget(m_dayLoad);
     layout->addWidget(m_coordsPanel);
     layout->addWidget(workload);
     return content;
@@ -507,6 +544,9 @@ void AttributionScreenContent::redrawWriteControls() {
     m_copy->setEnabled(canWrite);
     m_reset->setVisible(shown && !selectedPast);
     m_reset->setEnabled(canWrite);
+    m_suggest->setVisible(shown && !selectedPast);
+    m_suggest->setEnabled(!m_suggesting && !m_controller->isLoading());
+    m_suggest->setText(m_suggesting ? tr("Working out a suggestion…") : tr("Suggest"));
     m_save->setVisible(!m_history.current().isEmpty() && !selectedPast);
     m_save->setEnabled(canWrite);
     m_vanStock->setVisible(m_savedOnce && !selectedPast);
@@ -551,6 +591,7 @@ void AttributionScreenContent::redrawPending() {
         unassigned == 0 ? pill(faded(MaterialColors::green(), 0.15), MaterialColors::green(shade))
                         : pill(faded(MaterialColors::red(), 0.15), MaterialColors::red(shade)));
     m_unassignedIndicator->setText(unassignedText(unassigned));
+    redrawDayLoad();
 }
 
 void AttributionScreenContent::redrawMap() {
@@ -772,6 +813,7 @@ QCoro::Task<> AttributionScreenContent::saveChanges() {
     }
     // What the user assigned while the save ran stays pending.
     m_history.keepUnsaved(sent);
+    m_lastSuggestion.clear();
     m_savedOnce = true;
     redrawPending();
     m_host->showNotice(tr("Saved successfully"), NoticeStyle::success);
@@ -843,4 +885,100 @@ void AttributionScreenContent::openVanStock() {
 QCoro::Task<> AttributionScreenContent::showVanStockDialog() {
     // Confirmed or skipped, the dialog has done what it had to.
     co_await m_tasks.guard(VanStockDialog::show(this, m_controller, m_api));
+}
+
+void AttributionScreenContent::setDayLoadShown(bool shown) {
+    if (m_dayLoadToggle->isChecked() != shown)
+        m_dayLoadToggle->setChecked(shown);
+    m_dayLoad->setVisible(shown);
+    if (shown && !m_visitDefinitionsAsked && m_api)
+        m_tasks.start(loadVisitDefinitions());
+    redrawDayLoad();
+}
+
+void AttributionScreenContent::redrawDayLoad() {
+    const std::optional<PlanningState>& state = m_controller->state();
+    if (m_dayLoad->isVisible() && state)
+        m_dayLoad->setData(*state, m_history.current(), m_visitDefinitions);
+}
+
+QCoro::Task<> AttributionScreenContent::loadVisitDefinitions() {
+    m_visitDefinitionsAsked = true;
+    m_dayLoad->setStatus(tr("Loading visit frequencies…"));
+    try {
+        m_visitDefinitions = co_await m_tasks.guard(m_api->getVisitDefinitions());
+        m_dayLoad->setStatus({});
+    } catch (const TaskCancelled&) {
+        throw;
+    } catch (...) {
+        // Counted again without frequencies, and said so; the toggle or a refresh asks again.
+        m_visitDefinitionsAsked = false;
+        m_dayLoad->setStatus(tr("Visit frequencies could not be loaded: %1").arg(failureText(std::current_exception())));
+    }
+    redrawDayLoad();
+}
+
+QCoro::Task<> AttributionScreenContent::suggest() {
+    const std::optional<PlanningState> state = m_controller->state();
+    if (m_suggesting || !state || !assignmentAllowed(*state))
+        co_return;
+    const SuggestionOptions previousOptions = m_suggestionOptions;
+    const std::optional<SuggestionOptions> options =
+        co_await m_tasks.guard(SuggestionOptionsDialog::ask(this, state->operators(), previousOptions));
+    if (!options)
+        co_return;
+    m_suggestionOptions = *options;
+    const PendingChanges atStart = m_history.current();
+    // The suggestion stands only on the snapshot and the changes it was worked out from.
+    auto stillShown = [this, &state, &atStart] {
+        const std::optional<PlanningState>& now = m_controller->state();
+        return m_controller->showsSelectedWeek() && now && now->isSameSnapshot(*state) &&
+               m_history.current() == atStart;
+    };
+    if (!stillShown()) {
+        m_host->showNotice(tr("The week or its pending changes changed meanwhile: nothing was suggested."),
+                           NoticeStyle::info);
+        co_return;
+    }
+    m_suggesting = true;
+    redrawWriteControls();
+    SuggestionInput input{*state, atStart.withoutSaved(m_lastSuggestion), {}, *options};
+    std::exception_ptr failure;
+    std::optional<AttributionSuggestion> suggestion;
+    try {
+        if (m_api) {
+            const PreviousPlan previous = co_await m_tasks.guard(
+                fetchPreviousPlannedWeek(m_api, PlanningWeek{state->year(), state->weekNumber()}));
+            input.previousWeek = previous.routes;
+        }
+        const PendingChanges base = input.pending;
+        suggestion = co_await m_tasks.guard(suggestAttributionInBackground(std::move(input)));
+        m_lastSuggestion = suggestion->pending.withoutSaved(base);
+    } catch (const TaskCancelled&) {
+        throw;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    m_suggesting = false;
+    redrawWriteControls();
+    if (failure) {
+        m_host->showNotice(AppSharedLocalizations::error() + QStringLiteral(": ") + failureText(failure),
+                           NoticeStyle::error);
+        co_return;
+    }
+    if (!stillShown()) {
+        m_lastSuggestion.clear();
+        m_host->showNotice(tr("The week or its pending changes changed meanwhile: nothing was suggested."),
+                           NoticeStyle::info);
+        co_return;
+    }
+    m_history.record(suggestion->pending);
+    redrawPending();
+    QHash<QString, QString> names;
+    for (const UnplacedClient& unplaced : suggestion->unplaced)
+        names.insert(unplaced.clientId, unplaced.clientId);
+    for (const Client& client : state->clients())
+        if (names.contains(client.clientId))
+            names.insert(client.clientId, client.name);
+    co_await m_tasks.guard(SuggestionSummaryDialog::show(this, *suggestion, names));
 }

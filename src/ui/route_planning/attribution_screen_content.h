@@ -1,5 +1,7 @@
 #pragma once
 
+#include "domain/configuration/visit_definition.h"
+#include "domain/route_planning/attribution_suggestion.h"
 #include "domain/route_planning/pending_changes_history.h"
 #include "shared/utils/task_scope.h"
 
@@ -26,6 +28,7 @@ class QSplitter;
 class QTimer;
 class QToolButton;
 class RoutePlanningController;
+class VisitDayLoadPanel;
 class WeekSelector;
 struct PaneServices;
 
@@ -49,6 +52,7 @@ public:
     OperatorColumnsButton* columnsButton() const { return m_columns; }
     ClientsWithoutCoordsPanel* unlocatedPanel() const { return m_coordsPanel; }
     QSplitter* splitter() const { return m_splitter; }
+    VisitDayLoadPanel* dayLoadPanel() const { return m_dayLoad; }
 
     // Pending changes, as the assignment dialog reports them: one entry per
     // machine, drawn at once.
@@ -59,6 +63,13 @@ public:
     void openOperatorPicker();
     void undo();
     void redo();
+    // Ctrl+Shift+A: asks the planning assistant's options, then makes its
+    // suggestion the pending changes (one undo step) and shows its summary.
+    // Nothing for a past week (which it tells), and nothing when the week
+    // or its pending changes changed while the suggestion was worked out.
+    QCoro::Task<> suggest();
+    // Ctrl+D: the panel of visits per weekday.
+    void setDayLoadShown(bool shown);
     // Opens the client's machine assignment (none for a past week, which
     // only tells so), then saves what it left pending.
     QCoro::Task<> showMachineAssignment(QString clientId, QString operatorId = {});
@@ -88,6 +99,8 @@ private:
     void redrawZones();
     void redrawShownOperators();
     QCoro::Task<> loadZoneNames();
+    QCoro::Task<> loadVisitDefinitions();
+    void redrawDayLoad();
     // Save, Van Stock, Copy W-1, Reset, the read-only badge and the
     // indicators, from what the controller lets the screen write now.
     void redrawWriteControls();
@@ -134,6 +147,17 @@ private:
     OperatorColumnsButton* m_columns = nullptr;
     QScrollArea* m_summaryScroll = nullptr;
     QToolButton* m_sortByLoad = nullptr;
+    QPushButton* m_suggest = nullptr;
+    QPushButton* m_dayLoadToggle = nullptr;
+    VisitDayLoadPanel* m_dayLoad = nullptr;
+    QList<VisitDefinition> m_visitDefinitions;
+    bool m_visitDefinitionsAsked = false;
+    bool m_suggesting = false;
+    // Offered again by the next suggestion.
+    SuggestionOptions m_suggestionOptions;
+    // The entries the last suggestion added: a new suggestion replaces those
+    // the planner left as they were.
+    PendingChanges m_lastSuggestion;
     QHash<QString, QString> m_zoneNames;
     // Clients marked on the map with Shift-drag: keys assign them all.
     QStringList m_mapSelection;
