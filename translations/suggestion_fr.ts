@@ -12,10 +12,6 @@
         <translation>Suggérer un opérateur pour des clients</translation>
     </message>
     <message>
-        <source>Visit days</source>
-        <translation>Jours de visite</translation>
-    </message>
-    <message>
         <source>Show the visits of each operator per weekday</source>
         <translation>Afficher les visites de chaque opérateur par jour de la semaine</translation>
     </message>

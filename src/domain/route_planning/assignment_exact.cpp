@@ -133,5 +133,6 @@ std::optional<ExactAssignment> solveExactly(const AssignmentProblem& problem, do
             return std::nullopt;
     result.objective = objectiveValue(problem, result.assignment);
     result.provenOptimal = Cbc_isProvenOptimal(model.get()) != 0;
+    result.lowerBound = result.provenOptimal ? result.objective : Cbc_getBestPossibleObjValue(model.get());
     return result;
 }

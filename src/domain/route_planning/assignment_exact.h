@@ -15,6 +15,8 @@ struct ExactAssignment {
     // CBC proved that no assignment costs less; otherwise the time ran out
     // and this is the best it found (never worse than the start given).
     bool provenOptimal = false;
+    // No assignment costs less than this (equal to objective when proven).
+    double lowerBound = 0;
 };
 
 // Nothing when CBC found no assignment at all in the time (or the problem

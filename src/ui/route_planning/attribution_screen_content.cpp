@@ -341,18 +341,14 @@ QWidget* AttributionScreenContent::buildToolbar() {
     lock->setObjectName(QStringLiteral("readOnlyLock"));
     m_readOnlyLock = lock;
 
-    m_suggest = new QPushButton(materialIcon(QStringLiteral("auto_fix_high"), palette().buttonText().color(), 18),
-                                tr("Suggest"), bar);
+    // A compact tool button: in French the toolbar has hardly any width left at 1280 × 800.
+    m_suggest = new QToolButton(bar);
     m_suggest->setObjectName(QStringLiteral("suggestButton"));
+    m_suggest->setIcon(materialIcon(QStringLiteral("auto_fix_high"), palette().buttonText().color(), 18));
+    m_suggest->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_suggest->setText(tr("Suggest"));
     m_suggest->setToolTip(withShortcut(tr("Suggest an operator for clients"), suggestKeys()));
-    connect(m_suggest, &QPushButton::clicked, this, [this] { m_tasks.start(suggest()); });
-    m_dayLoadToggle =
-        new QPushButton(materialIcon(QStringLiteral("calendar_view_week"), palette().buttonText().color(), 18),
-                        tr("Visit days"), bar);
-    m_dayLoadToggle->setObjectName(QStringLiteral("dayLoadToggle"));
-    m_dayLoadToggle->setCheckable(true);
-    m_dayLoadToggle->setToolTip(withShortcut(tr("Show the visits of each operator per weekday"), dayLoadKeys()));
-    connect(m_dayLoadToggle, &QPushButton::toggled, this, &AttributionScreenContent::setDayLoadShown);
+    connect(m_suggest, &QToolButton::clicked, this, [this] { m_tasks.start(suggest()); });
 
     m_copy = new QPushButton(materialIcon(QStringLiteral("content_copy"), palette().buttonText().color(), 18),
                              tr("Copy W-1"), bar);
@@ -374,11 +370,10 @@ QWidget* AttributionScreenContent::buildToolbar() {
     layout->addWidget(m_operatorFilter);
     m_columns = new OperatorColumnsButton(bar);
     layout->addWidget(m_columns);
-    layout->addWidget(m_dayLoadToggle);
+    layout->addWidget(m_suggest);
     layout->addStretch(1);
     layout->addWidget(lock);
     layout->addWidget(m_readOnly);
-    layout->addWidget(m_suggest);
     layout->addWidget(m_copy);
     layout->addWidget(m_reset);
     return bar;
@@ -452,6 +447,16 @@ QWidget* AttributionScreenContent::buildContent() {
     m_sortByLoad->setToolTip(tr("Sort the operators by load"));
     m_sortByLoad->setAccessibleName(m_sortByLoad->toolTip());
     connect(m_sortByLoad, &QToolButton::toggled, m_summaryBar, &OperatorSummaryBar::setSortedByLoad);
+    // Beside the workload it details, at the end of the row.
+    m_dayLoadToggle = new QToolButton(content);
+    m_dayLoadToggle->setIcon(materialIcon(QStringLiteral("calendar_view_week"), Theme::onSurface(), 18));
+    m_dayLoadToggle->setIconSize(QSize(18, 18));
+    m_dayLoadToggle->setObjectName(QStringLiteral("dayLoadToggle"));
+    m_dayLoadToggle->setCheckable(true);
+    m_dayLoadToggle->setAutoRaise(true);
+    m_dayLoadToggle->setToolTip(withShortcut(tr("Show the visits of each operator per weekday"), dayLoadKeys()));
+    m_dayLoadToggle->setAccessibleName(tr("Show the visits of each operator per weekday"));
+    connect(m_dayLoadToggle, &QToolButton::toggled, this, &AttributionScreenContent::setDayLoadShown);
     auto* workload = new QWidget(content);
     workload->setObjectName(QStringLiteral("workloadRow"));
     auto* workloadLayout = new QHBoxLayout(workload);
@@ -459,6 +464,7 @@ QWidget* AttributionScreenContent::buildContent() {
     workloadLayout->setSpacing(0);
     workloadLayout->addWidget(m_summaryScroll, 1);
     workloadLayout->addWidget(m_sortByLoad);
+    workloadLayout->addWidget(m_dayLoadToggle);
 
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -147,8 +147,8 @@ private:
     OperatorColumnsButton* m_columns = nullptr;
     QScrollArea* m_summaryScroll = nullptr;
     QToolButton* m_sortByLoad = nullptr;
-    QPushButton* m_suggest = nullptr;
-    QPushButton* m_dayLoadToggle = nullptr;
+    QToolButton* m_suggest = nullptr;
+    QToolButton* m_dayLoadToggle = nullptr;
     VisitDayLoadPanel* m_dayLoad = nullptr;
     QList<VisitDefinition> m_visitDefinitions;
     bool m_visitDefinitionsAsked = false;

@@ -10,8 +10,25 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+
+namespace {
+// The theme's style sheet styles table items, which hides the model's
+// background colour: the heavy days' tint is painted here first.
+class TintedCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QVariant tint = index.data(Qt::BackgroundRole);
+        if (tint.canConvert<QColor>())
+            painter->fillRect(option.rect, tint.value<QColor>());
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+};
+} // namespace
 
 VisitDayLoadPanel::VisitDayLoadPanel(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("visitDayLoadPanel"));
@@ -50,6 +67,7 @@ VisitDayLoadPanel::VisitDayLoadPanel(QWidget* parent) : QFrame(parent) {
     m_table->setObjectName(QStringLiteral("visitDayLoadTable"));
     m_table->setAccessibleName(tr("Visits per weekday"));
     m_table->setModel(m_model);
+    m_table->setItemDelegate(new TintedCellDelegate(m_table));
     m_table->verticalHeader()->hide();
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -61,6 +79,8 @@ VisitDayLoadPanel::VisitDayLoadPanel(QWidget* parent) : QFrame(parent) {
     m_uncountedTitle->setWordWrap(true);
     m_uncounted = new QListWidget(this);
     m_uncounted->setObjectName(QStringLiteral("visitDayLoadUncounted"));
+    m_uncounted->setWordWrap(true);
+    m_uncounted->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* side = new QVBoxLayout;
     side->setSpacing(4);
     side->addWidget(m_uncountedTitle);
@@ -68,8 +88,8 @@ VisitDayLoadPanel::VisitDayLoadPanel(QWidget* parent) : QFrame(parent) {
 
     auto* body = new QHBoxLayout;
     body->setSpacing(12);
-    body->addWidget(m_table, 3);
-    body->addLayout(side, 1);
+    body->addWidget(m_table, 5);
+    body->addLayout(side, 2);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 8, 12, 8);
