@@ -35,7 +35,6 @@
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QLabel>
-#include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -285,10 +284,6 @@ void TestPlanningAssistant::picturesInBothLanguages() {
             },
             20000));
         QTest::qWait(50);
-        for (const char* name : {"attributionToolbar", "findRow", "visitDayLoadPanel", "attributionContent", "workloadRow", "attributionScreen"})
-            if (auto* w = screen->findChild<QWidget*>(QString::fromLatin1(name)))
-                qInfo("DEBUG %s min %d hint %d", name, w->minimumSizeHint().width(), w->sizeHint().width());
-        qInfo("DEBUG screen %d header %d", screen->width(), screen->layout()->itemAt(0)->widget()->minimumSizeHint().width());
         QVERIFY(screen->grab().save(screenshotPath(QStringLiteral("suggestion-day-load-") + language)));
         QVERIFY(panel->grab().save(screenshotPath(QStringLiteral("suggestion-day-load-panel-") + language)));
         // The panel follows the pending changes at once: undone, the operator

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <random>
 
 namespace {
 
@@ -10,6 +11,11 @@ namespace {
 constexpr int kSwapCandidates = 8;
 // Rounds of moves and swaps; each one that changes nothing ends the search early.
 constexpr int kMaxRounds = 40;
+// Kicks out of a local optimum: this many at most, while the moves and swaps
+// looked at stay under kWorkBudget. Counted, never timed, so that the same
+// problem always gets the same answer.
+constexpr int kMaxKicks = 300;
+constexpr long long kWorkBudget = 40'000'000;
 
 class Search {
 public:
@@ -30,13 +36,35 @@ public:
     Assignment run() {
         greedy();
         repair();
-        for (int round = 0; round < kMaxRounds; ++round) {
-            const bool moved = moves();
-            const bool swapped = swaps();
-            if (!moved && !swapped)
-                break;
+        descend();
+        // Iterated local search: shake a few items onto other cheap
+        // operators, descend again, keep the result only when it is better.
+        Assignment best = assign;
+        double bestValue = objectiveValue(p, assign);
+        std::mt19937 rng(20270101u);
+        const int shaken = std::max(2, n / 40);
+        for (int kick = 0; kick < kMaxKicks && work < kWorkBudget && n > 1; ++kick) {
+            for (int s = 0; s < shaken; ++s) {
+                const int i = int(rng() % unsigned(n));
+                const std::vector<int>& pref = preferences[size_t(i)];
+                const int choices = std::min(int(pref.size()), 4);
+                if (choices < 2)
+                    continue;
+                const int to = pref[size_t(rng() % unsigned(choices))];
+                if (to != assign[size_t(i)])
+                    place(i, to);
+            }
+            repair();
+            descend();
+            const double value = objectiveValue(p, assign);
+            if (value < bestValue - epsilon) {
+                best = assign;
+                bestValue = value;
+            } else {
+                restore(best);
+            }
         }
-        return assign;
+        return best;
     }
 
 private:
@@ -66,9 +94,30 @@ private:
                excess(to, load[size_t(to)] + m) - excess(to, load[size_t(to)]);
     }
 
-    double moveGain(int item, int to) const {
+    double moveGain(int item, int to) {
+        ++work;
         const int from = assign[size_t(item)];
         return cost(item, to) - cost(item, from) + p.balanceWeight * excessChange(from, to, machines(item));
+    }
+
+    void descend() {
+        for (int round = 0; round < kMaxRounds && work < kWorkBudget; ++round) {
+            const bool moved = moves();
+            const bool swapped = swaps();
+            if (!moved && !swapped)
+                break;
+        }
+    }
+
+    void restore(const Assignment& to) {
+        for (int o = 0; o < k; ++o) {
+            load[size_t(o)] = p.operators[size_t(o)].fixedMachines;
+            members[size_t(o)].clear();
+        }
+        for (int i = 0; i < n; ++i) {
+            assign[size_t(i)] = -1;
+            place(i, to[size_t(i)]);
+        }
     }
 
     void greedy() {
@@ -194,6 +243,7 @@ private:
                 if (b == a)
                     continue;
                 const double leave = cost(i, b) - cost(i, a);
+                work += static_cast<long long>(members[size_t(b)].size());
                 for (const int j : members[size_t(b)]) {
                     const double back = cost(j, a);
                     if (!std::isfinite(back))
@@ -229,6 +279,8 @@ private:
     std::vector<int> position;
     std::vector<std::vector<int>> preferences;
     double epsilon = 1e-9;
+    // Gains looked at so far.
+    long long work = 0;
 };
 
 } // namespace
