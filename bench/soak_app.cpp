@@ -194,7 +194,10 @@ void plan(QWidget& window, const QString& apiUrl, const QString& apiKey) {
         click(window, QLatin1String(name));
         settle(1500);
     }
-    click(window, QStringLiteral("viewAttributionButton"));
+    // A planned week offers "View attribution", a week still to plan "Attribution".
+    click(window, find<QAbstractButton>(window, QStringLiteral("viewAttributionButton"))
+                      ? QStringLiteral("viewAttributionButton")
+                      : QStringLiteral("attributionButton"));
     settle(2500);
     for (const char* mode : {"viewMap", "viewSplit", "viewTable"}) {
         click(window, QLatin1String(mode));
@@ -203,11 +206,15 @@ void plan(QWidget& window, const QString& apiUrl, const QString& apiKey) {
     auto* table = window.findChild<AttributionTable*>();
     if (table && table->isVisible() && table->view()->model() && table->view()->model()->rowCount() > 0) {
         QAbstractItemView* view = table->view();
+        // The first client with machines to send (a binned one shows none).
+        int row = 0;
+        while (row + 1 < view->model()->rowCount() && view->model()->index(row, 1).data().toInt() <= 0)
+            ++row;
         int saves = 0;
         for (const Qt::Key key : {Qt::Key_1, Qt::Key_0}) {
             const QByteArray before = serverRoutes(apiUrl, apiKey);
             view->setFocus();
-            view->setCurrentIndex(view->model()->index(0, 2));
+            view->setCurrentIndex(view->model()->index(row, 2));
             QTest::keyClick(view, key);
             settle(200);
             // The machines may already be where the key sends them: nothing to save.
@@ -226,7 +233,10 @@ void plan(QWidget& window, const QString& apiUrl, const QString& apiKey) {
         if (saves == 0)
             missed(QStringLiteral("neither key made a change to save"));
     } else {
-        missed(QStringLiteral("the attribution table has no rows"));
+        missed(QStringLiteral("the attribution table has no rows (%1)")
+                   .arg(!table                ? QStringLiteral("no table")
+                        : !table->isVisible() ? QStringLiteral("not shown")
+                                              : QStringLiteral("empty")));
     }
     click(window, QStringLiteral("backButton"));
     settle(800);
