@@ -19,10 +19,30 @@
 // scripts/bench then fails naming it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <map>
 #include <ostream>
 #include <string>
 #include <vector>
+
+// Times gathered one by one, for the percentile a ratio reports beside the mean.
+class Percentile {
+public:
+    void add(std::chrono::steady_clock::duration elapsed) {
+        m_seconds.push_back(std::chrono::duration<double>(elapsed).count());
+    }
+    // The `fraction` percentile in seconds (0.95 for p95); 0 with no time.
+    double seconds(double fraction) {
+        if (m_seconds.empty())
+            return 0.0;
+        std::sort(m_seconds.begin(), m_seconds.end());
+        return m_seconds[std::size_t(fraction * double(m_seconds.size() - 1))];
+    }
+
+private:
+    std::vector<double> m_seconds;
+};
 
 // The floor of a work that must fit in one frame: 16.7 ms.
 inline constexpr const char* kFrame = "frame";

@@ -487,6 +487,29 @@ private Q_SLOTS:
         QVERIFY(shifted > after.width() * after.height() / 50);
     }
 
+    // Hidden by its screen (the table view), the map keeps what it is given
+    // and shows the latest of it once shown again.
+    void aHiddenMapShowsItsLatestDataWhenShown() {
+        QWidget screen;
+        auto* layout = new QVBoxLayout(&screen);
+        auto* view = new ClientMap(&screen);
+        layout->addWidget(view);
+        screen.resize(700, 500);
+        view->hide();
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        const PlanningState week = demoWeek();
+        view->setData(week, {}, QStringLiteral("client-moka"), {});
+        view->setData(week, {}, QStringLiteral("client-caudan"), {});
+        view->show();
+        const QList<MapMarker>& markers = view->map()->markers();
+        QCOMPARE(markers.size(), week.clientsWithCoords().size());
+        const auto selected = std::find_if(markers.cbegin(), markers.cend(),
+                                           [](const MapMarker& marker) { return marker.selected; });
+        QVERIFY(selected != markers.cend());
+        QCOMPARE(selected->id, QStringLiteral("client-caudan"));
+    }
+
     void zoomButtonsStepAroundTheCentre() {
         ClientMap view;
         view.resize(600, 400);
