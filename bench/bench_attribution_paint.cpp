@@ -1,14 +1,20 @@
-// The attribution screen at the size of a large company: 2,000 clients, 40
-// operators, three machines a client, every week planned. Two measures:
+// The attribution screen at the size of a large company. Two measures:
 //  - one assignment (a pending change) until the table and the indicators
 //    have repainted, against the 16.7 ms of one frame at 60 Hz;
 //  - switching week, from the step to the first paint of the table, against
-//    the bare decoding of the four replies the load receives.
-// The screen is the application's own, on an offscreen display, fed by a
-// loopback server that answers with prepared replies.
+//    the bare decoding of the four replies the load receives, by the same
+//    decoders the application uses.
+// The screen is the application's own, on an offscreen display. Under
+// scripts/bench it reads the reference server's large data set (10,000
+// clients, 30,000 machines, 40 operators; the current week and the next,
+// both planned); run on its own, a loopback server answers with prepared
+// replies (2,000 clients, 40 operators, three machines a client), and the
+// labels say "synthetic".
 #include "domain/api/api_service.h"
 #include "domain/app/environment.h"
 #include "domain/clients/client.h"
+#include "domain/json/list_decoding.h"
+#include "shared/utils/iso_week.h"
 #include "domain/machines/machine.h"
 #include "domain/operators/operator.h"
 #include "domain/route_planning/route_planning_controller.h"
@@ -18,6 +24,7 @@
 #include "ui/navigation/pane_services.h"
 #include "ui/route_planning/attribution_screen_content.h"
 #include "ui/route_planning/attribution_table.h"
+#include "ui/route_planning/attribution_table_model.h"
 
 #include <QApplication>
 #include <QCoroTask>
@@ -32,6 +39,7 @@
 #include "bench_support.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <map>
 #include <memory>
 
@@ -120,6 +128,35 @@ QByteArray replyBody(const QByteArray& path) {
     return "[]";
 }
 
+const LargeDataServer& largeData() {
+    static const LargeDataServer server = LargeDataServer::fromEnvironment();
+    return server;
+}
+
+// The two weeks switched between: on the large data set the current week and
+// the next, the planned ones that stay editable.
+IsoWeek weekA() {
+    return largeData().present() ? IsoWeek::current() : IsoWeek{kYear, kWeekA};
+}
+IsoWeek weekB() {
+    return largeData().present() ? IsoWeek::current().addWeeks(1) : IsoWeek{kYear, kWeekB};
+}
+
+// The bodies a load of `week` receives, as they came.
+struct WeekBodies {
+    QByteArray operators, clients, machines, routes;
+};
+
+WeekBodies bodiesOf(const IsoWeek& week) {
+    const QString routes = QStringLiteral("/admin/routes/by-week/%1/%2").arg(week.year).arg(week.weekNumber);
+    if (!largeData().present())
+        return {replies().operators, replies().clients, replies().machines,
+                replies().routesByWeek.value(week.weekNumber, "[]")};
+    const LargeDataServer& server = largeData();
+    return {server.get(QStringLiteral("/admin/operators")), server.get(QStringLiteral("/admin/clients")),
+            server.get(QStringLiteral("/admin/machines")), server.get(routes)};
+}
+
 class QuietHost : public PaneHost {
 public:
     void navigateTo(int, const QVariant&) override {}
@@ -149,12 +186,14 @@ struct Fixture {
     }
 
     Fixture() {
-        api = std::make_unique<ApiService>(
-            benchKeyStore());
-        QCoro::waitFor(api->init(Environment({{QStringLiteral("TAVO_PLIN_API_URL"), server.baseUrl()}})));
+        api = std::make_unique<ApiService>(benchKeyStore());
+        const QString url = largeData().present() ? largeData().apiUrl : server.baseUrl();
+        QCoro::waitFor(api->init(Environment({{QStringLiteral("TAVO_PLIN_API_URL"), url}})));
+        if (largeData().present())
+            QCoro::waitFor(api->setApiKey(largeData().key));
         controller = std::make_unique<RoutePlanningController>(api.get());
         controller->setViewMode(ViewMode::table);
-        controller->selectWeek(kYear, kWeekA);
+        controller->selectWeek(weekA().year, weekA().weekNumber);
         if (!waitIdle())
             return;
         PaneServices services;
@@ -170,7 +209,7 @@ struct Fixture {
         screen->show();
         gridPaints = new PaintCounter(screen->table()->view()->viewport());
         QCoreApplication::processEvents();
-        ready = screen->table()->view()->model()->rowCount() == kClients;
+        ready = screen->table()->view()->model()->rowCount() > 0 && controller->canWrite();
     }
 };
 
@@ -186,14 +225,29 @@ void BM_AssignOne_Repaint(benchmark::State& state) {
         state.SkipWithError("the screen never loaded");
         return;
     }
+    // A machine of each client of the first screenful, so the change is on screen.
+    const auto* model = f.screen->table()->model();
+    QStringList serials;
+    for (int row = 0; row < model->rowCount() && serials.size() < 10; ++row) {
+        const QList<QString> machines = f.controller->state()->machineSerialsOfClient(model->clientIdAt(row));
+        if (!machines.isEmpty())
+            serials.append(machines.first());
+    }
+    const QList<Operator>& operators = f.controller->state()->operators();
+    if (serials.isEmpty() || operators.isEmpty()) {
+        state.SkipWithError("no machine or operator on screen");
+        return;
+    }
     int i = 0;
+    Percentile p95;
     for (auto _ : state) {
-        // Clients of the first screenful, so the change is on screen.
-        const QString serial = QStringLiteral("SN-%1-0").arg(i % 10);
-        f.screen->assignMachines({serial}, QStringLiteral("op-%1").arg(i % kOperators));
+        const auto start = std::chrono::steady_clock::now();
+        f.screen->assignMachines({serials.at(i % serials.size())}, operators.at(i % operators.size()).employeeId);
         f.screen->repaint();
+        p95.add(std::chrono::steady_clock::now() - start);
         ++i;
     }
+    state.counters["p95"] = p95.seconds(0.95);
 }
 
 // From the step to the week until the table has painted that week.
@@ -204,50 +258,60 @@ void BM_SwitchWeek_FirstPaint(benchmark::State& state) {
         return;
     }
     bool toB = true;
+    Percentile p95;
     for (auto _ : state) {
-        const int week = toB ? kWeekB : kWeekA;
+        const IsoWeek week = toB ? weekB() : weekA();
         toB = !toB;
-        f.controller->selectWeek(kYear, week);
+        const auto start = std::chrono::steady_clock::now();
+        f.controller->selectWeek(week.year, week.weekNumber);
         QElapsedTimer timer;
         timer.start();
         bool loaded = false;
+        bool painted = false;
         int paintsAtLoad = 0;
         while (timer.elapsed() < 20000) {
             if (!loaded && !f.controller->isLoading() && f.controller->state() &&
-                f.controller->state()->weekNumber() == week) {
+                f.controller->state()->weekNumber() == week.weekNumber) {
                 loaded = true;
                 paintsAtLoad = f.gridPaints->paints;
             }
-            if (loaded && f.gridPaints->paints > paintsAtLoad)
+            if (loaded && f.gridPaints->paints > paintsAtLoad) {
+                painted = true;
                 break;
+            }
             QCoreApplication::processEvents(QEventLoop::AllEvents);
         }
-        if (!loaded) {
-            state.SkipWithError("the week never arrived");
+        if (!painted) {
+            state.SkipWithError(loaded ? "the week arrived but was never painted" : "the week never arrived");
             break;
         }
+        p95.add(std::chrono::steady_clock::now() - start);
     }
+    state.counters["p95"] = p95.seconds(0.95);
 }
 
-// The decoding of the same four replies into records, alone.
+// The decoding of the same four replies into records, alone, by the
+// decoders the application's load uses.
 void BM_ParseWeekReplies(benchmark::State& state) {
-    const Replies& r = replies();
+    const WeekBodies a = bodiesOf(weekA());
+    const WeekBodies b = bodiesOf(weekB());
+    if (a.clients.isEmpty() || b.routes.isEmpty()) {
+        state.SkipWithError("the replies could not be read");
+        return;
+    }
     bool toB = true;
     for (auto _ : state) {
-        const int week = toB ? kWeekB : kWeekA;
+        const WeekBodies& bodies = toB ? b : a;
         toB = !toB;
-        QList<Operator> operators;
-        for (const QJsonValue& v : QJsonDocument::fromJson(r.operators).array())
-            operators.append(Operator::fromJson(v.toObject()));
-        QList<Client> clients;
-        for (const QJsonValue& v : QJsonDocument::fromJson(r.clients).array())
-            clients.append(Client::fromJson(v.toObject()));
-        QList<Machine> machines;
-        for (const QJsonValue& v : QJsonDocument::fromJson(r.machines).array())
-            machines.append(Machine::fromJson(v.toObject()));
-        QList<RouteModel> routes;
-        for (const QJsonValue& v : QJsonDocument::fromJson(r.routesByWeek.value(week)).array())
-            routes.append(RouteModel::fromJson(v.toObject()));
+        const QList<Operator> operators =
+            ApiService::decodeList<Operator>(QJsonValue(QJsonDocument::fromJson(bodies.operators).array()));
+        const QList<Client> clients = json::decodeClientList(bodies.clients);
+        const QList<Machine> machines = json::decodeMachineList(bodies.machines);
+        const QList<RouteModel> routes =
+            ApiService::decodeList<RouteModel>(QJsonValue(QJsonDocument::fromJson(bodies.routes).array()));
+        benchmark::DoNotOptimize(operators);
+        benchmark::DoNotOptimize(clients);
+        benchmark::DoNotOptimize(machines);
         benchmark::DoNotOptimize(routes);
     }
 }
@@ -266,11 +330,12 @@ int main(int argc, char** argv) {
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
     quietOffscreenWarnings();
     benchmark::Initialize(&argc, argv);
+    const std::string data = largeData().present() ? "large data set" : "synthetic, 2,000 clients";
     RatioReporter reporter({
-        {"Attribution: one assignment to repaint of table, indicators and bar / one frame", "BM_AssignOne_Repaint",
-         kFrame},
-        {"Attribution: week switch to first paint / bare parse of its replies", "BM_SwitchWeek_FirstPaint",
-         "BM_ParseWeekReplies"},
+        {"Attribution (" + data + ", table view): one assignment to repaint of table, indicators and bar / one frame",
+         "BM_AssignOne_Repaint", kFrame, "BM_AssignOne_Repaint:p95"},
+        {"Attribution (" + data + ", table view): week switch to first paint / bare parse of its replies",
+         "BM_SwitchWeek_FirstPaint", "BM_ParseWeekReplies", "BM_SwitchWeek_FirstPaint:p95"},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

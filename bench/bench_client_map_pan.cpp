@@ -1,8 +1,9 @@
-// The client map with 2,000 clients, as a busy week of the large data set
-// shows them: one pan step redrawn (tiles, group circles, every marker), and
-// one redraw after new data (a save, a filter change), beside the 16.7 ms a
-// frame lasts at 60 Hz. The map is the application's own widget on an
-// offscreen display; its tiles come from a loopback server.
+// The client map with 2,000 clients of a synthetic busy week: the steps of a
+// long drag (mean, 99th percentile and worst, the strips a drag uncovers
+// included), and the redraw after new data (a reload after a save, another
+// client selected), beside the 16.7 ms a frame lasts at 60 Hz. The map is the
+// application's own widget on an offscreen display; its tiles come from a
+// loopback server.
 #include "domain/route_planning/client_map_layout.h"
 #include "ui/map/slippy_map.h"
 #include "ui/map/tile_loader.h"
@@ -23,6 +24,7 @@
 #include "bench_support.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <map>
 #include <memory>
 
@@ -112,8 +114,12 @@ Fixture& fixture() {
     return instance;
 }
 
-// Drag steps of `stepFor(i)` pixels, each painted at once; the camera is put back after.
-template <typename Step> void dragSteps(benchmark::State& state, Step stepFor) {
+// A long drag one way, 8 px a step, each step painted at once and timed:
+// most steps only shift the picture drawn beyond the view, one in every few
+// dozen draws the strip it uncovers. Back and forth over 2,400 px, so the
+// drag stays over the same tiles; the camera is put back after. The counters
+// hold the mean, the 99th percentile and the worst step, in seconds.
+void BM_LongDrag_2000Markers(benchmark::State& state) {
     Fixture& f = fixture();
     if (!f.ready) {
         state.SkipWithError("the map never got its tiles or markers");
@@ -121,48 +127,60 @@ template <typename Step> void dragSteps(benchmark::State& state, Step stepFor) {
     }
     SlippyMap* map = f.view->map();
     const MapCamera start = map->camera();
+    Percentile steps;
+    double total = 0.0;
     int i = 0;
     for (auto _ : state) {
-        map->setCamera(WebMercator::panBy(map->camera(), map->size(), stepFor(i++)));
+        const auto begin = std::chrono::steady_clock::now();
+        map->setCamera(
+            WebMercator::panBy(map->camera(), map->size(), {(i++ / 300) % 2 == 0 ? 8.0 : -8.0, 0.0}));
         map->repaint();
+        const auto elapsed = std::chrono::steady_clock::now() - begin;
+        steps.add(elapsed);
+        total += std::chrono::duration<double>(elapsed).count();
     }
     map->setCamera(start);
+    state.counters["mean"] = i > 0 ? total / i : 0.0;
+    state.counters["p99"] = steps.seconds(0.99);
+    state.counters["max"] = steps.seconds(1.0);
 }
 
-// One step of a drag, to and fro.
-void BM_PanRedraw_2000Markers(benchmark::State& state) {
-    dragSteps(state, [](int i) {
-        const double step = i % 2 == 0 ? -3.0 : 3.0;
-        return QPointF(step, step / 2);
-    });
-}
-
-// A long drag one way, 8 px a step: most steps only shift the picture drawn
-// beyond the view, and one in every few dozen draws the strip it uncovers.
-// Back and forth over 2,400 px, so the drag stays over the same tiles.
-void BM_LongDrag_2000Markers(benchmark::State& state) {
-    dragSteps(state, [](int i) { return QPointF((i / 300) % 2 == 0 ? 8.0 : -8.0, 0.0); });
-}
-
-// New data (a save): the layout rebuilt and painted, the camera untouched.
-void BM_DataRedraw_2000Markers(benchmark::State& state) {
+// New data, laid out and painted, the camera untouched: the week reloaded
+// after a save (records of their own, equal to those shown), or another
+// client selected. The counter "p95" holds the 95th percentile, in seconds.
+void dataRedraw(benchmark::State& state, bool reload) {
     Fixture& f = fixture();
     if (!f.ready) {
         state.SkipWithError("the map never got its tiles or markers");
         return;
     }
+    const PlanningState reloaded = busyWeek();
+    Percentile p95;
     bool toggle = false;
     for (auto _ : state) {
         toggle = !toggle;
-        f.view->setData(f.week, {}, toggle ? QStringLiteral("client-8") : QStringLiteral("client-5"), {});
+        const auto begin = std::chrono::steady_clock::now();
+        if (reload)
+            f.view->setData(toggle ? reloaded : f.week, {}, QStringLiteral("client-5"), {});
+        else
+            f.view->setData(f.week, {}, toggle ? QStringLiteral("client-8") : QStringLiteral("client-5"), {});
         f.view->map()->repaint();
+        p95.add(std::chrono::steady_clock::now() - begin);
     }
+    state.counters["p95"] = p95.seconds(0.95);
 }
 
-BENCHMARK(BM_PanRedraw_2000Markers)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LongDrag_2000Markers)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DataRedraw_2000Markers)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_Reload_2000Markers(benchmark::State& state) {
+    dataRedraw(state, true);
+}
 
+void BM_NewSelection_2000Markers(benchmark::State& state) {
+    dataRedraw(state, false);
+}
+
+BENCHMARK(BM_LongDrag_2000Markers)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1200);
+BENCHMARK(BM_Reload_2000Markers)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NewSelection_2000Markers)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -176,9 +194,16 @@ int main(int argc, char** argv) {
     quietOffscreenWarnings();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter({
-        {"Client map: pan redraw with 2,000 markers / one frame", "BM_PanRedraw_2000Markers", kFrame},
-        {"Client map: long drag step with 2,000 markers / one frame", "BM_LongDrag_2000Markers", kFrame},
-        {"Client map: data redraw with 2,000 markers / one frame", "BM_DataRedraw_2000Markers", kFrame},
+        {"Client map, 2,000 markers (synthetic week): long drag step, mean / one frame",
+         "BM_LongDrag_2000Markers:mean", kFrame},
+        {"Client map, 2,000 markers (synthetic week): long drag step, 99th percentile / one frame",
+         "BM_LongDrag_2000Markers:p99", kFrame},
+        {"Client map, 2,000 markers (synthetic week): long drag step, worst / one frame",
+         "BM_LongDrag_2000Markers:max", kFrame},
+        {"Client map, 2,000 markers (synthetic week): week reloaded after a save / one frame",
+         "BM_Reload_2000Markers", kFrame, "BM_Reload_2000Markers:p95"},
+        {"Client map, 2,000 markers (synthetic week): another client selected / one frame",
+         "BM_NewSelection_2000Markers", kFrame, "BM_NewSelection_2000Markers:p95"},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -27,6 +27,7 @@
 #include <chrono>
 #include <ctime>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -150,14 +151,16 @@ double wallSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-enum class Figure { p95, worst };
+enum class Figure { mean, worst };
 enum class Clock { wall, thread };
 
-// Each iteration times `frames` frames one by one and reports their 95th
-// percentile, or the worst of them, as its time.
+// Each iteration times `frames` frames one by one; the iteration's time is
+// their mean, or the worst of them, and the counters "mean" and "p95" (in
+// seconds) hold the mean and the 95th percentile of every frame timed.
 template <typename Frame>
 void timeFrames(benchmark::State& state, int frames, Figure figure, Clock clock, Frame frame) {
     const auto now = clock == Clock::thread ? threadSeconds : wallSeconds;
+    std::vector<double> all;
     for (auto _ : state) {
         std::vector<double> seconds;
         seconds.reserve(frames);
@@ -166,11 +169,16 @@ void timeFrames(benchmark::State& state, int frames, Figure figure, Clock clock,
             frame(i);
             seconds.push_back(now() - start);
         }
-        std::sort(seconds.begin(), seconds.end());
-        state.SetIterationTime(figure == Figure::worst
-                                   ? seconds.back()
-                                   : seconds[std::size_t(0.95 * double(seconds.size() - 1))]);
+        all.insert(all.end(), seconds.begin(), seconds.end());
+        state.SetIterationTime(figure == Figure::worst ? *std::max_element(seconds.begin(), seconds.end())
+                                                       : std::accumulate(seconds.begin(), seconds.end(), 0.0) /
+                                                             double(seconds.size()));
     }
+    if (all.empty())
+        return;
+    std::sort(all.begin(), all.end());
+    state.counters["mean"] = std::accumulate(all.begin(), all.end(), 0.0) / double(all.size());
+    state.counters["p95"] = all[std::size_t(0.95 * double(all.size() - 1))];
 }
 
 // What changed before a redraw: an assignment (a pending change recolours a
@@ -189,9 +197,10 @@ void dataRedraw(benchmark::State& state, bool close, Change change, Clock clock)
     f.showZoom(close);
     PendingChanges moved;
     moved.set(QStringLiteral("SN-1-0"), QStringLiteral("op-39"));
-    // The controller builds a snapshot; the map only gets it.
-    const PlanningState saved = f.week.copyWith(f.week.routes());
-    timeFrames(state, 40, Figure::p95, clock, [&](int i) {
+    // The week as a reload after a save gives it: records of their own, equal
+    // to those shown. The controller builds it; the map only gets it.
+    const PlanningState saved = largeWeek();
+    timeFrames(state, 40, Figure::mean, clock, [&](int i) {
         switch (change) {
         case Change::assignment:
             f.view->setData(f.week, i % 2 ? moved : PendingChanges(), QStringLiteral("client-7"), {});
@@ -237,7 +246,9 @@ int main(int argc, char** argv) {
     quietOffscreenWarnings();
     benchmark::Initialize(&argc, argv);
 
-    // Every figure twice: on the wall clock and in the drawing thread's processor time.
+    // Every figure twice: on the wall clock and in the drawing thread's
+    // processor time; the mean of the frames, and their 95th percentile
+    // beside it (the worst one for the "worst" figures).
     std::vector<BenchRatio> ratios;
     const auto add = [&ratios](const std::string& name, const std::string& label, auto run) {
         for (const Clock clock : {Clock::wall, Clock::thread}) {
@@ -247,30 +258,31 @@ int main(int argc, char** argv) {
                 ->Unit(benchmark::kMillisecond)
                 ->UseManualTime()
                 ->Iterations(3);
+            const bool worst = label.find("worst") != std::string::npos;
             ratios.push_back({"Client map, 10,000 clients (synthetic week): " + label +
                                   (clock == Clock::thread ? " (thread time)" : " (wall clock)") +
                                   " / one frame",
-                              full, kFrame});
+                              worst ? full : full + ":mean", kFrame, worst ? std::string() : full + ":p95"});
         }
     };
-    add("BM_Assignment_Fitted_P95", "an assignment at the fitted zoom, p95",
+    add("BM_Assignment_Fitted", "an assignment at the fitted zoom",
         [](benchmark::State& s, Clock c) { dataRedraw(s, false, Change::assignment, c); });
-    add("BM_Assignment_NoClusters_P95", "an assignment without clusters, p95",
+    add("BM_Assignment_NoClusters", "an assignment without clusters",
         [](benchmark::State& s, Clock c) { dataRedraw(s, true, Change::assignment, c); });
-    add("BM_NewSelection_Fitted_P95", "another client selected, fitted zoom, p95",
+    add("BM_NewSelection_Fitted", "another client selected, fitted zoom",
         [](benchmark::State& s, Clock c) { dataRedraw(s, false, Change::selection, c); });
-    add("BM_NewSelection_NoClusters_P95", "another client selected, no clusters, p95",
+    add("BM_NewSelection_NoClusters", "another client selected, no clusters",
         [](benchmark::State& s, Clock c) { dataRedraw(s, true, Change::selection, c); });
-    add("BM_NewSnapshot_Fitted_P95", "a new snapshot of the week (save, reload), fitted zoom, p95",
+    add("BM_NewSnapshot_Fitted", "a new snapshot of the week (save, reload), fitted zoom",
         [](benchmark::State& s, Clock c) { dataRedraw(s, false, Change::snapshot, c); });
-    add("BM_NewSnapshot_NoClusters_P95", "a new snapshot of the week (save, reload), no clusters, p95",
+    add("BM_NewSnapshot_NoClusters", "a new snapshot of the week (save, reload), no clusters",
         [](benchmark::State& s, Clock c) { dataRedraw(s, true, Change::snapshot, c); });
-    add("BM_LongDrag_Fitted_P95", "long drag step at the fitted zoom, p95",
-        [](benchmark::State& s, Clock c) { longDrag(s, false, Figure::p95, c); });
+    add("BM_LongDrag_Fitted", "long drag step at the fitted zoom",
+        [](benchmark::State& s, Clock c) { longDrag(s, false, Figure::mean, c); });
     add("BM_LongDrag_Fitted_Max", "long drag step at the fitted zoom, worst",
         [](benchmark::State& s, Clock c) { longDrag(s, false, Figure::worst, c); });
-    add("BM_LongDrag_NoClusters_P95", "long drag step without clusters, p95",
-        [](benchmark::State& s, Clock c) { longDrag(s, true, Figure::p95, c); });
+    add("BM_LongDrag_NoClusters", "long drag step without clusters",
+        [](benchmark::State& s, Clock c) { longDrag(s, true, Figure::mean, c); });
     add("BM_LongDrag_NoClusters_Max", "long drag step without clusters, worst",
         [](benchmark::State& s, Clock c) { longDrag(s, true, Figure::worst, c); });
 

@@ -299,8 +299,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter({
         {"Refill store, one week read / bare SQLite read", "BM_ReadOneWeek_Store", "BM_ReadOneWeek_Bare"},
-        {"Refill store, ten years written / bare SQLite write", "BM_WriteTenYears_Store",
-         "BM_WriteTenYears_Bare/qjsondocument"},
+        // Like for like: the bare write turns each week to text with the store's own JSON writer.
+        {"Refill store, ten years written / bare SQLite write of the same text", "BM_WriteTenYears_Store",
+         "BM_WriteTenYears_Bare/store_json_text"},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -1,13 +1,19 @@
 #pragma once
 
-// What the screen benchmarks share: a loopback API server with prepared
-// replies, the API key kept in memory (no keyring on a benchmark machine),
-// paint counting and a quiet offscreen display.
+// What the screen benchmarks share: the reference server scripts/bench
+// starts with the large data set, a loopback API server with prepared
+// replies for when it is not there, the API key kept in memory (no keyring
+// on a benchmark machine), paint counting and a quiet offscreen display.
 #include "memory_secure_store.h"
 
 #include <QByteArray>
 #include <QEvent>
 #include <QLatin1String>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QElapsedTimer>
+#include <QCoreApplication>
 #include <QObject>
 #include <QString>
 #include <QTcpServer>
@@ -44,6 +50,33 @@ public:
 
 private:
     std::function<QByteArray(const QByteArray&)> m_bodyFor;
+};
+
+// The reference server with the large data set, as scripts/bench names it
+// (TAVO_BENCH_API_URL, TAVO_BENCH_API_KEY); empty when run on its own.
+struct LargeDataServer {
+    QString apiUrl;
+    QString key;
+    bool present() const { return !apiUrl.isEmpty() && !key.isEmpty(); }
+
+    static LargeDataServer fromEnvironment() {
+        return {qEnvironmentVariable("TAVO_BENCH_API_URL"), qEnvironmentVariable("TAVO_BENCH_API_KEY")};
+    }
+
+    // The body of a GET under the API ("/admin/clients"), as the server sent
+    // it; empty on failure.
+    QByteArray get(const QString& path) const {
+        static QNetworkAccessManager manager;
+        QNetworkRequest request(QUrl(apiUrl + path));
+        request.setRawHeader("Authorization", "Bearer " + key.toUtf8());
+        request.setTransferTimeout(60000);
+        std::unique_ptr<QNetworkReply> reply(manager.get(request));
+        QElapsedTimer timer;
+        timer.start();
+        while (!reply->isFinished() && timer.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        return reply->isFinished() && reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
+    }
 };
 
 inline SecureStore benchKeyStore() {

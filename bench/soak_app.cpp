@@ -2,12 +2,16 @@
 // server, as an office user would: every pane in turn, searches, planning
 // weeks back and forth, assignments saved and taken back. It samples the
 // resident memory and the open files and sockets after the first minute and
-// at the end, and counts every warning the application logs.
+// at the end, and counts every warning the application logs. Each round
+// checks that its work happened: every pane loaded, the searches filtered
+// the lists, the assignment reached the server.
 //
 // Usage (scripts/soak starts the server with the large data set):
 //   TAVO_BENCH_API_URL=... TAVO_BENCH_API_KEY=... soak_app [SECONDS]
 // Exit status 0 when memory stayed within 10 % of its first-minute level,
-// no file or socket was left open and nothing was logged as a warning.
+// no file or socket was left open, nothing was logged as a warning, every
+// round did its work, and at least two rounds ran after the first minute
+// (a shorter run measures nothing).
 #include "domain/dashboard/dashboard_shell.h"
 #include "domain/l10n/translations.h"
 #include "shared/utils/secure_store.h"
@@ -16,6 +20,8 @@
 #include "ui/navigation/navigator.h"
 #include "ui/navigation/service_registry.h"
 #include "ui/route_planning/attribution_table.h"
+#include "ui/route_planning/planning_body.h"
+#include "ui/widgets/status_pane.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -24,7 +30,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListView>
 #include <QMutex>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -76,6 +85,14 @@ void recordMessage(QtMsgType type, const QMessageLogContext&, const QString& mes
         std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
+// What a round failed to do, with its round number.
+QStringList g_missed;
+int g_round = 0;
+
+void missed(const QString& what) {
+    g_missed.append(QStringLiteral("round %1: %2").arg(g_round).arg(what));
+}
+
 // Lets the event loop run for `ms`, so replies arrive and screens paint.
 // qWait also runs the deferred deletions a bare processEvents() outside
 // exec() would hold back forever, which would pass for a leak.
@@ -95,34 +112,92 @@ void click(QWidget& window, const QString& name) {
         button->click();
 }
 
+// The pane on screen shows its content (or, for planning, its week or that
+// it has none): not a spinner, an error or the server-down panel.
+bool paneLoaded(QWidget& window) {
+    bool any = false;
+    for (StatusPane* pane : window.findChildren<StatusPane*>()) {
+        if (!pane->isVisible())
+            continue;
+        any = true;
+        if (pane->body() != StatusPane::Body::content)
+            return false;
+    }
+    for (PlanningBody* body : window.findChildren<PlanningBody*>()) {
+        if (!body->isVisible())
+            continue;
+        any = true;
+        if (body->body() != PlanningBody::Body::content && body->body() != PlanningBody::Body::noData)
+            return false;
+    }
+    return any;
+}
+
 void openPane(QWidget& window, int pane, int ms = 1200) {
     click(window, QStringLiteral("sidebarItem_%1").arg(pane));
     settle(ms);
+    if (!QTest::qWaitFor([&window] { return paneLoaded(window); }, 20000))
+        missed(QStringLiteral("pane %1 did not load").arg(pane));
 }
 
-void search(QWidget& window, const QString& name, const QStringList& texts) {
+// Rows of the visible list inside the named pane; -1 when there is none.
+int listRows(QWidget& window, const QString& paneName) {
+    for (QWidget* pane : window.findChildren<QWidget*>(paneName))
+        if (pane->isVisible())
+            for (QListView* list : pane->findChildren<QListView*>())
+                if (list->isVisible() && list->model())
+                    return list->model()->rowCount();
+    return -1;
+}
+
+// Every route of every week as the server holds it: the save's witness.
+QByteArray serverRoutes(const QString& apiUrl, const QString& apiKey) {
+    static QNetworkAccessManager manager;
+    QNetworkRequest request(QUrl(apiUrl + QStringLiteral("/admin/routes")));
+    request.setRawHeader("Authorization", "Bearer " + apiKey.toUtf8());
+    std::unique_ptr<QNetworkReply> reply(manager.get(request));
+    QTest::qWaitFor([&reply] { return reply->isFinished(); }, 30000);
+    return reply->isFinished() && reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
+}
+
+// Each text typed in the search narrows the pane's list; clearing it gives
+// every row back.
+void search(QWidget& window, const QString& paneName, const QString& name, const QStringList& texts) {
+    const int all = listRows(window, paneName);
     for (const QString& text : texts) {
         if (auto* field = find<QLineEdit>(window, name)) {
             field->clear();
             QTest::keyClicks(field, text);
+        } else {
+            missed(QStringLiteral("no search field %1").arg(name));
         }
         settle(300);
+        if (!QTest::qWaitFor([&] { return listRows(window, paneName) < all; }, 5000))
+            missed(QStringLiteral("searching \"%1\" left %2 of %3 rows")
+                       .arg(text)
+                       .arg(listRows(window, paneName))
+                       .arg(all));
     }
     if (auto* field = find<QLineEdit>(window, name))
         field->clear();
     settle(300);
+    if (!QTest::qWaitFor([&] { return listRows(window, paneName) == all; }, 5000))
+        missed(QStringLiteral("clearing %1 did not give every row back").arg(name));
 }
 
 // Planning: a few weeks back and forth, then on the current week the first
 // client's machines sent to the first operator and saved, then taken back
 // and saved again, so the data ends as it started.
-void plan(QWidget& window) {
+void plan(QWidget& window, const QString& apiUrl, const QString& apiKey) {
     openPane(window, DashboardPane::planning, 2000);
     for (const char* name : {"previousWeekButton", "previousWeekButton", "nextWeekButton", "nextWeekButton"}) {
         click(window, QLatin1String(name));
         settle(1500);
     }
-    click(window, QStringLiteral("viewAttributionButton"));
+    // A planned week offers "View attribution", a week still to plan "Attribution".
+    click(window, find<QAbstractButton>(window, QStringLiteral("viewAttributionButton"))
+                      ? QStringLiteral("viewAttributionButton")
+                      : QStringLiteral("attributionButton"));
     settle(2500);
     for (const char* mode : {"viewMap", "viewSplit", "viewTable"}) {
         click(window, QLatin1String(mode));
@@ -131,14 +206,37 @@ void plan(QWidget& window) {
     auto* table = window.findChild<AttributionTable*>();
     if (table && table->isVisible() && table->view()->model() && table->view()->model()->rowCount() > 0) {
         QAbstractItemView* view = table->view();
+        // The first client with machines to send (a binned one shows none).
+        int row = 0;
+        while (row + 1 < view->model()->rowCount() && view->model()->index(row, 1).data().toInt() <= 0)
+            ++row;
+        int saves = 0;
         for (const Qt::Key key : {Qt::Key_1, Qt::Key_0}) {
+            const QByteArray before = serverRoutes(apiUrl, apiKey);
             view->setFocus();
-            view->setCurrentIndex(view->model()->index(0, 2));
+            view->setCurrentIndex(view->model()->index(row, 2));
             QTest::keyClick(view, key);
             settle(200);
+            // The machines may already be where the key sends them: nothing to save.
+            if (!find<QAbstractButton>(window, QStringLiteral("saveButton")))
+                continue;
+            ++saves;
             click(window, QStringLiteral("saveButton"));
             settle(2500);
+            if (!QTest::qWaitFor([&] { return !find<QAbstractButton>(window, QStringLiteral("saveButton")); },
+                                 20000))
+                missed(QStringLiteral("the save never ended"));
+            const QByteArray after = serverRoutes(apiUrl, apiKey);
+            if (after.isEmpty() || after == before)
+                missed(QStringLiteral("the save of key %1 changed nothing on the server").arg(key - Qt::Key_0));
         }
+        if (saves == 0)
+            missed(QStringLiteral("neither key made a change to save"));
+    } else {
+        missed(QStringLiteral("the attribution table has no rows (%1)")
+                   .arg(!table                ? QStringLiteral("no table")
+                        : !table->isVisible() ? QStringLiteral("not shown")
+                                              : QStringLiteral("empty")));
     }
     click(window, QStringLiteral("backButton"));
     settle(800);
@@ -211,16 +309,22 @@ int main(int argc, char** argv) {
                               DashboardPane::categories, DashboardPane::items,        DashboardPane::machineTypes,
                               DashboardPane::zones,      DashboardPane::visitFrequencies, DashboardPane::vanStock,
                               DashboardPane::bin};
+    int roundsAfterFirstMinute = 0;
     while (clock.elapsed() < qint64(seconds) * 1000) {
+        g_round = rounds + 1;
         openPane(*window, DashboardPane::clients, 2500);
-        search(*window, QStringLiteral("clientSearch"), {QStringLiteral("Client 12"), QStringLiteral("zz")});
+        search(*window, QStringLiteral("clientsPane"), QStringLiteral("clientSearch"),
+               {QStringLiteral("Client 12"), QStringLiteral("zz")});
         openPane(*window, DashboardPane::machines, 2500);
-        search(*window, QStringLiteral("machineSearch"), {QStringLiteral("SN-1"), QStringLiteral("none")});
+        search(*window, QStringLiteral("machinesListContent"), QStringLiteral("machineSearch"),
+               {QStringLiteral("SN-1"), QStringLiteral("none")});
         for (int pane : panes)
             openPane(*window, pane);
-        plan(*window);
+        plan(*window, apiUrl, apiKey);
         ++rounds;
-        if (!firstMinute && clock.elapsed() >= 60000)
+        if (firstMinute)
+            ++roundsAfterFirstMinute;
+        else if (clock.elapsed() >= 60000)
             firstMinute = sample();
         std::fprintf(stderr, "round %d at %llds: %lld kB\n", rounds, clock.elapsed() / 1000,
                      sample().residentKb);
@@ -238,11 +342,17 @@ int main(int argc, char** argv) {
         << " %\n"
         << "soak\topen files\t" << start.files << " -> " << end.files << "\n"
         << "soak\topen sockets\t" << start.sockets << " -> " << end.sockets << "\n"
-        << "soak\twarnings logged\t" << g_warnings.size() << "\n";
+        << "soak\twarnings logged\t" << g_warnings.size() << "\n"
+        << "soak\trounds after the first minute\t" << roundsAfterFirstMinute << "\n"
+        << "soak\twork a round missed\t" << g_missed.size() << "\n";
     for (const QString& warning : std::as_const(g_warnings).mid(0, 20))
         out << "  warning: " << warning << "\n";
+    for (const QString& miss : std::as_const(g_missed).mid(0, 20))
+        out << "  missed: " << miss << "\n";
+    if (roundsAfterFirstMinute < 2)
+        out << "  too short: memory is compared from the first minute over at least two rounds\n";
     out.flush();
-    const bool passed =
-        growth <= 0.10 && end.files <= start.files && end.sockets <= start.sockets && g_warnings.isEmpty();
+    const bool passed = growth <= 0.10 && end.files <= start.files && end.sockets <= start.sockets &&
+                        g_warnings.isEmpty() && g_missed.isEmpty() && roundsAfterFirstMinute >= 2;
     return passed ? 0 : 1;
 }

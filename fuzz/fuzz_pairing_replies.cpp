@@ -14,5 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)PairingClaimResult::fromJson(parsePairingReply(body, "PairingClaimResult"));
     } catch (const PairingFormatError&) {
     }
+    try {
+        (void)pairingFinalStatus(body);
+    } catch (const PairingFormatError&) {
+    }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "fake_http_server.h"
 #include "run_task.h"
 #include "shared/auth/pairing_exception.h"
+#include "shared/auth/pairing_results.h"
 #include "shared/auth/pairing_service.h"
 #include "shared/auth/secret_masking.h"
 #include "silent_server.h"
@@ -100,6 +101,8 @@ private Q_SLOTS:
     void serviceGoneWithRequestsInFlight();
     void maskSecrets_data();
     void maskSecrets();
+    void statusReplies_data();
+    void statusReplies();
     void expiryReachedWithoutRequest_data();
     void expiryReachedWithoutRequest();
     void pollsAreNotSerialised();
@@ -379,6 +382,33 @@ void TestPairingService::maskSecrets() {
     QFETCH(QString, body);
     QFETCH(QString, shown);
     QCOMPARE(::maskSecrets(body), shown);
+}
+
+// What a poll makes of a status body: a final status, still pending, or a
+// reply that is not a status reply at all.
+void TestPairingService::statusReplies_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("final"); // "" pending, "!" refused as malformed
+    QTest::newRow("approved") << QByteArray(R"({"status":"APPROVED"})") << "APPROVED";
+    QTest::newRow("rejected") << QByteArray(R"({"status":"REJECTED","extra":1})") << "REJECTED";
+    QTest::newRow("expired") << QByteArray(R"({"status":"EXPIRED"})") << "EXPIRED";
+    QTest::newRow("pending") << QByteArray(R"({"status":"PENDING"})") << "";
+    QTest::newRow("unknown word: still pending") << QByteArray(R"({"status":"approved"})") << "";
+    QTest::newRow("status not a string") << QByteArray(R"({"status":1})") << "!";
+    QTest::newRow("no status") << QByteArray(R"({})") << "!";
+    QTest::newRow("an array") << QByteArray(R"(["APPROVED"])") << "!";
+    QTest::newRow("not JSON") << QByteArray("APPROVED") << "!";
+}
+
+void TestPairingService::statusReplies() {
+    QFETCH(QByteArray, body);
+    QFETCH(QString, final);
+    try {
+        const std::optional<QString> status = pairingFinalStatus(body);
+        QCOMPARE(status.value_or(QString()), final);
+    } catch (const PairingFormatError&) {
+        QCOMPARE(final, QStringLiteral("!"));
+    }
 }
 
 void TestPairingService::expiryReachedWithoutRequest_data() {

@@ -6,10 +6,17 @@
 // before the failed one. The server does the work of the failed step in the
 // last three faults, so the application cannot assume a failure means
 // nothing changed.
+//
+// Which steps: every step of the route page's save; for the other writes,
+// the first and the last request of each kind, and a random sample of the
+// rest drawn from a seed printed at the start (TAVO_FAULT_SEED=N repeats a
+// run). The clean run of each write checks first that its changes reached
+// the server.
 #include "domain/api/api_service.h"
 #include "domain/app/environment.h"
 #include "domain/bin/bin_controller.h"
 #include "domain/route_planning/route_planning_controller.h"
+#include "domain/route_planning/week_rules.h"
 #include "domain/status/load_state.h"
 #include "fault_proxy.h"
 #include "memory_secure_store.h"
@@ -29,6 +36,7 @@
 #include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTest>
 #include <functional>
 
@@ -48,10 +56,35 @@ struct Outcome {
     QString detail;
 };
 
+// The week as the server holds it, asked without the application.
+QList<RouteModel> serverWeek(const Sandbox& sandbox, int year, int week) {
+    const RawReply reply =
+        sandbox.api("GET", QStringLiteral("/admin/routes/by-week/%1/%2").arg(year).arg(week));
+    return ApiService::decodeList<RouteModel>(QJsonDocument::fromJson(reply.body).array());
+}
+
+QList<RouteModel> serverWeek(const Sandbox& sandbox, const PlanningState& state) {
+    return serverWeek(sandbox, state.year(), state.weekNumber());
+}
+
+// Operator -> its route's machines, sorted: a week as its planner sees it.
+QMap<QString, QStringList> machinesByOperator(const QList<RouteModel>& routes) {
+    QMap<QString, QStringList> out;
+    for (const RouteModel& route : routes) {
+        QStringList& machines = out[route.employeeId.value_or(QString())];
+        machines += route.machineIds;
+        machines.sort();
+    }
+    return out;
+}
+
 struct Write {
     const char* name;
     // Runs the write against a freshly seeded server, through the proxy.
     std::function<Outcome(ApiService*, RoutePlanningController&)> run;
+    // After a clean run: what of the write the server does not hold ("" when
+    // it holds all of it), given the week loaded before the write.
+    std::function<QString(const Sandbox&, const PlanningState& before)> reached;
 };
 
 PendingChanges movesAcrossOperators(const PlanningState& state) {
@@ -79,6 +112,11 @@ PendingChanges movesAcrossOperators(const PlanningState& state) {
     return pending;
 }
 
+// The routes the van stock batch fills.
+QList<RouteModel> vanStockRoutes(const PlanningState& state) {
+    return state.routes().mid(0, 3);
+}
+
 Outcome controllerOutcome(const RoutePlanningController& controller, bool threw) {
     return {threw || !controller.errorMessage().isEmpty(), controller.errorMessage()};
 }
@@ -94,22 +132,46 @@ const QList<Write>& planningWrites() {
                  threw = true;
              }
              return controllerOutcome(controller, threw);
+         },
+         [](const Sandbox& sandbox, const PlanningState& before) {
+             QStringList missing;
+             const QList<RouteModel> held = serverWeek(sandbox, before);
+             for (const PendingChanges::Entry& entry : movesAcrossOperators(before).entries()) {
+                 QString holder;
+                 for (const RouteModel& route : held)
+                     if (route.machineIds.contains(entry.serialNumber))
+                         holder = route.employeeId.value_or(QString());
+                 if (holder != entry.operatorId)
+                     missing << entry.serialNumber + QStringLiteral(" with \"") + holder + u'"';
+             }
+             return missing.join(u',');
          }},
         {"copy previous week",
          [](ApiService*, RoutePlanningController& controller) {
              runTask(controller.copyFromPreviousWeek());
              return controllerOutcome(controller, false);
+         },
+         [](const Sandbox& sandbox, const PlanningState& before) {
+             const PlanningWeek source = previousWeek({before.year(), before.weekNumber()});
+             const auto copied = machinesByOperator(serverWeek(sandbox, before));
+             const auto original = machinesByOperator(serverWeek(sandbox, source.year, source.weekNumber));
+             return copied == original && !original.isEmpty() ? QString()
+                                                              : QStringLiteral("the week is not the previous one");
          }},
         {"reset week",
          [](ApiService*, RoutePlanningController& controller) {
              runTask(controller.resetWeek());
              return controllerOutcome(controller, false);
+         },
+         [](const Sandbox& sandbox, const PlanningState& before) {
+             const int left = int(serverWeek(sandbox, before).size());
+             return left == 0 ? QString() : QStringLiteral("%1 routes left").arg(left);
          }},
         {"van stock batch",
          [](ApiService*, RoutePlanningController& controller) {
              VanStockBatch batch;
              int quantity = 3;
-             for (const RouteModel& route : controller.state()->routes().mid(0, 3))
+             for (const RouteModel& route : vanStockRoutes(*controller.state()))
                  batch.append({route.routeId, {VanStockItem{g_itemId, double(quantity++)}}});
              bool threw = false;
              try {
@@ -118,6 +180,23 @@ const QList<Write>& planningWrites() {
                  threw = true;
              }
              return controllerOutcome(controller, threw);
+         },
+         [](const Sandbox& sandbox, const PlanningState& before) {
+             QStringList missing;
+             const QList<RouteModel> held = serverWeek(sandbox, before);
+             int quantity = 3;
+             for (const RouteModel& route : vanStockRoutes(before)) {
+                 const QString expected = g_itemId + u'=' + QString::number(quantity++);
+                 const auto found = std::find_if(held.cbegin(), held.cend(),
+                                                 [&](const RouteModel& r) { return r.routeId == route.routeId; });
+                 QStringList stock;
+                 if (found != held.cend())
+                     for (const VanStockItem& item : found->vanStock)
+                         stock << item.itemId + u'=' + QString::number(item.loadedQuantity);
+                 if (stock != QStringList{expected})
+                     missing << route.routeId + u':' + stock.join(u'+');
+             }
+             return missing.join(u',');
          }},
     };
     return writes;
@@ -136,23 +215,33 @@ QByteArray requestKind(const QByteArray& line) {
     return segments.join('/');
 }
 
+// The run's seed for the sampled steps.
+quint32 g_seed = 0;
+
 // The steps at which to fail a write: the first and the last request of each
 // kind (a copy makes hundreds of requests, most of them of a few kinds), so
-// every kind of step fails once where it starts and once where it ends.
-QList<int> stepsToFail(const QList<QByteArray>& lines) {
+// every kind of step fails once where it starts and once where it ends, and
+// `sampled` of the others drawn from the run's seed and `salt` (a write's own
+// draw, whatever ran before it).
+QList<int> stepsToFail(const QList<QByteArray>& lines, quint32 salt, int sampled = 4) {
     QMap<QByteArray, QPair<int, int>> span;
     for (int i = 0; i < lines.size(); ++i) {
         const QByteArray kind = requestKind(lines.at(i));
         span[kind] = {span.contains(kind) ? span[kind].first : i + 1, i + 1};
     }
-    QList<int> steps;
-    for (const auto& [first, last] : std::as_const(span)) {
-        steps.append(first);
-        if (last != first)
-            steps.append(last);
-    }
-    std::sort(steps.begin(), steps.end());
-    return steps;
+    QSet<int> steps;
+    for (const auto& [first, last] : std::as_const(span))
+        steps << first << last;
+    QList<int> others;
+    for (int step = 1; step <= lines.size(); ++step)
+        if (!steps.contains(step))
+            others.append(step);
+    QRandomGenerator draw(g_seed ^ (salt * 2654435761u));
+    for (int i = 0; i < sampled && !others.isEmpty(); ++i)
+        steps << others.takeAt(int(draw.bounded(int(others.size()))));
+    QList<int> sorted(steps.cbegin(), steps.cend());
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
 }
 
 // Whether the failure must reach the user: a garbled answer to a write whose
@@ -160,13 +249,6 @@ QList<int> stepsToFail(const QList<QByteArray>& lines) {
 // failure at all.
 bool mustReport(Fault fault, const QByteArray& line) {
     return fault != Fault::garbage || line.startsWith("GET ") || line == "POST /api/admin/routes";
-}
-
-// The week as the server holds it, asked without the application.
-QList<RouteModel> serverWeek(const Sandbox& sandbox, int year, int week) {
-    const RawReply reply =
-        sandbox.api("GET", QStringLiteral("/admin/routes/by-week/%1/%2").arg(year).arg(week));
-    return ApiService::decodeList<RouteModel>(QJsonDocument::fromJson(reply.body).array());
 }
 
 // Routes compared by what a user sees of them, in any order.
@@ -254,9 +336,6 @@ private:
     // get all the time a loaded machine needs, so a reload never fails on
     // its own.
     void arm(int step, Fault fault);
-    // Before a reload's second try: a request of the failed write may still
-    // be on its way out, and the proxy must be listening again.
-    void settle(int waitMs);
 
     FaultProxy m_proxy;
     std::shared_ptr<MemorySecureStore> m_keys = std::make_shared<MemorySecureStore>();
@@ -265,6 +344,12 @@ private:
 
 void TestFaultInjection::initTestCase() {
     isolateTestEnvironment("test_fault_injection");
+    bool given = false;
+    g_seed = qEnvironmentVariable("TAVO_FAULT_SEED").toUInt(&given);
+    if (!given)
+        g_seed = QRandomGenerator::global()->generate();
+    qInfo().noquote() << "sampled steps drawn from seed" << g_seed << "(TAVO_FAULT_SEED=" + QString::number(g_seed)
+                      << "repeats them)";
     m_api = ServiceRegistry::instance().put(new ApiService(memoryStore(m_keys)), true);
     runTask(m_api->init(Environment({{QStringLiteral("TAVO_PLIN_API_URL"), m_proxy.apiUrl()}})));
 }
@@ -276,11 +361,6 @@ void TestFaultInjection::cleanupTestCase() {
 void TestFaultInjection::arm(int step, Fault fault) {
     m_proxy.arm(step, fault);
     m_api->setRequestTimeout(fault == Fault::none ? 15000ms : 2500ms);
-}
-
-void TestFaultInjection::settle(int waitMs) {
-    QTest::qWait(waitMs);
-    m_proxy.resume();
 }
 
 std::unique_ptr<Sandbox> TestFaultInjection::freshServer() {
@@ -317,12 +397,16 @@ void TestFaultInjection::planningWriteFailsAtEveryStep() {
             QVERIFY2(controller.state() && controller.errorMessage().isEmpty(),
                      qPrintable(controller.errorMessage()));
             arm(0, Fault::none);
+            const PlanningState before = *controller.state();
             const Outcome clean = write.run(m_api, controller);
             QVERIFY2(!clean.reported,
                      qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(write.name), clean.detail)));
+            const QString missing = write.reached(*sandbox, before);
+            QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("%1, clean run, the server lacks: %2")
+                                                       .arg(QLatin1String(write.name), missing)));
             requests = m_proxy.requests();
             QVERIFY2(requests > 1, write.name);
-            steps = stepsToFail(m_proxy.requestLines());
+            steps = stepsToFail(m_proxy.requestLines(), quint32(index));
         }
         for (const int step : std::as_const(steps)) {
             for (const Fault fault : kFaults) {
@@ -345,16 +429,12 @@ void TestFaultInjection::planningWriteFailsAtEveryStep() {
 
                 arm(0, Fault::none);
                 runTask(controller.loadWeekData());
-                if (!controller.errorMessage().isEmpty()) {
-                    settle(300);
-                    runTask(controller.loadWeekData());
-                }
                 if (!controller.errorMessage().isEmpty() || !controller.state()) {
                     failures << where + QStringLiteral(": reload failed: ") + controller.errorMessage();
                     continue;
                 }
                 const PlanningState& state = *controller.state();
-                const QList<RouteModel> held = serverWeek(*sandbox, state.year(), state.weekNumber());
+                const QList<RouteModel> held = serverWeek(*sandbox, state);
                 if (describe(state.routes()) != describe(held))
                     failures << where + QStringLiteral(": reloaded week differs from the server's");
                 if (const QString unsound = weekFaults(held); !unsound.isEmpty())
@@ -372,7 +452,7 @@ void TestFaultInjection::binActionsFailAtEveryStep() {
     // may be restored or purged.
     const auto sandbox = freshServer();
     QVERIFY(sandbox->started());
-    constexpr int kClients = 40;
+    constexpr int kClients = 80;
     for (int i = 0; i < kClients; ++i) {
         const QString id = QStringLiteral("fault-client-%1").arg(i);
         QCOMPARE(createClient(*sandbox, id), 201);
@@ -429,7 +509,7 @@ void TestFaultInjection::binActionsFailAtEveryStep() {
         QCOMPARE(act(0, Fault::none), QString());
         QVERIFY2(!lastFailed, qPrintable(lastNotice));
         const int requests = m_proxy.requests();
-        for (const int step : stepsToFail(m_proxy.requestLines())) {
+        for (const int step : stepsToFail(m_proxy.requestLines(), purge ? 101u : 100u)) {
             for (const Fault fault : kFaults) {
                 ++cases;
                 const QString where = QStringLiteral("%1, step %2/%3, %4")
@@ -447,10 +527,6 @@ void TestFaultInjection::binActionsFailAtEveryStep() {
                     failures << where + QStringLiteral(": failure not reported");
                 arm(0, Fault::none);
                 runTask(controller.loadAll());
-                if (controller.loadState()->hasFailure()) {
-                    settle(1000);
-                    runTask(controller.loadAll());
-                }
                 QStringList shown;
                 for (const BinItem& item : controller.records(QStringLiteral("clients")))
                     shown << item.id;
@@ -586,15 +662,10 @@ void TestFaultInjection::routePageSaveFailsAtEveryStep() {
         if (!QTest::qWaitFor([&] { return (held = serverClient(*sandbox, id)) == states.at(done); }, 3000))
             found << where + QStringLiteral(": server holds %1, expected %2").arg(held, states.at(done));
         QString reloaded;
-        for (int attempt = 0; attempt < 2 && reloaded.isEmpty(); ++attempt) {
-            try {
-                reloaded = describeClient(runTask(m_api->getClients()), id);
-            } catch (const std::exception& error) {
-                reloaded.clear();
-                if (attempt == 1)
-                    found << where + QStringLiteral(": reload failed: ") + QString::fromUtf8(error.what());
-                settle(1000);
-            }
+        try {
+            reloaded = describeClient(runTask(m_api->getClients()), id);
+        } catch (const std::exception& error) {
+            found << where + QStringLiteral(": reload failed: ") + QString::fromUtf8(error.what());
         }
         if (!reloaded.isEmpty() && reloaded != held)
             found << where + QStringLiteral(": reloaded client differs from the server's");

@@ -177,7 +177,13 @@ void TestRefillsBinScreens::deletedClientThroughTheBin() {
     QVERIFY(idle(bin->controller()->loadState()));
     QCOMPARE(rowOf(cards, QStringLiteral("Zz Bin Test")), -1);
     const QList<Client> clients = runTask(api->getClients());
-    QVERIFY(std::any_of(clients.begin(), clients.end(), [&](const Client& c) { return c.clientId == id; }));
+    QVERIFY(std::any_of(clients.begin(), clients.end(),
+                        [&](const Client& c) { return c.clientId == id && !c.isDeleted(); }));
+    // The machine that went with it is back too, still at that client.
+    const QList<Machine> machines = runTask(api->getMachines());
+    QVERIFY(std::any_of(machines.begin(), machines.end(), [&](const Machine& m) {
+        return m.serialNumber == QLatin1String("SN-E2E-BIN") && !m.isDeleted() && m.clientId == id;
+    }));
 
     // Deleted again, then every device synchronises: the purge goes through.
     runTask(api->deleteClient(id));

@@ -75,15 +75,13 @@ QString FaultProxy::apiUrl() const {
 
 void FaultProxy::arm(int n, Fault fault) {
     resume();
-    m_count = 0;
     m_lines.clear();
     m_failAt = n;
     m_fault = fault;
-    if (n == 1 && fault == Fault::refused)
-        m_server.close();
 }
 
 void FaultProxy::resume() {
+    m_away = false;
     for (const QPointer<QTcpSocket>& socket : std::as_const(m_hanging))
         if (socket)
             socket->abort();
@@ -99,18 +97,6 @@ void FaultProxy::resume() {
 
 void FaultProxy::accept() {
     while (QTcpSocket* client = m_server.nextPendingConnection()) {
-        // A refused connection is the only fault decided by connection: it
-        // never carries a request to count.
-        const int number = ++m_count;
-        // Already queued when the server stopped listening: refused all the same.
-        if (number == m_failAt && m_fault == Fault::refused) {
-            client->abort();
-            client->deleteLater();
-            continue;
-        }
-        // Whatever comes after must find nobody listening.
-        if (number + 1 == m_failAt && m_fault == Fault::refused)
-            m_server.close();
         auto buffer = std::make_shared<QByteArray>();
         connect(client, &QTcpSocket::readyRead, this, [this, client, buffer] {
             *buffer += client->readAll();
@@ -126,10 +112,18 @@ void FaultProxy::accept() {
 void FaultProxy::onRequest(QTcpSocket* client, const QByteArray& request) {
     const QList<QByteArray> requestLine = request.left(request.indexOf('\r')).split(' ');
     m_lines.append(requestLine.value(0) + ' ' + requestLine.value(1));
-    // The other faults hit the n-th request as it arrives, the numbering of
-    // requestLines(): concurrent requests may take their connections in
-    // another order, and the client may open a connection it never uses.
-    const Fault fault = m_fault != Fault::refused && m_lines.size() == m_failAt ? m_fault : Fault::none;
+    const Fault fault = m_lines.size() == m_failAt ? m_fault : Fault::none;
+    if (fault == Fault::refused) {
+        // Gone from here on: a retry on a new connection is refused, one on
+        // a connection opened before is cut like this one.
+        m_away = true;
+        m_server.close();
+    }
+    if (m_away) {
+        client->abort();
+        client->deleteLater();
+        return;
+    }
     if (fault == Fault::serverError) {
         client->write(reply("500 Internal Server Error", R"({"error":"injected failure"})"));
         client->disconnectFromHost();

@@ -15,7 +15,8 @@ class QTcpSocket;
 
 enum class Fault {
     none,
-    refused,     // nobody listens: the connection is refused
+    refused,     // the server goes away: this request's connection is reset
+                 // unanswered, and nobody listens until resume()
     serverError, // 500 with an error body; the server never sees the request
     garbage,     // the server did the work, the answer is not JSON
     cutShort,    // the server did the work, the answer stops half-way
@@ -32,7 +33,9 @@ public:
 
     // Counts requests from zero again and fails the `n`-th from now (1-based)
     // with `fault`; n = 0 fails none. Requests are numbered as they arrive,
-    // as requestLines() lists them; a refused fault takes the n-th connection.
+    // as requestLines() lists them, every fault alike: connections are not
+    // requests (the client may open one it never uses, or send a request on
+    // one opened before this call).
     void arm(int n, Fault fault);
     int requests() const { return int(m_lines.size()); }
     // "VERB /path" of every request since arm().
@@ -48,7 +51,8 @@ private:
     QTcpServer m_server;
     quint16 m_port = 0;
     quint16 m_upstreamPort = 0;
-    int m_count = 0;
+    // A refused fault went off: every request is cut until resume().
+    bool m_away = false;
     int m_failAt = 0;
     Fault m_fault = Fault::none;
     QList<QByteArray> m_lines;

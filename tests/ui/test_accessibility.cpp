@@ -1,3 +1,4 @@
+#include "accessibility_checks.h"
 #include "domain/api/api_service.h"
 #include "domain/auth/auth_controller.h"
 #include "domain/dashboard/dashboard_shell.h"
@@ -17,7 +18,6 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
-#include <QAccessibleTableInterface>
 #include <QApplication>
 #include <QDialog>
 #include <QPushButton>
@@ -28,41 +28,6 @@
 #include <memory>
 
 namespace {
-
-// What a screen reader says for `widget`.
-QString accessibleName(QWidget* widget) {
-    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
-    return iface ? iface->text(QAccessible::Name).trimmed() : QString();
-}
-
-QString describe(const QWidget* widget) {
-    return QStringLiteral("%1 \"%2\"")
-        .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName());
-}
-
-// Every control under `root` that Tab can reach and that has no name, hidden
-// ones included (each page of a stack is shown some time); and every table
-// that does not expose its cells.
-QStringList unnamedControls(QWidget* root) {
-    QStringList problems;
-    QList<QWidget*> widgets = root->findChildren<QWidget*>();
-    widgets.prepend(root);
-    for (QWidget* widget : std::as_const(widgets)) {
-        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && accessibleName(widget).isEmpty())
-            problems.append(describe(widget));
-        if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
-            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(view);
-            const QAbstractItemModel* model = view->model();
-            if (model && model->rowCount() > 0 && model->columnCount() > 0) {
-                QAccessibleTableInterface* table = iface ? iface->tableInterface() : nullptr;
-                QAccessibleInterface* cell = table ? table->cellAt(0, 0) : nullptr;
-                if (!cell || cell->text(QAccessible::Name).isEmpty())
-                    problems.append(describe(widget) + QStringLiteral(" hides its cells"));
-            }
-        }
-    }
-    return problems;
-}
 
 // Presses Tab from the first control until focus comes round again; the
 // controls reached, in order.

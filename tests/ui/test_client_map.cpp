@@ -404,14 +404,20 @@ private Q_SLOTS:
     void aPannedMapLooksLikeOneDrawnThere_data() {
         QTest::addColumn<QPointF>("pan");
         QTest::addColumn<bool>("newData"); // another client selected after the pan
-        QTest::newRow("small drag") << QPointF(37, -23) << false;
-        QTest::newRow("beyond the drawn border") << QPointF(-420, 310) << false;
-        QTest::newRow("small drag, then new data") << QPointF(37, -23) << true;
-        QTest::newRow("beyond the border, then new data") << QPointF(-420, 310) << true;
+        // A planted fault: the panned map loses one marker. The comparison
+        // must see it, or its tolerance would let a missing marker pass.
+        QTest::addColumn<bool>("markerLost");
+        QTest::newRow("small drag") << QPointF(37, -23) << false << false;
+        QTest::newRow("beyond the drawn border") << QPointF(-420, 310) << false << false;
+        QTest::newRow("small drag, then new data") << QPointF(37, -23) << true << false;
+        QTest::newRow("beyond the border, then new data") << QPointF(-420, 310) << true << false;
+        QTest::newRow("planted: a marker lost") << QPointF(37, -23) << false << true;
+        QTest::newRow("planted: a marker lost, then new data") << QPointF(37, -23) << true << true;
     }
     void aPannedMapLooksLikeOneDrawnThere() {
         QFETCH(QPointF, pan);
         QFETCH(bool, newData);
+        QFETCH(bool, markerLost);
         const PlanningState week = demoWeek();
         ClientMap panned;
         ClientMap fresh;
@@ -435,21 +441,73 @@ private Q_SLOTS:
             panned.map()->grab();
             panned.setData(week, {}, later, {});
         }
+        if (markerLost) {
+            // The first marker on screen drawn on its own, outside any building's circle.
+            SlippyMap* map = panned.map();
+            QList<MapMarker> markers = map->markers();
+            const auto lost = std::find_if(markers.begin(), markers.end(), [&](const MapMarker& marker) {
+                const int index = int(&marker - markers.data());
+                return marker.group < 0 && !marker.selected && map->clusterOfMarker(index) < 0 &&
+                       QRectF(map->rect()).adjusted(20, 20, -20, -20).contains(
+                           WebMercator::toScreen(map->camera(), map->size(), marker.position));
+            });
+            QVERIFY(lost != markers.end());
+            markers.erase(lost);
+            map->setMarkers(markers);
+        }
         const QImage after = panned.map()->grab().toImage();
         const QImage expected = fresh.map()->grab().toImage();
         QCOMPARE(after.size(), expected.size());
+        // Pixels that differ plainly: rounding of sub-pixel positions may move
+        // an antialiased edge by a pixel, which only shades it.
         const auto differing = [](const QImage& a, const QImage& b) {
             int count = 0;
-            for (int y = 0; y < a.height(); ++y)
-                for (int x = 0; x < a.width(); ++x)
-                    count += a.pixel(x, y) != b.pixel(x, y);
+            for (int y = 0; y < a.height(); ++y) {
+                for (int x = 0; x < a.width(); ++x) {
+                    const QRgb p = a.pixel(x, y);
+                    const QRgb q = b.pixel(x, y);
+                    count += std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                       std::abs(qBlue(p) - qBlue(q))}) > 64;
+                }
+            }
             return count;
         };
-        // Rounding of sub-pixel positions may move an antialiased edge by a pixel, no more.
-        const int pixels = after.width() * after.height();
-        QVERIFY2(differing(after, expected) < pixels / 200,
-                 qPrintable(QString::number(differing(after, expected))));
-        QVERIFY(differing(after, before) > pixels / 50);
+        // Well under the area of the smallest marker without its label.
+        constexpr int kTolerance = 60;
+        const int found = differing(after, expected);
+        if (markerLost)
+            QVERIFY2(found >= kTolerance, qPrintable(QString::number(found)));
+        else
+            QVERIFY2(found < kTolerance, qPrintable(QString::number(found)));
+        // And the pan did move the picture.
+        int shifted = 0;
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x)
+                shifted += after.pixel(x, y) != before.pixel(x, y);
+        QVERIFY(shifted > after.width() * after.height() / 50);
+    }
+
+    // Hidden by its screen (the table view), the map keeps what it is given
+    // and shows the latest of it once shown again.
+    void aHiddenMapShowsItsLatestDataWhenShown() {
+        QWidget screen;
+        auto* layout = new QVBoxLayout(&screen);
+        auto* view = new ClientMap(&screen);
+        layout->addWidget(view);
+        screen.resize(700, 500);
+        view->hide();
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        const PlanningState week = demoWeek();
+        view->setData(week, {}, QStringLiteral("client-moka"), {});
+        view->setData(week, {}, QStringLiteral("client-caudan"), {});
+        view->show();
+        const QList<MapMarker>& markers = view->map()->markers();
+        QCOMPARE(markers.size(), week.clientsWithCoords().size());
+        const auto selected = std::find_if(markers.cbegin(), markers.cend(),
+                                           [](const MapMarker& marker) { return marker.selected; });
+        QVERIFY(selected != markers.cend());
+        QCOMPARE(selected->id, QStringLiteral("client-caudan"));
     }
 
     void zoomButtonsStepAroundTheCentre() {

@@ -274,29 +274,33 @@ private Q_SLOTS:
 
     // A drawing brought up to date by restyling reads as one built afresh,
     // whatever moved between the two: pending changes made, changed or taken
-    // back, another client selected, on a split client or a shared serial.
+    // back, another client selected, on a split client or a shared serial, or
+    // the week reloaded after a save. A reload that moves or renames a
+    // client, or a filter with other pending changes, lays out anew.
     void restylingGivesWhatAFreshBuildGives_data() {
         QTest::addColumn<QStringList>("before"); // serial=operator pairs
         QTest::addColumn<QString>("selectedBefore");
         QTest::addColumn<QStringList>("after");
         QTest::addColumn<QString>("selectedAfter");
         QTest::addColumn<QString>("filter");
+        QTest::addColumn<int>("next"); // 0 the same snapshot, 1 reloaded after a save, 2 reloaded, a client moved
         QTest::addColumn<bool>("keeps");
-        QTest::newRow("a first assignment") << QStringList{} << "" << QStringList{"m1=op2"} << "" << ""
-                                            << true;
-        QTest::newRow("an assignment taken back") << QStringList{"m1=op2"} << "" << QStringList{} << "" << ""
-                                                  << true;
-        QTest::newRow("assigned again elsewhere") << QStringList{"i1=op1"} << "" << QStringList{"i1=op3"}
-                                                  << "" << "" << true;
-        QTest::newRow("a split client made whole") << QStringList{} << "" << QStringList{"s2=op1"} << ""
-                                                   << "" << true;
-        QTest::newRow("another client selected") << QStringList{"m1=op2"} << "one"
-                                                 << QStringList{"m1=op2"} << "split" << "" << true;
-        QTest::newRow("selection cleared") << QStringList{} << "split" << QStringList{} << "" << "" << true;
-        QTest::newRow("under a filter, a selection") << QStringList{"m1=op3"} << ""
-                                                     << QStringList{"m1=op3"} << "idle" << "op1" << true;
+        const QStringList none;
+        const QStringList moved{"m1=op2"};
+        QTest::newRow("a first assignment") << none << "" << moved << "" << "" << 0 << true;
+        QTest::newRow("an assignment taken back") << moved << "" << none << "" << "" << 0 << true;
+        QTest::newRow("assigned again elsewhere")
+            << QStringList{"i1=op1"} << "" << QStringList{"i1=op3"} << "" << "" << 0 << true;
+        QTest::newRow("a split client made whole") << none << "" << QStringList{"s2=op1"} << "" << "" << 0 << true;
+        QTest::newRow("another client selected") << moved << "one" << moved << "split" << "" << 0 << true;
+        QTest::newRow("selection cleared") << none << "split" << none << "" << "" << 0 << true;
+        QTest::newRow("under a filter, a selection")
+            << QStringList{"m1=op3"} << "" << QStringList{"m1=op3"} << "idle" << "op1" << 0 << true;
         QTest::newRow("under a filter, an assignment moves clients")
-            << QStringList{} << "" << QStringList{"m1=op3"} << "" << "op1" << false;
+            << none << "" << QStringList{"m1=op3"} << "" << "op1" << 0 << false;
+        QTest::newRow("saved and reloaded") << moved << "one" << none << "one" << "" << 1 << true;
+        QTest::newRow("reloaded under a filter") << none << "" << none << "" << "op1" << 1 << false;
+        QTest::newRow("reloaded with a client moved") << none << "" << none << "" << "" << 2 << false;
     }
     void restylingGivesWhatAFreshBuildGives() {
         QFETCH(QStringList, before);
@@ -304,6 +308,7 @@ private Q_SLOTS:
         QFETCH(QStringList, after);
         QFETCH(QString, selectedAfter);
         QFETCH(QString, filter);
+        QFETCH(int, next);
         QFETCH(bool, keeps);
         const auto changes = [](const QStringList& pairs) {
             PendingChanges pending;
@@ -312,16 +317,27 @@ private Q_SLOTS:
             return pending;
         };
         const PlanningState state = week();
+        PlanningState later = state;
+        if (next == 1) {
+            // The server's week after saving m1 to op2: new records, the same clients.
+            const PlanningState reloaded = week();
+            QList<RouteModel> routes = reloaded.routes();
+            routes[0].machineIds.removeAll(QStringLiteral("m1"));
+            routes[1].machineIds.append(QStringLiteral("m1"));
+            later = reloaded.copyWith(routes);
+        } else if (next == 2) {
+            QList<Client> clients = state.clients();
+            clients[0].latitude = *clients[0].latitude + 0.01;
+            later = PlanningState(2026, 10, state.operators(), clients, state.machines(), state.routes());
+        }
         const ClientMapInputs was{state, changes(before), selectedBefore, filter};
-        const ClientMapInputs now{state, changes(after), selectedAfter, filter};
+        const ClientMapInputs now{later, changes(after), selectedAfter, filter};
         QCOMPARE(keepsPlaces(was, now), keeps);
-        // Another snapshot of the same records is never taken for this one.
-        QVERIFY(!keepsPlaces(was, ClientMapInputs{week(), now.pending, selectedAfter, filter}));
         if (!keeps)
             return;
         ClientMapLayout restyled = buildMarkersAndGroups(state, was.pending, selectedBefore, filter);
         restyleMarkers(restyled, was, now);
-        const ClientMapLayout fresh = buildMarkersAndGroups(state, now.pending, selectedAfter, filter);
+        const ClientMapLayout fresh = buildMarkersAndGroups(later, now.pending, selectedAfter, filter);
         QCOMPARE(restyled.markers.size(), fresh.markers.size());
         for (qsizetype i = 0; i < fresh.markers.size(); ++i) {
             QCOMPARE(restyled.markers[i].client.clientId, fresh.markers[i].client.clientId);

@@ -259,12 +259,45 @@ ClientMapLayout buildMarkersAndGroups(const PlanningState& state, const PendingC
 }
 
 bool keepsPlaces(const ClientMapInputs& was, const ClientMapInputs& now) {
-    return was.state.isSameSnapshot(now.state) && was.selectedOperatorId == now.selectedOperatorId &&
-           (now.selectedOperatorId.isEmpty() || was.pending == now.pending);
+    if (was.selectedOperatorId != now.selectedOperatorId)
+        return false;
+    if (!now.selectedOperatorId.isEmpty())
+        return was.state.isSameSnapshot(now.state) && was.pending == now.pending;
+    if (was.state.isSameSnapshot(now.state))
+        return true;
+    // A save reloads the week: new records, mostly the same clients. What
+    // places and labels a client reads must be equal, in the same order.
+    const QList<Client>& before = was.state.clients();
+    const QList<Client>& after = now.state.clients();
+    if (before.size() != after.size())
+        return false;
+    for (qsizetype i = 0; i < after.size(); ++i) {
+        const Client& a = before[i];
+        const Client& b = after[i];
+        if (a.clientId != b.clientId || a.latitude != b.latitude || a.longitude != b.longitude ||
+            a.name != b.name || a.machineCount != b.machineCount)
+            return false;
+    }
+    return true;
 }
 
 QList<qsizetype> restyleMarkers(ClientMapLayout& layout, const ClientMapInputs& was, const ClientMapInputs& now) {
     const PlanningState& state = now.state;
+    const QSet<QString> touched = clientsTouchedBy(state, now.pending);
+    const QHash<QString, QColor> colors = operatorColorTable(state);
+    QList<qsizetype> restyled;
+    if (!was.state.isSameSnapshot(now.state)) {
+        // Another snapshot: every marker takes its client's new record and routes.
+        const QList<Client> candidates = mapCandidates(state, now.pending, now.selectedOperatorId);
+        for (qsizetype i = 0; i < layout.markers.size() && i < candidates.size(); ++i) {
+            ClientMapMarker& marker = layout.markers[i];
+            marker.client = candidates[i];
+            styleMarker(marker, state, now.pending, touched.contains(marker.client.clientId), colors,
+                        now.selectedClientId, now.selectedOperatorId);
+            restyled.append(i);
+        }
+        return restyled;
+    }
     QSet<QString> changed;
     const auto differs = [&](const QString& serial) {
         if (was.pending.value(serial) != now.pending.value(serial))
@@ -277,10 +310,6 @@ QList<qsizetype> restyleMarkers(ClientMapLayout& layout, const ClientMapInputs& 
         differs(serial);
     changed.insert(was.selectedClientId);
     changed.insert(now.selectedClientId);
-
-    const QSet<QString> touched = clientsTouchedBy(state, now.pending);
-    const QHash<QString, QColor> colors = operatorColorTable(state);
-    QList<qsizetype> restyled;
     for (const QString& clientId : std::as_const(changed)) {
         const auto at = layout.markerOfClient.constFind(clientId);
         if (at == layout.markerOfClient.cend())

@@ -97,13 +97,17 @@ struct ClientMapInputs {
 };
 
 // Whether a layout built from `was` keeps its places, groups and labels for
-// `now`: the same snapshot and operator filter, and, under a filter (which
-// picks the clients by their effective operator), the same pending changes.
+// `now`: the same operator filter, and the same clients in the same order
+// (identifier, coordinates, name and machine count; another snapshot with
+// equal clients, as a reload after a save gives, keeps them too). Under a
+// filter, which picks the clients by their effective operator, only the
+// same snapshot with the same pending changes does.
 bool keepsPlaces(const ClientMapInputs& was, const ClientMapInputs& now);
 
 // Brings a layout built from `was` to what buildMarkersAndGroups gives for
-// `now`, when keepsPlaces holds: only the clients whose effective operators
-// or selection may differ are looked at again (those of every machine whose
-// pending change differs, and the clients selected before and now). Gives
-// the indexes of the markers it restyled, in marker order.
+// `now`, when keepsPlaces holds. On the same snapshot only the clients whose
+// effective operators or selection may differ are looked at again (those of
+// every machine whose pending change differs, and the clients selected
+// before and now); on another snapshot every marker is. Gives the indexes of
+// the markers it restyled, in marker order.
 QList<qsizetype> restyleMarkers(ClientMapLayout& layout, const ClientMapInputs& was, const ClientMapInputs& now);

@@ -51,6 +51,17 @@ PairingClaimResult PairingClaimResult::fromJson(const QJsonObject& json) {
     return result;
 }
 
+std::optional<QString> pairingFinalStatus(const QByteArray& body) {
+    const QJsonValue status = parsePairingReply(body, "status reply").value(QLatin1String("status"));
+    if (!status.isString())
+        throw PairingFormatError(QStringLiteral("status reply: key 'status' is not a string"));
+    const QString value = status.toString();
+    if (value == QLatin1String("APPROVED") || value == QLatin1String("REJECTED") ||
+        value == QLatin1String("EXPIRED"))
+        return value;
+    return std::nullopt;
+}
+
 QJsonObject parsePairingReply(const QByteArray& body, const char* what) {
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(body, &error);

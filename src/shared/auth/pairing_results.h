@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <QString>
+#include <optional>
 
 // The start reply. The claim token proves this device opened the session:
 // it stays in memory and is never logged, shown or stored.
@@ -31,6 +32,11 @@ struct PairingClaimResult {
 // The JSON object of a reply named `what` in the error; throws
 // PairingFormatError for text that is not one.
 QJsonObject parsePairingReply(const QByteArray& body, const char* what);
+
+// The final status a status reply announces ("APPROVED", "REJECTED" or
+// "EXPIRED"), or none while the session is still pending (any other text).
+// Throws PairingFormatError for a body that is not a status reply.
+std::optional<QString> pairingFinalStatus(const QByteArray& body);
 
 // Parses an ISO 8601 date-time; a trailing "Z" or offset is honoured, a
 // text without one is local time. Throws PairingFormatError when invalid.

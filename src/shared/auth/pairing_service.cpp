@@ -169,12 +169,8 @@ QCoro::Task<> PairingService::pollOnce(std::shared_ptr<Run> run, HttpTransport t
             qInfo().noquote() << QStringLiteral("[PairingService] Poll error: %1").arg(reply.status);
             co_return;
         }
-        const QJsonValue status = parsePairingReply(reply.body, "status reply").value(QLatin1String("status"));
-        if (!status.isString())
-            throw PairingFormatError(QStringLiteral("status reply: key 'status' is not a string"));
-        const QString value = status.toString();
-        if (value == kApproved || value == kRejected || value == kExpired)
-            run->resolve(value);
+        if (const std::optional<QString> final = pairingFinalStatus(reply.body))
+            run->resolve(*final);
     } catch (const std::exception& error) {
         if (!run->cancelled)
             qInfo().noquote()

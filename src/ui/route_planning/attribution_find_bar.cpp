@@ -24,7 +24,8 @@ AttributionFindBar::AttributionFindBar(QWidget* parent) : QWidget(parent) {
     m_zone = new QComboBox(this);
     m_zone->setObjectName(QStringLiteral("attributionZoneFilter"));
     m_zone->setAccessibleName(tr("Zone filter"));
-    m_zone->setMinimumContentsLength(8);
+    // "Toutes les zones" whole: the French text is the longer one.
+    m_zone->setMinimumContentsLength(16);
     m_zone->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_zone->addItem(tr("All zones"), QString());
     m_zone->view()->setAccessibleName(m_zone->accessibleName());

@@ -10,6 +10,7 @@
 
 #include <QCollator>
 #include <QEvent>
+#include <QShowEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -154,7 +155,20 @@ void ClientMap::setData(const PlanningState& state, const PendingChanges& pendin
     rebuild();
 }
 
+void ClientMap::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_stale)
+        rebuild();
+}
+
 void ClientMap::rebuild() {
+    // Hidden by its screen (the table view), the map would lay out ten
+    // thousand clients at every change for nobody: it does so when shown.
+    if (!isWindow() && isHidden()) {
+        m_stale = true;
+        return;
+    }
+    m_stale = false;
     // Whether any client is located; the list itself only for a first fit.
     const bool anyLocated = std::any_of(m_state.clients().cbegin(), m_state.clients().cend(),
                                         [](const Client& client) { return client.hasCoordinates(); });
@@ -264,6 +278,8 @@ void ClientMap::fitClients(const QList<Client>& located) {
 }
 
 void ClientMap::centreOnClient(const QString& clientId) {
+    if (m_stale)
+        rebuild();
     for (int i = 0; i < m_map->markers().size(); ++i) {
         if (m_map->markers()[i].id == clientId) {
             // The user's own move now: a later first fit must not undo it.

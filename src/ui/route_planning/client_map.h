@@ -19,7 +19,8 @@ class SlippyMap;
 // pending changes are saved, with a legend above. The camera fits the
 // clients the first time there are some and then stays where the user puts
 // it: new data only redraws the markers. A new ClientMap fits again, and so
-// does this one when told to (fitBoundsAgain).
+// does this one when told to (fitBoundsAgain). Hidden, it keeps the data and
+// draws it when shown.
 //
 // Crowded places show as clusters until zoomed in; Shift and a drag select
 // the clients inside a rectangle (clientsSelected); "Zoom to…" fits the map
@@ -61,6 +62,7 @@ Q_SIGNALS:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void retranslate();
@@ -93,4 +95,6 @@ private:
     std::optional<ClientMapInputs> m_layoutInputs;
     QList<MapMarker> m_drawn;
     bool m_cameraSet = false;
+    // New data came while hidden: drawn when shown.
+    bool m_stale = false;
 };

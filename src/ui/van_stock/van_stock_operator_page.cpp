@@ -82,6 +82,8 @@ VanStockOperatorPage::VanStockOperatorPage(VanStockController* controller, const
     scroll->setObjectName(QStringLiteral("stockFormScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // A container: Tab goes straight to the quantities inside.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* form = new QWidget(scroll);
     form->setObjectName(QStringLiteral("stockForm"));
     auto* formLayout = new QVBoxLayout(form);
