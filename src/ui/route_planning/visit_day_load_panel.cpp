@@ -80,6 +80,7 @@ VisitDayLoadPanel::VisitDayLoadPanel(QWidget* parent) : QFrame(parent) {
     m_uncounted = new QListWidget(this);
     m_uncounted->setObjectName(QStringLiteral("visitDayLoadUncounted"));
     m_uncounted->setWordWrap(true);
+    m_uncounted->setAccessibleName(tr("Clients with machines but no visit frequency (%1)").arg(QLocale().toString(0)));
     m_uncounted->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* side = new QVBoxLayout;
     side->setSpacing(4);
