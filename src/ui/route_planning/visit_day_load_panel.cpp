@@ -72,14 +72,18 @@ VisitDayLoadPanel::VisitDayLoadPanel(QWidget* parent) : QFrame(parent) {
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setWordWrap(false);
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_table->horizontalHeader()->setSectionResizeMode(VisitDayLoadModel::nameColumn, QHeaderView::Stretch);
+    // Names whole; the days share what is left.
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_table->horizontalHeader()->setSectionResizeMode(VisitDayLoadModel::nameColumn, QHeaderView::ResizeToContents);
+    m_table->horizontalHeader()->setSectionResizeMode(VisitDayLoadModel::totalColumn, QHeaderView::ResizeToContents);
 
     m_uncountedTitle = new QLabel(this);
     m_uncountedTitle->setWordWrap(true);
     m_uncounted = new QListWidget(this);
     m_uncounted->setObjectName(QStringLiteral("visitDayLoadUncounted"));
     m_uncounted->setWordWrap(true);
+    m_uncounted->setTextElideMode(Qt::ElideNone);
+    m_uncounted->setResizeMode(QListView::Adjust);
     m_uncounted->setAccessibleName(tr("Clients with machines but no visit frequency (%1)").arg(QLocale().toString(0)));
     m_uncounted->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* side = new QVBoxLayout;
