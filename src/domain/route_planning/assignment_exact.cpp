@@ -7,10 +7,11 @@
 
 namespace {
 
-// Binaries CBC settles within about two seconds on cuts of the large data
-// set (forty operators, clients with one to six machines); see
-// bench/bench_attribution_suggestion.cpp.
-constexpr int kExactBinaries = 2400;
+// Binaries CBC settles well within two seconds on cuts of the large data
+// set (400 clients × 12 operators, 4,500 binaries: about half a second;
+// 300 × 40, 11,000 binaries: two seconds); see
+// bench/bench_attribution_suggestion.cpp. The time limit stops it anyway.
+constexpr int kExactBinaries = 5000;
 
 struct ModelDeleter {
     void operator()(Cbc_Model* model) const { Cbc_deleteModel(model); }
