@@ -6,8 +6,12 @@
 //    (three loopback replies, decoding, the model and the view), beside the
 //    bare JSON parse of the same clients reply.
 // The pane is the application's own, painting into an offscreen window.
+// Under scripts/bench it reads the reference server's large data set; run on
+// its own, a loopback server answers with prepared replies of as many
+// clients, and the labels say "synthetic".
 #include "domain/api/api_service.h"
 #include "domain/app/environment.h"
+#include "domain/json/list_decoding.h"
 #include "domain/status/load_state.h"
 #include "shared/utils/secure_store.h"
 #include "ui/app/pane_page.h"
@@ -30,6 +34,7 @@
 #include "bench_support.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <map>
 #include <memory>
 
@@ -90,8 +95,15 @@ QByteArray visitsReply() {
     return QJsonDocument(visits).toJson(QJsonDocument::Compact);
 }
 
+const LargeDataServer& largeData() {
+    static const LargeDataServer server = LargeDataServer::fromEnvironment();
+    return server;
+}
+
+// The clients reply the reload receives, as it came.
 const QByteArray& clientsBytes() {
-    static const QByteArray bytes = clientsReply();
+    static const QByteArray bytes =
+        largeData().present() ? largeData().get(QStringLiteral("/admin/clients")) : clientsReply();
     return bytes;
 }
 
@@ -122,7 +134,10 @@ struct Fixture {
         auto* api = ServiceRegistry::instance().put(
             new ApiService(benchKeyStore()),
             true);
-        QCoro::waitFor(api->init(Environment({{QStringLiteral("TAVO_PLIN_API_URL"), server.baseUrl()}})));
+        const QString url = largeData().present() ? largeData().apiUrl : server.baseUrl();
+        QCoro::waitFor(api->init(Environment({{QStringLiteral("TAVO_PLIN_API_URL"), url}})));
+        if (largeData().present())
+            QCoro::waitFor(api->setApiKey(largeData().key));
         page = std::make_unique<PanePage>(QStringLiteral("/clients"));
         page->resize(1280, 800);
         page->show();
@@ -138,7 +153,7 @@ struct Fixture {
         while (timer.elapsed() < 20000 &&
                (pane->loadState()->showsProgress() || pane->allClients().isEmpty()))
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        ready = pane->allClients().size() == kClients;
+        ready = largeData().present() ? !pane->allClients().isEmpty() : pane->allClients().size() == kClients;
     }
 
     // Processes events until the list has painted again; false on time-out.
@@ -170,14 +185,18 @@ void BM_SearchKeystroke_ToPaint(benchmark::State& state) {
     const QStringList texts{QStringLiteral("rue"), QStringLiteral("rue "), QStringLiteral("rue d"),
                             QStringLiteral("rue "), QStringLiteral("ru")};
     int step = 0;
+    Percentile p95;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         const int before = f.paints->paints;
         f.search->setText(texts.at(step++ % texts.size()));
         if (!f.untilPainted(before)) {
             state.SkipWithError("the list never painted");
             break;
         }
+        p95.add(std::chrono::steady_clock::now() - start);
     }
+    state.counters["p95"] = p95.seconds(0.95);
     f.search->clear();
 }
 
@@ -188,7 +207,9 @@ void BM_Reload_ToFirstPaint(benchmark::State& state) {
         state.SkipWithError("the pane never loaded its clients");
         return;
     }
+    Percentile p95;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         f.refresh->click();
         QElapsedTimer timer;
         timer.start();
@@ -199,14 +220,21 @@ void BM_Reload_ToFirstPaint(benchmark::State& state) {
             state.SkipWithError("the reload never painted");
             break;
         }
+        p95.add(std::chrono::steady_clock::now() - start);
     }
+    state.counters["p95"] = p95.seconds(0.95);
 }
 
+// The clients reply decoded into records, alone, by the application's own decoder.
 void BM_ClientsReply_BareParse(benchmark::State& state) {
     const QByteArray& bytes = clientsBytes();
+    if (bytes.isEmpty()) {
+        state.SkipWithError("the clients reply could not be read");
+        return;
+    }
     for (auto _ : state) {
-        QJsonDocument doc = QJsonDocument::fromJson(bytes);
-        benchmark::DoNotOptimize(doc);
+        const QList<Client> clients = json::decodeClientList(bytes);
+        benchmark::DoNotOptimize(clients);
     }
 }
 
@@ -224,10 +252,12 @@ int main(int argc, char** argv) {
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
     quietOffscreenWarnings();
     benchmark::Initialize(&argc, argv);
+    const std::string data = largeData().present() ? "large data set" : "synthetic, 10,000 clients";
     RatioReporter reporter({
-        {"Clients: search keystroke to paint (10,000 clients) / one frame", "BM_SearchKeystroke_ToPaint", kFrame},
-        {"Clients: reload to first paint / bare parse of the clients reply", "BM_Reload_ToFirstPaint",
-         "BM_ClientsReply_BareParse"},
+        {"Clients (" + data + "): search keystroke to paint / one frame", "BM_SearchKeystroke_ToPaint", kFrame,
+         "BM_SearchKeystroke_ToPaint:p95"},
+        {"Clients (" + data + "): reload to first paint / bare parse of the clients reply", "BM_Reload_ToFirstPaint",
+         "BM_ClientsReply_BareParse", "BM_Reload_ToFirstPaint:p95"},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
