@@ -206,12 +206,14 @@ bool HttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* so
     req.segments = std::move(*segments);
 
     Reply reply;
+    bool busy = false;
     try {
         reply = m_handler(req);
     } catch (const HttpError& error) {
         reply = Reply::error(error.status(), error.message());
     } catch (const StoreBusy& error) {
         reply = unavailable(QString::fromUtf8(error.what()));
+        busy = true;
     } catch (const std::exception& error) {
         qWarning().noquote() << "[Sandbox] internal error on" << req.method << req.rawPath << ":"
                              << error.what();
@@ -220,7 +222,9 @@ bool HttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* so
     if (reply.later) {
         const auto later = std::move(reply.later);
         later(send);
-    } else if (!m_gate) {
+    } else if (!m_gate || busy) {
+        // A refusal for want of room in the queue shows no data and changed
+        // none: it leaves at once, not after the queue it could not join.
         send(reply);
     } else {
         m_gate([send = std::move(send), reply = std::move(reply)](bool stored) {

@@ -120,6 +120,9 @@ int main(int argc, char** argv) {
         {QStringLiteral("busy-timeout-ms"),
          QStringLiteral("How long a write waits for another process's lock on the file (default 5000)."),
          QStringLiteral("ms")},
+        {QStringLiteral("max-waiting-writes"),
+         QStringLiteral("Writes that may wait for the file before more are refused with 503 (default 512)."),
+         QStringLiteral("n")},
         {QStringLiteral("api-key"),
          QStringLiteral("Also accept this API key (tests, benchmarks); TAVO_SANDBOX_API_KEY works too."),
          QStringLiteral("key")},
@@ -170,7 +173,8 @@ int main(int argc, char** argv) {
 
     try {
         Store store(parser.value(QStringLiteral("db")),
-                    intOption(parser, QStringLiteral("busy-timeout-ms"), 5000, 0));
+                    intOption(parser, QStringLiteral("busy-timeout-ms"), 5000, 0),
+                    intOption(parser, QStringLiteral("max-waiting-writes"), int(Store::kDefaultMaxUnstored), 1));
         seedIfEmpty(store, seed);
         const QString company = store.meta(QStringLiteral("company_id"));
         if (!company.isEmpty())

@@ -39,7 +39,7 @@ QString isoNow() {
     return isoUtc(Clock::now());
 }
 
-Store::Store(const QString& path, int busyTimeoutMs) {
+Store::Store(const QString& path, int busyTimeoutMs, qsizetype maxUnstored) : m_maxUnstored(maxUnstored) {
     const QString connection = StoreWriter::openConnection(path, QStringLiteral("sandbox-load"));
     try {
         StoreWriter::execOrThrow(connection, QStringLiteral("PRAGMA journal_mode=WAL"));
@@ -184,7 +184,7 @@ void Store::commit() {
     }
     const bool writes = !batch.records.isEmpty() || !m_pending.isEmpty();
     // Refused before anything changes hands, so the caller's rollback undoes it.
-    if (writes && m_unstored.size() >= kMaxUnstored)
+    if (writes && m_unstored.size() >= m_maxUnstored)
         throw StoreBusy();
     if (writes) {
         batch.statements = std::move(m_pending);

@@ -42,13 +42,13 @@ public:
 // time on the main thread), and a request's own later reads see its write.
 class Store {
 public:
-    explicit Store(const QString& path, int busyTimeoutMs = 5000);
+    // Transactions waiting for the file by default; commit() throws StoreBusy past the bound.
+    static constexpr qsizetype kDefaultMaxUnstored = 512;
+
+    explicit Store(const QString& path, int busyTimeoutMs = 5000, qsizetype maxUnstored = kDefaultMaxUnstored);
     ~Store(); // waits until everything queued is on disk
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
-
-    // Transactions waiting for the file; commit() throws StoreBusy past it.
-    static constexpr qsizetype kMaxUnstored = 512;
 
     // Bumped by every committed write and every undone batch; GET replies
     // are cached per generation.
@@ -138,6 +138,7 @@ private:
     QMap<QPair<int, int>, QByteArray> m_refills;
     QHash<QString, QString> m_meta;
 
+    qsizetype m_maxUnstored;
     bool m_inTransaction = false;
     bool m_bulk = false;
     bool m_dirty = false;
