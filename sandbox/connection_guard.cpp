@@ -2,10 +2,10 @@
 
 #include <QTcpSocket>
 #include <algorithm>
-#include <limits>
 
 namespace {
 
+constexpr qint64 kInvalid = -3;
 constexpr qint64 kChunked = -2;
 constexpr qint64 kNoLength = -1;
 
@@ -22,7 +22,9 @@ qint64 declaredLength(const QByteArray& header) {
         if (name == "content-length") {
             bool ok = false;
             const qint64 n = value.toLongLong(&ok);
-            length = ok && n >= 0 ? n : std::numeric_limits<qint64>::max();
+            if (!ok || n < 0)
+                return kInvalid;
+            length = n;
         }
     }
     return length;
@@ -133,6 +135,9 @@ void ConnectionGuard::track(const QByteArray& fresh) {
             const qint64 length = declaredLength(m_header.left(end));
             m_header.clear();
             const qint64 bodyHere = fresh.size() - at;
+            if (length == kInvalid)
+                return refuse(400, "Bad Request", "the Content-Length must be a decimal number",
+                              m_limits.maxDiscardBytes - bodyHere);
             if (length == kChunked)
                 return refuse(411, "Length Required", "a request body needs a Content-Length",
                               m_limits.maxDiscardBytes - bodyHere);
