@@ -382,6 +382,7 @@ void TestSandboxLimits::tilesAreDrawnOffTheApiThread() {
 
     QTRY_COMPARE_WITH_TIMEOUT(tilesAnswered, kTiles, 60000);
     QVERIFY(apiReply.startsWith("HTTP/1.1 200"));
+    qInfo().noquote() << QStringLiteral("%1 of %2 tiles answered before the API").arg(tilesBeforeApi).arg(kTiles);
     QVERIFY2(tilesBeforeApi < kTiles / 2, qPrintable(QStringLiteral("%1 tiles came first").arg(tilesBeforeApi)));
 }
 
