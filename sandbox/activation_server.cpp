@@ -84,7 +84,8 @@ Reply seeAdminPage() {
 
 QString shownTime(const QString& iso) {
     const QDateTime time = QDateTime::fromString(iso, Qt::ISODateWithMs);
-    return time.isValid() ? time.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm 'UTC'")) : QStringLiteral("never");
+    return time.isValid() ? time.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm 'UTC'"))
+                          : QStringLiteral("never");
 }
 
 } // namespace
@@ -92,7 +93,7 @@ QString shownTime(const QString& iso) {
 ActivationServer::ActivationServer(Store& store, ApiKeys& keys, Options options)
     : m_store(store), m_keys(keys), m_options(std::move(options)), m_adminToken(ApiKeys::randomToken(24)) {
     m_uptime.start();
-    // Often enough that a session goes within a fraction of its lifetime of its time.
+    // Every half lifetime (a minute at most): an ended session goes at most that late.
     m_sweeper.setInterval(std::clamp(m_options.sessionSeconds * 500, 500, 60000));
     m_sweeper.callOnTimeout([this] { sweep(); });
     m_sweeper.start();
@@ -289,8 +290,7 @@ Reply ActivationServer::claim(const Request& request, const QString& sessionId) 
 }
 
 bool ActivationServer::validForm(const Request& request) const {
-    const QString token =
-        formBody(request.body).queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded);
+    const QString token = formBody(request.body).queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded);
     return sameDigest(ApiKeys::digest(token.toUtf8()), ApiKeys::digest(m_adminToken.toUtf8()));
 }
 

@@ -26,7 +26,8 @@ QString named(const QString& member) {
 
 // Code points: a pair of surrogates is one character.
 qsizetype characters(const QString& text) {
-    return text.size() - std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLowSurrogate(); });
+    return text.size() -
+           std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLowSurrogate(); });
 }
 
 void checkText(const QString& text, const QString& what) {

@@ -106,14 +106,16 @@ int main(int argc, char** argv) {
         {QStringLiteral("session-seconds"), QStringLiteral("Lifetime of a pairing session (default 600)."),
          QStringLiteral("seconds")},
         {QStringLiteral("pairing-starts-per-minute"),
-         QStringLiteral("Pairing sessions one address may start in a minute (default 10)."), QStringLiteral("n")},
+         QStringLiteral("Pairing sessions one address may start in a minute (default 10)."),
+         QStringLiteral("n")},
         {QStringLiteral("max-open-sessions"),
          QStringLiteral("Pairing sessions waiting for approval or claim at once (default 100)."),
          QStringLiteral("n")},
         {QStringLiteral("idle-timeout-seconds"),
          QStringLiteral("Close a connection unused for this long (default 15)."), QStringLiteral("seconds")},
         {QStringLiteral("request-timeout-seconds"),
-         QStringLiteral("Close a connection whose request is not whole this long after it began (default 10)."),
+         QStringLiteral(
+             "Close a connection whose request is not whole this long after it began (default 10)."),
          QStringLiteral("seconds")},
         {QStringLiteral("employee-name"), QStringLiteral("Employee given to devices approved automatically."),
          QStringLiteral("name")},
@@ -164,17 +166,18 @@ int main(int argc, char** argv) {
     ConnectionLimits limits;
     // A day at most, which keeps the milliseconds within an int.
     limits.idleTimeoutMs =
-        std::min(intOption(parser, QStringLiteral("idle-timeout-seconds"), limits.idleTimeoutMs / 1000, 1), 86400) *
-        1000;
-    limits.requestTimeoutMs =
-        std::min(intOption(parser, QStringLiteral("request-timeout-seconds"), limits.requestTimeoutMs / 1000, 1),
+        std::min(intOption(parser, QStringLiteral("idle-timeout-seconds"), limits.idleTimeoutMs / 1000, 1),
                  86400) *
         1000;
+    limits.requestTimeoutMs = std::min(intOption(parser, QStringLiteral("request-timeout-seconds"),
+                                                 limits.requestTimeoutMs / 1000, 1),
+                                       86400) *
+                              1000;
 
     try {
-        Store store(parser.value(QStringLiteral("db")),
-                    intOption(parser, QStringLiteral("busy-timeout-ms"), 5000, 0),
-                    intOption(parser, QStringLiteral("max-waiting-writes"), int(Store::kDefaultMaxUnstored), 1));
+        Store store(
+            parser.value(QStringLiteral("db")), intOption(parser, QStringLiteral("busy-timeout-ms"), 5000, 0),
+            intOption(parser, QStringLiteral("max-waiting-writes"), int(Store::kDefaultMaxUnstored), 1));
         seedIfEmpty(store, seed);
         const QString company = store.meta(QStringLiteral("company_id"));
         if (!company.isEmpty())

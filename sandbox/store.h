@@ -45,7 +45,8 @@ public:
     // Transactions waiting for the file by default; commit() throws StoreBusy past the bound.
     static constexpr qsizetype kDefaultMaxUnstored = 512;
 
-    explicit Store(const QString& path, int busyTimeoutMs = 5000, qsizetype maxUnstored = kDefaultMaxUnstored);
+    explicit Store(const QString& path, int busyTimeoutMs = 5000,
+                   qsizetype maxUnstored = kDefaultMaxUnstored);
     ~Store(); // waits until everything queued is on disk
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;

@@ -95,7 +95,8 @@ Reply TileRenderer::handle(const Request& request, const QStringList& segments) 
         m_drawing.insert(key, {});
         m_pool.start([this, key, z, x, y] {
             const QByteArray png = render(z, x, y);
-            QMetaObject::invokeMethod(&m_context, [this, key, png] { drawn(key, png); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &m_context, [this, key, png] { drawn(key, png); }, Qt::QueuedConnection);
         });
     }
     reply.later = [this, key, reply](std::function<void(Reply)> send) {

@@ -34,6 +34,6 @@ private:
     QCache<QString, QByteArray> m_cache{2048}; // main thread only
     using Waiting = std::function<void(const QByteArray& png)>;
     QHash<QString, QList<Waiting>> m_drawing;
-    QObject m_context; // receives the drawn tiles on the main thread
+    QObject m_context;  // receives the drawn tiles on the main thread
     QThreadPool m_pool; // last: stopped first, while the rest is still there
 };

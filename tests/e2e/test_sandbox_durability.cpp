@@ -182,8 +182,9 @@ void TestSandboxDurability::aWriteThatCannotBeStoredIsRefused() {
     FileLock lock(sandbox.dbFile);
     QVERIFY(lock.held());
     const QString id = QStringLiteral("zone-locked");
-    const QByteArray request = wireRequest("POST", QUrl(sandbox.apiUrl).path() + QStringLiteral("/admin/zones"),
-                                           zoneBody(id), "Authorization: Bearer " + sandbox.key + "\r\n");
+    const QByteArray request =
+        wireRequest("POST", QUrl(sandbox.apiUrl).path() + QStringLiteral("/admin/zones"), zoneBody(id),
+                    "Authorization: Bearer " + sandbox.key + "\r\n");
     const WireReply refused = exchange(sandbox.apiUrl, request);
     QCOMPARE(refused.status, 503);
     QVERIFY(refused.header("Retry-After").toInt() >= 1);
@@ -219,14 +220,16 @@ void TestSandboxDurability::writesBeyondTheQueueAreRefusedUntilItDrains() {
         write.id = QStringLiteral("zone-queued-%1").arg(i);
         write.socket = std::make_unique<QTcpSocket>();
         QTcpSocket* socket = write.socket.get();
-        connect(socket, &QTcpSocket::readyRead, socket, [&write] { write.received += write.socket->readAll(); });
+        connect(socket, &QTcpSocket::readyRead, socket,
+                [&write] { write.received += write.socket->readAll(); });
         socket->connectToHost(url.host(), quint16(url.port()));
         socket->write(wireRequest("POST", url.path() + QStringLiteral("/admin/zones"), zoneBody(write.id),
                                   "Authorization: Bearer " + sandbox.key + "\r\n"));
     }
     const auto answered = [&writes](int status) {
-        return int(std::count_if(writes.begin(), writes.end(),
-                                 [status](const Write& w) { return WireReply::parse(w.received).status == status; }));
+        return int(std::count_if(writes.begin(), writes.end(), [status](const Write& w) {
+            return WireReply::parse(w.received).status == status;
+        }));
     };
     QTRY_VERIFY_WITH_TIMEOUT(answered(503) >= kWrites - kBound, 60000);
     QCOMPARE(answered(201), 0); // nothing answered before it is stored

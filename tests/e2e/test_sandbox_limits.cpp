@@ -58,8 +58,9 @@ int postAdminForm(const Sandbox& sandbox, const QString& action) {
     const QString token = QRegularExpression(QStringLiteral("name=token value=\"([^\"]+)\""))
                               .match(adminPage(sandbox))
                               .captured(1);
-    return runTask(rawRequest(sandbox.activationUrl + action, "POST", "token=" + QUrl::toPercentEncoding(token),
-                              {}, "application/x-www-form-urlencoded"))
+    return runTask(rawRequest(sandbox.activationUrl + action, "POST",
+                              "token=" + QUrl::toPercentEncoding(token), {},
+                              "application/x-www-form-urlencoded"))
         .status;
 }
 
@@ -146,7 +147,8 @@ void TestSandboxLimits::pairingStartsAreLimited() {
     Sandbox sandbox(args);
     QVERIFY(sandbox.started());
 
-    const QByteArray start = wireRequest("POST", kPairing + QStringLiteral("start"), R"({"app_slug":"tavo-plin"})");
+    const QByteArray start =
+        wireRequest("POST", kPairing + QStringLiteral("start"), R"({"app_slug":"tavo-plin"})");
     for (int i = 0; i < allowed; ++i)
         QCOMPARE(exchange(sandbox.activationUrl, start).status, 201);
     const WireReply refused = exchange(sandbox.activationUrl, start);
@@ -201,7 +203,8 @@ void TestSandboxLimits::unfinishedOrIdleConnectionsAreClosed_data() {
 
     const QByteArray zones = "GET /api/admin/zones HTTP/1.1\r\nHost: 127.0.0.1\r\n";
     QTest::newRow("never sends a byte") << QByteArray() << QByteArray() << QByteArray();
-    QTest::newRow("idle after a reply") << QByteArray(zones + "\r\n") << QByteArray() << QByteArray("HTTP/1.1 401");
+    QTest::newRow("idle after a reply")
+        << QByteArray(zones + "\r\n") << QByteArray() << QByteArray("HTTP/1.1 401");
     QTest::newRow("header never ends") << zones << QByteArray("X-Slow: 1\r\n") << QByteArray("HTTP/1.1 408");
     QTest::newRow("body never ends") << QByteArray("POST /api/admin/zones HTTP/1.1\r\nHost: 127.0.0.1\r\n"
                                                    "Content-Length: 100000\r\n\r\n{")
@@ -256,24 +259,25 @@ void TestSandboxLimits::textsAreBoundedAndValid_data() {
     QTest::newRow("name of 1,000 characters") << QByteArray("POST") << "/admin/zones"
                                               << zone(QStringLiteral("zone-long"), a1000) << 201 << QString();
     QTest::newRow("1,000 characters in surrogate pairs")
-        << QByteArray("POST") << "/admin/zones" << zone(QStringLiteral("zone-faces"), faces) << 201 << QString();
-    QTest::newRow("name of 1,001 characters") << QByteArray("POST") << "/admin/zones"
-                                              << zone(QStringLiteral("zone-q"), a1001) << 400
-                                              << "'name' is longer than 1000 characters";
+        << QByteArray("POST") << "/admin/zones" << zone(QStringLiteral("zone-faces"), faces) << 201
+        << QString();
+    QTest::newRow("name of 1,001 characters")
+        << QByteArray("POST") << "/admin/zones" << zone(QStringLiteral("zone-q"), a1001) << 400
+        << "'name' is longer than 1000 characters";
     QTest::newRow("location description of 1,001 characters")
         << QByteArray("POST") << "/admin/clients/{client}/locations"
         << json({{QStringLiteral("description"), a1001}}) << 400 << "'description' is longer";
-    QTest::newRow("member the server ignores")
-        << QByteArray("POST") << "/admin/zones"
-        << json({{QStringLiteral("zone_id"), QStringLiteral("zone-q")}, {QStringLiteral("name"), QStringLiteral("Q")},
-                 {QStringLiteral("note"), a1001}})
-        << 400 << "'note' is longer";
+    QTest::newRow("member the server ignores") << QByteArray("POST") << "/admin/zones"
+                                               << json({{QStringLiteral("zone_id"), QStringLiteral("zone-q")},
+                                                        {QStringLiteral("name"), QStringLiteral("Q")},
+                                                        {QStringLiteral("note"), a1001}})
+                                               << 400 << "'note' is longer";
     QTest::newRow("lone high surrogate in an id")
-        << QByteArray("POST") << "/admin/zones" << QByteArray(R"({"zone_id":"zone-q\ud800","name":"Q"})") << 400
-        << "'zone_id' is not valid UTF-8 text";
+        << QByteArray("POST") << "/admin/zones" << QByteArray(R"({"zone_id":"zone-q\ud800","name":"Q"})")
+        << 400 << "'zone_id' is not valid UTF-8 text";
     QTest::newRow("lone low surrogate in a name")
-        << QByteArray("POST") << "/admin/zones" << QByteArray(R"({"zone_id":"zone-q","name":"\udc00"})") << 400
-        << "'name' is not valid";
+        << QByteArray("POST") << "/admin/zones" << QByteArray(R"({"zone_id":"zone-q","name":"\udc00"})")
+        << 400 << "'name' is not valid";
     QTest::newRow("surrogate in a member name")
         << QByteArray("POST") << "/admin/zones" << QByteArray(R"({"zone_id":"zone-q","name":"Q","\ud800":1})")
         << 400 << "member name";
@@ -281,16 +285,16 @@ void TestSandboxLimits::textsAreBoundedAndValid_data() {
         << QByteArray("POST") << "/admin/machine-types"
         << QByteArray(R"({"machine_type_id":"type-q","name":"Q","item_ids":["\udbff"]})") << 400
         << "'item_ids' is not valid";
-    QTest::newRow("bytes that are not UTF-8") << QByteArray("POST") << "/admin/zones"
-                                              << QByteArray("{\"zone_id\":\"zone-q\",\"name\":\"\xed\xa0\x80\"}")
-                                              << 400 << "malformed JSON";
+    QTest::newRow("bytes that are not UTF-8")
+        << QByteArray("POST") << "/admin/zones"
+        << QByteArray("{\"zone_id\":\"zone-q\",\"name\":\"\xed\xa0\x80\"}") << 400 << "malformed JSON";
     QTest::newRow("encoded surrogate in a path id")
         << QByteArray("DELETE") << "/admin/zones/zone-%ED%A0%80" << QByteArray() << 400 << "UTF-8";
     QTest::newRow("stray byte in a path id")
-        << QByteArray("PUT") << "/admin/zones/zone-%FF" << zone(QStringLiteral("zone-q"), QStringLiteral("Q")) << 400
-        << "UTF-8";
-    QTest::newRow("stray byte in a query") << QByteArray("GET") << "/admin/bin?type=%C3" << QByteArray() << 400
-                                           << "UTF-8";
+        << QByteArray("PUT") << "/admin/zones/zone-%FF" << zone(QStringLiteral("zone-q"), QStringLiteral("Q"))
+        << 400 << "UTF-8";
+    QTest::newRow("stray byte in a query")
+        << QByteArray("GET") << "/admin/bin?type=%C3" << QByteArray() << 400 << "UTF-8";
 }
 
 void TestSandboxLimits::textsAreBoundedAndValid() {
@@ -299,14 +303,17 @@ void TestSandboxLimits::textsAreBoundedAndValid() {
     QFETCH(QByteArray, body);
     QFETCH(int, status);
     QFETCH(QString, error);
-    const QJsonArray clients = QJsonDocument::fromJson(m_demo->api("GET", QStringLiteral("/admin/clients")).body).array();
-    path.replace(QStringLiteral("{client}"), clients.first().toObject().value(QStringLiteral("client_id")).toString());
+    const QJsonArray clients =
+        QJsonDocument::fromJson(m_demo->api("GET", QStringLiteral("/admin/clients")).body).array();
+    path.replace(QStringLiteral("{client}"),
+                 clients.first().toObject().value(QStringLiteral("client_id")).toString());
     const QByteArray zonesBefore = m_demo->api("GET", QStringLiteral("/admin/zones")).body;
     const QByteArray typesBefore = m_demo->api("GET", QStringLiteral("/admin/machine-types")).body;
 
     const RawReply reply = m_demo->api(verb, path, body);
     QCOMPARE(reply.status, status);
-    QVERIFY2(reply.json().value(QStringLiteral("error")).toString().contains(error), reply.body.left(300).constData());
+    QVERIFY2(reply.json().value(QStringLiteral("error")).toString().contains(error),
+             reply.body.left(300).constData());
     if (status / 100 == 2)
         return;
     // A refusal changes nothing.
@@ -332,9 +339,9 @@ void TestSandboxLimits::aBodyAboveTheLimitSentWholeIsAnswered413() {
         status = reply.status;
         text = reply.body;
     } else {
-        const WireReply reply =
-            exchange(m_demo->apiUrl, wireRequest("POST", QUrl(m_demo->apiUrl).path() + QStringLiteral("/admin/zones"),
-                                                 body, "Authorization: Bearer " + m_demo->key + "\r\n"));
+        const WireReply reply = exchange(
+            m_demo->apiUrl, wireRequest("POST", QUrl(m_demo->apiUrl).path() + QStringLiteral("/admin/zones"),
+                                        body, "Authorization: Bearer " + m_demo->key + "\r\n"));
         status = reply.status;
         text = reply.body;
     }
@@ -382,8 +389,10 @@ void TestSandboxLimits::tilesAreDrawnOffTheApiThread() {
 
     QTRY_COMPARE_WITH_TIMEOUT(tilesAnswered, kTiles, 60000);
     QVERIFY(apiReply.startsWith("HTTP/1.1 200"));
-    qInfo().noquote() << QStringLiteral("%1 of %2 tiles answered before the API").arg(tilesBeforeApi).arg(kTiles);
-    QVERIFY2(tilesBeforeApi < kTiles / 2, qPrintable(QStringLiteral("%1 tiles came first").arg(tilesBeforeApi)));
+    qInfo().noquote()
+        << QStringLiteral("%1 of %2 tiles answered before the API").arg(tilesBeforeApi).arg(kTiles);
+    QVERIFY2(tilesBeforeApi < kTiles / 2,
+             qPrintable(QStringLiteral("%1 tiles came first").arg(tilesBeforeApi)));
 }
 
 QTEST_GUILESS_MAIN(TestSandboxLimits)

@@ -31,7 +31,8 @@ QByteArray wireRequest(const QByteArray& verb, const QString& target, const QByt
                        const QByteArray& headers) {
     QByteArray out = verb + ' ' + target.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + headers;
     if (!body.isEmpty())
-        out += "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n";
+        out +=
+            "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n";
     return out + "\r\n" + body;
 }
 

@@ -71,7 +71,8 @@ void TestOwnerOnlyFiles::files_data() {
     QTest::addColumn<QFile::Permissions>("before");
 
     QTest::newRow("missing") << QByteArray() << QFile::Permissions();
-    QTest::newRow("existing, readable by all") << QByteArray("kept") << (kFile | QFile::ReadGroup | QFile::ReadOther);
+    QTest::newRow("existing, readable by all")
+        << QByteArray("kept") << (kFile | QFile::ReadGroup | QFile::ReadOther);
     QTest::newRow("existing, writable by the group") << QByteArray("kept") << (kFile | QFile::WriteGroup);
 }
 

@@ -351,7 +351,8 @@ void TestRefillStore::fileAndFolderAreTheOwnersOnly() {
     runTask(store().upsertWeeklySummary(week(2026, 3)));
     QCOMPARE(runTask(store().getLatestStoredWeek()), (RefillWeek{2026, 3}));
 
-    QCOMPARE(QFile::permissions(directory) & kModeBits, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(QFile::permissions(directory) & kModeBits,
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(QFile::permissions(file) & kModeBits, QFile::ReadOwner | QFile::WriteOwner);
     if (!earlierFiles) // a folder made for the store, its parent included
         QCOMPARE(QFile::permissions(m_dir->filePath(QStringLiteral("app"))) & kModeBits,

@@ -11,9 +11,9 @@ namespace {
 
 constexpr QFileDevice::Permissions kOwner =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-constexpr QFileDevice::Permissions kGroupAndOthers =
-    QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
-    QFileDevice::WriteOther | QFileDevice::ExeOther;
+constexpr QFileDevice::Permissions kGroupAndOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                     QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                     QFileDevice::WriteOther | QFileDevice::ExeOther;
 
 void dropGroupAndOthers(const QString& path) {
     // Only the mode's own bits: the "User" ones say what this process may do
@@ -34,8 +34,7 @@ bool makeOwnerOnlyDirectory(const QString& path) {
             break;
     }
     for (const QString& folder : std::as_const(missing))
-        if (!QDir().mkdir(folder, kOwner) &&
-            !QFileInfo(folder).isDir())
+        if (!QDir().mkdir(folder, kOwner) && !QFileInfo(folder).isDir())
             return false;
     if (!QFileInfo(absolute).isDir())
         return false;
