@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QUrlQuery>
 #include <QUuid>
+#include <algorithm>
 
 namespace {
 
@@ -56,10 +57,47 @@ QUrlQuery formBody(const QByteArray& body) {
     return QUrlQuery(QString::fromLatin1(text));
 }
 
+// The address a start is counted against: an IPv6 host commonly holds a
+// whole /64, so its prefix is one peer.
+QString peerKey(const QHostAddress& address) {
+    bool isV4 = false;
+    const quint32 v4 = address.toIPv4Address(&isV4);
+    if (isV4)
+        return QHostAddress(v4).toString();
+    Q_IPV6ADDR v6 = address.toIPv6Address();
+    std::fill(v6.c + 8, v6.c + 16, quint8(0));
+    return QHostAddress(v6).toString();
+}
+
+Reply tooMany(const QString& message, qint64 waitMs) {
+    Reply reply = Reply::error(429, message);
+    const qint64 seconds = std::max<qint64>(1, (waitMs + 999) / 1000);
+    reply.headers.append(qMakePair(QByteArray("Retry-After"), QByteArray::number(seconds)));
+    return reply;
+}
+
+Reply seeAdminPage() {
+    Reply reply = html(303, QStringLiteral("<a href=\"/admin\">Back</a>"));
+    reply.headers.append(qMakePair(QByteArray("Location"), QByteArray("/admin")));
+    return reply;
+}
+
+QString shownTime(const QString& iso) {
+    const QDateTime time = QDateTime::fromString(iso, Qt::ISODateWithMs);
+    return time.isValid() ? time.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm 'UTC'"))
+                          : QStringLiteral("never");
+}
+
 } // namespace
 
 ActivationServer::ActivationServer(Store& store, ApiKeys& keys, Options options)
-    : m_store(store), m_keys(keys), m_options(std::move(options)), m_adminToken(ApiKeys::randomToken(24)) {}
+    : m_store(store), m_keys(keys), m_options(std::move(options)), m_adminToken(ApiKeys::randomToken(24)) {
+    m_uptime.start();
+    // Every half lifetime (a minute at most): an ended session goes at most that late.
+    m_sweeper.setInterval(std::clamp(m_options.sessionSeconds * 500, 500, 60000));
+    m_sweeper.callOnTimeout([this] { sweep(); });
+    m_sweeper.start();
+}
 
 Reply ActivationServer::handle(const Request& request) {
     const QStringList& s = request.segments;
@@ -86,6 +124,9 @@ Reply ActivationServer::handle(const Request& request) {
     if (request.method == "POST" && s.size() == 4 && s[1] == QLatin1String("sessions") &&
         (s[3] == QLatin1String("approve") || s[3] == QLatin1String("reject")))
         return decide(request, s[2], s[3] == QLatin1String("approve"));
+    if (request.method == "POST" && s.size() == 4 && s[1] == QLatin1String("keys") &&
+        s[3] == QLatin1String("revoke"))
+        return revoke(request, s[2]);
     return Reply::error(404, QStringLiteral("no such endpoint"));
 }
 
@@ -129,7 +170,54 @@ PairingSession ActivationServer::requireSession(const QString& sessionId) {
     return current(*session);
 }
 
+std::optional<Reply> ActivationServer::limitStart(const Request& request) {
+    const qint64 now = m_uptime.elapsed();
+    auto peer = m_startsByPeer.find(peerKey(request.peer));
+    if (peer != m_startsByPeer.end()) {
+        peer->removeIf([now](qint64 at) { return now - at >= 60000; });
+        if (peer->size() >= m_options.startsPerPeerPerMinute)
+            return tooMany(QStringLiteral("too many pairing starts from this address; try again in a minute"),
+                           60000 - (now - peer->first()));
+    }
+    const QDateTime clock = Clock::now().toUTC();
+    int open = 0;
+    QDateTime soonestEnd;
+    for (const PairingSession& s : m_store.pairingSessions()) {
+        if ((s.status != kPending && s.status != kApproved) || clock > s.expiresAt)
+            continue;
+        ++open;
+        if (!soonestEnd.isValid() || s.expiresAt < soonestEnd)
+            soonestEnd = s.expiresAt;
+    }
+    if (open >= m_options.maxOpenSessions)
+        return tooMany(QStringLiteral("too many pairing codes are waiting for approval; try again later"),
+                       clock.msecsTo(soonestEnd));
+    return std::nullopt;
+}
+
+void ActivationServer::sweep() {
+    const qint64 now = m_uptime.elapsed();
+    for (auto peer = m_startsByPeer.begin(); peer != m_startsByPeer.end();) {
+        peer->removeIf([now](qint64 at) { return now - at >= 60000; });
+        peer = peer->isEmpty() ? m_startsByPeer.erase(peer) : std::next(peer);
+    }
+    const QDateTime clock = Clock::now().toUTC();
+    QSet<QString> ended;
+    for (const PairingSession& s : m_store.pairingSessions())
+        if (clock > s.expiresAt.addSecs(m_options.sessionSeconds))
+            ended.insert(s.sessionId);
+    try {
+        Transaction transaction(m_store);
+        m_store.removePairingSessions(ended);
+        transaction.commit();
+    } catch (const StoreBusy&) {
+        // The file is behind; the next sweep tries again.
+    }
+}
+
 Reply ActivationServer::start(const Request& request) {
+    if (std::optional<Reply> refused = limitStart(request))
+        return *refused;
     const QJsonObject body = objectBody(request);
     const QString slug = requiredString(body, QStringLiteral("app_slug"));
     static const QRegularExpression slugPattern(QStringLiteral("^[a-z0-9][a-z0-9-]{0,63}$"));
@@ -154,6 +242,7 @@ Reply ActivationServer::start(const Request& request) {
     session.status = kPending;
     m_store.savePairingSession(session);
     transaction.commit();
+    m_startsByPeer[peerKey(request.peer)].append(m_uptime.elapsed());
     qInfo().noquote() << "[Activation] pairing code" << session.pairingCode << "for" << slug
                       << "awaits approval";
     return Reply::json(201, QJsonObject{{QStringLiteral("session_id"), session.sessionId},
@@ -200,11 +289,26 @@ Reply ActivationServer::claim(const Request& request, const QString& sessionId) 
                                         {QStringLiteral("company_id"), m_options.companyId}});
 }
 
-Reply ActivationServer::decide(const Request& request, const QString& sessionId, bool approve) {
-    const QUrlQuery form = formBody(request.body);
-    const QString token = form.queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded);
-    if (!sameDigest(ApiKeys::digest(token.toUtf8()), ApiKeys::digest(m_adminToken.toUtf8())))
+bool ActivationServer::validForm(const Request& request) const {
+    const QString token = formBody(request.body).queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded);
+    return sameDigest(ApiKeys::digest(token.toUtf8()), ApiKeys::digest(m_adminToken.toUtf8()));
+}
+
+Reply ActivationServer::revoke(const Request& request, const QString& keyId) {
+    if (!validForm(request))
         return Reply::error(403, QStringLiteral("the form is stale; reload the admin page"));
+    Transaction transaction(m_store);
+    if (!m_keys.revoke(keyId))
+        notFound(QStringLiteral("no paired device has this key"));
+    transaction.commit();
+    qInfo().noquote() << "[Activation] a device key was revoked";
+    return seeAdminPage();
+}
+
+Reply ActivationServer::decide(const Request& request, const QString& sessionId, bool approve) {
+    if (!validForm(request))
+        return Reply::error(403, QStringLiteral("the form is stale; reload the admin page"));
+    const QUrlQuery form = formBody(request.body);
     Transaction transaction(m_store);
     PairingSession session = requireSession(sessionId);
     if (session.status != kPending)
@@ -221,9 +325,7 @@ Reply ActivationServer::decide(const Request& request, const QString& sessionId,
     }
     m_store.savePairingSession(session);
     transaction.commit();
-    Reply reply = html(303, QStringLiteral("<a href=\"/admin\">Back</a>"));
-    reply.headers.append(qMakePair(QByteArray("Location"), QByteArray("/admin")));
-    return reply;
+    return seeAdminPage();
 }
 
 Reply ActivationServer::adminPage() {
@@ -261,6 +363,17 @@ Reply ActivationServer::adminPage() {
     }
     if (pending.isEmpty())
         pending = QStringLiteral("<tr><td colspan=4>No pairing code is waiting.</td></tr>");
+    QString devices;
+    for (const ApiKeys::Holder& holder : m_keys.holders())
+        devices += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>"
+                                  "<form method=post action=\"/admin/keys/%5/revoke\">"
+                                  "<input type=hidden name=token value=\"%6\"><button>Revoke</button>"
+                                  "</form></td></tr>")
+                       .arg(holder.key.employeeName.toHtmlEscaped(), holder.key.employeeId.toHtmlEscaped(),
+                            shownTime(holder.key.createdAt), shownTime(holder.key.lastUsedAt),
+                            holder.id.toHtmlEscaped(), token);
+    if (devices.isEmpty())
+        devices = QStringLiteral("<tr><td colspan=5>No device is paired.</td></tr>");
     const QString auto_ = m_options.autoApproveSeconds >= 0
                               ? QStringLiteral("<p>Codes are approved automatically after %1 s.</p>")
                                     .arg(m_options.autoApproveSeconds)
@@ -274,6 +387,8 @@ Reply ActivationServer::adminPage() {
                     "href=\"/admin\">Reload</a></p>"
                     "<table><tr><th>Code</th><th>Application</th><th>Expires in</th><th></th></tr>%2</table>"
                     "<h2>Recent decisions</h2><table><tr><th>Code</th><th>Application</th><th>Status</th>"
-                    "<th>Employee</th></tr>%3</table></body></html>")
-                    .arg(auto_, pending, decided));
+                    "<th>Employee</th></tr>%3</table>"
+                    "<h2>Paired devices</h2><table><tr><th>Employee</th><th>Employee id</th><th>Paired</th>"
+                    "<th>Last use</th><th></th></tr>%4</table></body></html>")
+                    .arg(auto_, pending, decided, devices));
 }

@@ -1,7 +1,13 @@
 #include "api_keys.h"
 
+#include "shared/utils/clock.h"
+
 #include <QCryptographicHash>
 #include <QRandomGenerator>
+
+namespace {
+constexpr qint64 kLastUseStep = 60; // seconds
+}
 
 QByteArray ApiKeys::digest(const QByteArray& key) {
     return QCryptographicHash::hash(key, QCryptographicHash::Sha256);
@@ -14,28 +20,53 @@ QString ApiKeys::randomToken(int bytes) {
     return QString::fromLatin1(raw.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
-bool ApiKeys::accepts(const QByteArray& key) const {
+QString ApiKeys::publicId(const QByteArray& hash) {
+    return QString::fromLatin1(digest("tavo-key-id:" + hash).toHex().left(16));
+}
+
+bool ApiKeys::accepts(const QByteArray& key) {
     if (key.isEmpty())
         return false;
     const QByteArray hash = digest(key);
-    if (m_known.contains(hash))
-        return true;
-    if (!m_store.hasKeyHash(hash))
+    const ApiKey* known = m_store.apiKey(hash);
+    if (!known)
         return false;
-    m_known.insert(hash);
+    const QDateTime now = Clock::now().toUTC();
+    const QDateTime last = QDateTime::fromString(known->lastUsedAt, Qt::ISODateWithMs);
+    if (!last.isValid() || last.secsTo(now) >= kLastUseStep) {
+        try {
+            Transaction transaction(m_store);
+            m_store.setKeyLastUse(hash, isoUtc(now));
+            transaction.commit();
+        } catch (const StoreBusy&) {
+            // The file is behind: this use is noted by a later request.
+        }
+    }
     return true;
 }
 
 QString ApiKeys::issue(const QString& employeeId, const QString& employeeName) {
     const QString key = QStringLiteral("tpk_") + randomToken(32);
-    const QByteArray hash = digest(key.toUtf8());
-    m_store.addKeyHash(hash, employeeId, employeeName);
-    m_known.insert(hash);
+    m_store.putApiKey(digest(key.toUtf8()), employeeId, employeeName);
     return key;
 }
 
 void ApiKeys::allow(const QByteArray& key, const QString& employeeName) {
-    const QByteArray hash = digest(key);
-    m_store.addKeyHash(hash, QStringLiteral("emp-sandbox"), employeeName);
-    m_known.insert(hash);
+    m_store.putApiKey(digest(key), QStringLiteral("emp-sandbox"), employeeName);
+}
+
+QList<ApiKeys::Holder> ApiKeys::holders() const {
+    QList<Holder> out;
+    for (const ApiKey& key : m_store.apiKeys())
+        out.append({publicId(key.hash), key});
+    return out;
+}
+
+bool ApiKeys::revoke(const QString& id) {
+    for (const ApiKey& key : m_store.apiKeys())
+        if (publicId(key.hash) == id) {
+            m_store.removeApiKey(key.hash);
+            return true;
+        }
+    return false;
 }

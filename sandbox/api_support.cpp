@@ -1,6 +1,7 @@
 #include "api_support.h"
 
 #include <QJsonDocument>
+#include <algorithm>
 #include <cmath>
 
 void badRequest(const QString& message) {
@@ -15,6 +16,44 @@ void conflict(const QString& message) {
 
 namespace {
 
+QString quoted(const QString& key) {
+    return QLatin1Char('\'') + key + QLatin1Char('\'');
+}
+
+QString named(const QString& member) {
+    return member.isEmpty() ? QStringLiteral("a text of the body") : quoted(member);
+}
+
+// Code points: a pair of surrogates is one character.
+qsizetype characters(const QString& text) {
+    return text.size() -
+           std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLowSurrogate(); });
+}
+
+void checkText(const QString& text, const QString& what) {
+    // "\ud800" parses, but is no text: it cannot be stored as UTF-8, nor named again.
+    if (!QStringView(text).isValidUtf16())
+        badRequest(what + QStringLiteral(" is not valid UTF-8 text"));
+    if (text.size() > kMaxTextLength && characters(text) > kMaxTextLength)
+        badRequest(what + QStringLiteral(" is longer than %1 characters").arg(kMaxTextLength));
+}
+
+// Every text of a body, member names included, named by the member that holds it.
+void checkTexts(const QJsonValue& value, const QString& member) {
+    if (value.isString()) {
+        checkText(value.toString(), named(member));
+    } else if (value.isArray()) {
+        for (const QJsonValue& item : value.toArray())
+            checkTexts(item, member);
+    } else if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+            checkText(it.key(), QStringLiteral("a member name"));
+            checkTexts(it.value(), it.key());
+        }
+    }
+}
+
 QJsonDocument parseBody(const Request& request) {
     if (request.body.trimmed().isEmpty())
         badRequest(QStringLiteral("the request needs a JSON body"));
@@ -23,11 +62,8 @@ QJsonDocument parseBody(const Request& request) {
     if (error.error != QJsonParseError::NoError)
         badRequest(
             QStringLiteral("malformed JSON at offset %1: %2").arg(error.offset).arg(error.errorString()));
+    checkTexts(document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object()), QString());
     return document;
-}
-
-QString quoted(const QString& key) {
-    return QLatin1Char('\'') + key + QLatin1Char('\'');
 }
 
 } // namespace

@@ -27,6 +27,9 @@ inline const QString reservedZone = QStringLiteral("zone-default");
 inline const QString reservedVisit = QStringLiteral("0xDefault");
 
 // ---- request bodies: every rule broken is a 400 that names the member ----
+// Every text of a body (names, descriptions, identifiers) is at most this
+// many characters and valid Unicode, whatever member holds it.
+inline constexpr qsizetype kMaxTextLength = 1000;
 QJsonObject objectBody(const Request& request);
 QJsonArray arrayBody(const Request& request);
 

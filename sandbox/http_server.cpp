@@ -1,6 +1,6 @@
 #include "http_server.h"
 
-#include "body_limit.h"
+#include "guarded_tcp_server.h"
 #include "store.h"
 
 #include <QDebug>
@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QStringDecoder>
 #include <QTcpSocket>
 #include <QUrl>
 
@@ -25,13 +26,39 @@ QString Request::queryValue(const QString& key) const {
     return query.queryItemValue(key, QUrl::FullyDecoded);
 }
 
-QStringList Request::splitPath(const QString& encodedPath) {
+namespace {
+
+// Decodes strictly: an identifier that is not UTF-8 text (a lone surrogate,
+// a stray byte) would be stored with a replacement character and could never
+// be named again.
+std::optional<QString> decodedText(const QString& percentEncoded) {
+    const QByteArray bytes = QByteArray::fromPercentEncoding(percentEncoded.toUtf8());
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+bool queryIsText(const QUrlQuery& query) {
+    for (const auto& [key, value] : query.queryItems(QUrl::FullyEncoded))
+        if (!decodedText(key) || !decodedText(value))
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::optional<QStringList> Request::splitPath(const QString& encodedPath) {
     QStringList out;
     const QStringList raw = encodedPath.split(QLatin1Char('/'));
     for (const QString& part : raw) {
         if (part.isEmpty())
             continue;
-        out.append(QUrl::fromPercentEncoding(part.toUtf8()));
+        std::optional<QString> segment = decodedText(part);
+        if (!segment)
+            return std::nullopt;
+        out.append(*segment);
     }
     return out;
 }
@@ -62,8 +89,8 @@ Reply Reply::error(int status, const QString& message) {
 HttpError::HttpError(int status, QString message)
     : m_status(status), m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
 
-HttpServer::HttpServer(Handler handler, Gate gate, QObject* parent)
-    : QAbstractHttpServer(parent), m_handler(std::move(handler)), m_gate(std::move(gate)) {}
+HttpServer::HttpServer(Handler handler, Gate gate, ConnectionLimits limits, QObject* parent)
+    : QAbstractHttpServer(parent), m_handler(std::move(handler)), m_gate(std::move(gate)), m_limits(limits) {}
 
 Reply HttpServer::unavailable(const QString& message) {
     Reply reply = Reply::error(503, message);
@@ -72,7 +99,7 @@ Reply HttpServer::unavailable(const QString& message) {
 }
 
 quint16 HttpServer::start(const QHostAddress& address, quint16 port) {
-    auto* server = new BodyLimitedTcpServer(BodyLimitedTcpServer::defaultMaxBodyBytes, this);
+    auto* server = new GuardedTcpServer(m_limits, this);
     if (!server->listen(address, port)) {
         delete server;
         return 0;
@@ -115,8 +142,12 @@ QByteArray reasonPhrase(int status) {
     case 403: return "Forbidden";
     case 404: return "Not Found";
     case 405: return "Method Not Allowed";
+    case 408: return "Request Timeout";
     case 409: return "Conflict";
     case 410: return "Gone";
+    case 411: return "Length Required";
+    case 413: return "Payload Too Large";
+    case 429: return "Too Many Requests";
     case 500: return "Internal Server Error";
     case 503: return "Service Unavailable";
     default: return "Status";
@@ -137,21 +168,6 @@ QByteArray serialise(const Reply& reply, bool withBody) {
     return out;
 }
 
-void writeReply(const QHttpServerRequest& request, QHttpServerResponder& responder, const Reply& reply,
-                bool withBody) {
-    responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(reply.status));
-    if (!reply.contentType.isEmpty())
-        responder.writeHeader("Content-Type", reply.contentType);
-    for (const auto& [name, value] : reply.headers)
-        responder.writeHeader(name, value);
-    responder.writeHeader("Content-Length", QByteArray::number(reply.body.size()));
-    Q_UNUSED(request);
-    if (withBody)
-        responder.writeBody(reply.body);
-    else
-        responder.writeBody(QByteArray());
-}
-
 } // namespace
 
 bool HttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
@@ -159,7 +175,6 @@ bool HttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* so
     req.method = methodName(request.method());
     const QUrl url = request.url();
     req.rawPath = url.path(QUrl::FullyEncoded);
-    req.segments = Request::splitPath(req.rawPath);
     req.query = QUrlQuery(url.query(QUrl::FullyEncoded));
     for (const auto& [name, value] : request.headers())
         req.headers.append({name.toLower(), value});
@@ -169,37 +184,59 @@ bool HttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* so
     if (head)
         req.method = "GET";
 
+    // Replies leave in the order of the requests, whichever is ready first:
+    // the request's responder holds on to parser state Qt reuses for the
+    // socket's next request, so the reply is written to the socket itself.
+    ConnectionGuard* guard = ConnectionGuard::of(socket);
+    const quint64 ticket = guard ? guard->expectReply() : 0;
+    auto send = [guard = QPointer<ConnectionGuard>(guard), socket = QPointer<QTcpSocket>(socket), ticket,
+                 head](const Reply& reply) {
+        if (guard)
+            guard->sendReply(ticket, serialise(reply, !head));
+        else if (socket && socket->state() == QAbstractSocket::ConnectedState)
+            socket->write(serialise(reply, !head));
+        // else the client left; what it sent is stored or undone all the same
+    };
+
+    std::optional<QStringList> segments = Request::splitPath(req.rawPath);
+    if (!segments || !queryIsText(req.query)) {
+        send(Reply::error(400, QStringLiteral("the path and query must be UTF-8 text")));
+        return true;
+    }
+    req.segments = std::move(*segments);
+
     Reply reply;
+    bool busy = false;
     try {
         reply = m_handler(req);
     } catch (const HttpError& error) {
         reply = Reply::error(error.status(), error.message());
     } catch (const StoreBusy& error) {
         reply = unavailable(QString::fromUtf8(error.what()));
+        busy = true;
     } catch (const std::exception& error) {
         qWarning().noquote() << "[Sandbox] internal error on" << req.method << req.rawPath << ":"
                              << error.what();
         reply = Reply::error(500, QStringLiteral("internal error: %1").arg(QString::fromUtf8(error.what())));
     }
-    if (!m_gate) {
-        QHttpServerResponder responder = makeResponder(request, socket);
-        writeReply(request, responder, reply, !head);
-        return true;
+    if (reply.later) {
+        const auto later = std::move(reply.later);
+        later(send);
+    } else if (!m_gate || busy) {
+        // A refusal for want of room in the queue shows no data and changed
+        // none: it leaves at once, not after the queue it could not join.
+        send(reply);
+    } else {
+        m_gate([send = std::move(send), reply = std::move(reply)](bool stored) {
+            send(stored ? reply
+                        : unavailable(QStringLiteral("the database could not store the change; try again")));
+        });
     }
-    // The request's responder holds on to parser state Qt reuses for the
-    // socket's next request, so the reply is written to the socket itself.
-    m_gate([socket = QPointer<QTcpSocket>(socket), reply = std::move(reply), head](bool stored) {
-        if (!socket || socket->state() != QAbstractSocket::ConnectedState)
-            return; // the client left; what it sent is stored or undone all the same
-        socket->write(serialise(
-            stored ? reply : unavailable(QStringLiteral("the database could not store the change; try again")),
-            !head));
-        socket->flush();
-    });
     return true;
 }
 
 void HttpServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {
+    // Never called: handleRequest() takes every request.
     QHttpServerResponder responder = makeResponder(request, socket);
-    writeReply(request, responder, Reply::error(404, QStringLiteral("no such endpoint")), true);
+    responder.write(QHttpServerResponder::StatusCode::NotFound);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "connection_guard.h"
+
 #include <QAbstractHttpServer>
 #include <QByteArray>
 #include <QHostAddress>
@@ -12,6 +14,7 @@
 #include <QUrlQuery>
 #include <exception>
 #include <functional>
+#include <optional>
 
 // One request as the handlers see it. The path is split on the raw,
 // still-encoded "/" and each segment decoded on its own, so an identifier
@@ -29,7 +32,8 @@ struct Request {
     bool hasQuery(const QString& key) const { return query.hasQueryItem(key); }
     QString queryValue(const QString& key) const;
 
-    static QStringList splitPath(const QString& encodedPath);
+    // The segments, or nullopt when one is not UTF-8 text once decoded.
+    static std::optional<QStringList> splitPath(const QString& encodedPath);
 };
 
 struct Reply {
@@ -37,6 +41,10 @@ struct Reply {
     QByteArray body;
     QByteArray contentType = "application/json";
     QList<QPair<QByteArray, QByteArray>> headers;
+    // Set for a reply made off the main thread (a map tile): called with the
+    // function that sends the finished reply. Such a reply rests on no stored
+    // data and does not wait for the store.
+    std::function<void(std::function<void(Reply)>)> later;
 
     static Reply json(int status, const QJsonValue& value);
     static Reply rawJson(int status, QByteArray body);
@@ -58,8 +66,9 @@ private:
     QByteArray m_utf8;
 };
 
-// Qt's HTTP parser and connection handling, with our own dispatch: every
-// request goes to one handler, which never sees Qt's decoded routing.
+// Qt's HTTP parser, with our own connections (see ConnectionGuard) and
+// dispatch: every request goes to one handler, which never sees Qt's decoded
+// routing.
 //
 // A reply leaves only when the gate lets it: the gate calls back with true
 // once the data the reply was built on is stored, or false when storing it
@@ -70,7 +79,8 @@ class HttpServer : public QAbstractHttpServer {
 public:
     using Handler = std::function<Reply(const Request&)>;
     using Gate = std::function<void(std::function<void(bool stored)>)>;
-    explicit HttpServer(Handler handler, Gate gate = {}, QObject* parent = nullptr);
+    explicit HttpServer(Handler handler, Gate gate = {}, ConnectionLimits limits = {},
+                        QObject* parent = nullptr);
 
     // The answer to a write the database could not take, now or at all.
     static Reply unavailable(const QString& message);
@@ -86,4 +96,5 @@ protected:
 private:
     Handler m_handler;
     Gate m_gate;
+    ConnectionLimits m_limits;
 };

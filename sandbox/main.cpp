@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QHostAddress>
 #include <QSocketNotifier>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
@@ -104,11 +105,26 @@ int main(int argc, char** argv) {
          QStringLiteral("seconds")},
         {QStringLiteral("session-seconds"), QStringLiteral("Lifetime of a pairing session (default 600)."),
          QStringLiteral("seconds")},
+        {QStringLiteral("pairing-starts-per-minute"),
+         QStringLiteral("Pairing sessions one address may start in a minute (default 10)."),
+         QStringLiteral("n")},
+        {QStringLiteral("max-open-sessions"),
+         QStringLiteral("Pairing sessions waiting for approval or claim at once (default 100)."),
+         QStringLiteral("n")},
+        {QStringLiteral("idle-timeout-seconds"),
+         QStringLiteral("Close a connection unused for this long (default 15)."), QStringLiteral("seconds")},
+        {QStringLiteral("request-timeout-seconds"),
+         QStringLiteral(
+             "Close a connection whose request is not whole this long after it began (default 10)."),
+         QStringLiteral("seconds")},
         {QStringLiteral("employee-name"), QStringLiteral("Employee given to devices approved automatically."),
          QStringLiteral("name")},
         {QStringLiteral("busy-timeout-ms"),
          QStringLiteral("How long a write waits for another process's lock on the file (default 5000)."),
          QStringLiteral("ms")},
+        {QStringLiteral("max-waiting-writes"),
+         QStringLiteral("Writes that may wait for the file before more are refused with 503 (default 512)."),
+         QStringLiteral("n")},
         {QStringLiteral("api-key"),
          QStringLiteral("Also accept this API key (tests, benchmarks); TAVO_SANDBOX_API_KEY works too."),
          QStringLiteral("key")},
@@ -140,12 +156,28 @@ int main(int argc, char** argv) {
     activation.autoApproveSeconds = intOption(parser, QStringLiteral("auto-approve"), -1, 0);
     activation.sessionSeconds =
         intOption(parser, QStringLiteral("session-seconds"), activation.sessionSeconds, 1);
+    activation.startsPerPeerPerMinute =
+        intOption(parser, QStringLiteral("pairing-starts-per-minute"), activation.startsPerPeerPerMinute, 1);
+    activation.maxOpenSessions =
+        intOption(parser, QStringLiteral("max-open-sessions"), activation.maxOpenSessions, 1);
     if (parser.isSet(QStringLiteral("employee-name")))
         activation.employeeName = parser.value(QStringLiteral("employee-name"));
 
+    ConnectionLimits limits;
+    // A day at most, which keeps the milliseconds within an int.
+    limits.idleTimeoutMs =
+        std::min(intOption(parser, QStringLiteral("idle-timeout-seconds"), limits.idleTimeoutMs / 1000, 1),
+                 86400) *
+        1000;
+    limits.requestTimeoutMs = std::min(intOption(parser, QStringLiteral("request-timeout-seconds"),
+                                                 limits.requestTimeoutMs / 1000, 1),
+                                       86400) *
+                              1000;
+
     try {
-        Store store(parser.value(QStringLiteral("db")),
-                    intOption(parser, QStringLiteral("busy-timeout-ms"), 5000, 0));
+        Store store(
+            parser.value(QStringLiteral("db")), intOption(parser, QStringLiteral("busy-timeout-ms"), 5000, 0),
+            intOption(parser, QStringLiteral("max-waiting-writes"), int(Store::kDefaultMaxUnstored), 1));
         seedIfEmpty(store, seed);
         const QString company = store.meta(QStringLiteral("company_id"));
         if (!company.isEmpty())
@@ -168,9 +200,10 @@ int main(int argc, char** argv) {
         const HttpServer::Gate whenStored = [&store](std::function<void(bool)> done) {
             store.whenStored(std::move(done));
         };
-        HttpServer apiServer([&api](const Request& request) { return api.handle(request); }, whenStored);
+        HttpServer apiServer([&api](const Request& request) { return api.handle(request); }, whenStored,
+                             limits);
         HttpServer pairingServer([&pairing](const Request& request) { return pairing.handle(request); },
-                                 whenStored);
+                                 whenStored, limits);
 
         const quint16 apiPort =
             apiServer.start(host, quint16(intOption(parser, QStringLiteral("port"), 7003, 0)));

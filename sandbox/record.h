@@ -26,6 +26,16 @@ struct Device {
     QString lastSyncAt;
 };
 
+// A key issued to a paired device (or given on the command line), known by
+// its SHA-256 digest only.
+struct ApiKey {
+    QByteArray hash;
+    QString employeeId;
+    QString employeeName;
+    QString createdAt;
+    QString lastUsedAt; // to the minute; empty until first used
+};
+
 struct PairingSession {
     QString sessionId;
     QString appSlug;
@@ -33,7 +43,7 @@ struct PairingSession {
     QByteArray claimHash;
     QDateTime createdAt;
     QDateTime expiresAt;
-    QString status; // PENDING, APPROVED, REJECTED, CLAIMED
+    QString status; // PENDING, APPROVED, REJECTED, EXPIRED, CLAIMED
     QString employeeId;
     QString employeeName;
 };

@@ -8,7 +8,9 @@
 #include <QJsonDocument>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <algorithm>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -37,13 +39,14 @@ QString isoNow() {
     return isoUtc(Clock::now());
 }
 
-Store::Store(const QString& path, int busyTimeoutMs) {
+Store::Store(const QString& path, int busyTimeoutMs, qsizetype maxUnstored) : m_maxUnstored(maxUnstored) {
     const QString connection = StoreWriter::openConnection(path, QStringLiteral("sandbox-load"));
     try {
         StoreWriter::execOrThrow(connection, QStringLiteral("PRAGMA journal_mode=WAL"));
         StoreWriter::execOrThrow(connection, QStringLiteral("PRAGMA synchronous=NORMAL"));
         for (const QString& sql : StoreWriter::schemaStatements())
             StoreWriter::execOrThrow(connection, sql);
+        StoreWriter::upgradeSchema(connection);
         QSqlDatabase db = QSqlDatabase::database(connection, false);
         QSqlQuery q(db);
         q.setForwardOnly(true);
@@ -66,9 +69,13 @@ Store::Store(const QString& path, int busyTimeoutMs) {
         while (q.next())
             m_devices.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
                               q.value(3).toString(), q.value(4).toString()});
-        q.exec(QStringLiteral("SELECT key_hash FROM api_keys"));
-        while (q.next())
-            m_keyHashes.insert(q.value(0).toByteArray());
+        q.exec(QStringLiteral(
+            "SELECT key_hash, employee_id, employee_name, created_at, last_used_at FROM api_keys"));
+        while (q.next()) {
+            const QByteArray hash = q.value(0).toByteArray();
+            m_apiKeys.insert(hash, {hash, q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                                    q.value(4).toString()});
+        }
         q.exec(QStringLiteral(
             "SELECT session_id, app_slug, pairing_code, claim_hash, created_at, expires_at, status,"
             " employee_id, employee_name FROM pairing_sessions ORDER BY rowid"));
@@ -177,7 +184,7 @@ void Store::commit() {
     }
     const bool writes = !batch.records.isEmpty() || !m_pending.isEmpty();
     // Refused before anything changes hands, so the caller's rollback undoes it.
-    if (writes && m_unstored.size() >= kMaxUnstored)
+    if (writes && m_unstored.size() >= m_maxUnstored)
         throw StoreBusy();
     if (writes) {
         batch.statements = std::move(m_pending);
@@ -402,13 +409,57 @@ void Store::upsertDevice(const Device& device) {
     touched();
 }
 
-void Store::addKeyHash(const QByteArray& hash, const QString& employeeId, const QString& employeeName) {
-    if (!m_keyHashes.contains(hash))
-        undo([this, hash] { m_keyHashes.remove(hash); });
-    m_keyHashes.insert(hash);
-    journal(QStringLiteral("INSERT OR REPLACE INTO api_keys(key_hash, employee_id, employee_name, created_at)"
-                           " VALUES(?, ?, ?, ?)"),
-            {hash, employeeId, employeeName, isoNow()});
+const ApiKey* Store::apiKey(const QByteArray& hash) const {
+    const auto it = m_apiKeys.constFind(hash);
+    return it == m_apiKeys.constEnd() ? nullptr : &*it;
+}
+
+QList<ApiKey> Store::apiKeys() const {
+    QList<ApiKey> out = m_apiKeys.values();
+    std::sort(out.begin(), out.end(), [](const ApiKey& a, const ApiKey& b) {
+        return std::tie(a.createdAt, a.hash) < std::tie(b.createdAt, b.hash);
+    });
+    return out;
+}
+
+void Store::putApiKey(const QByteArray& hash, const QString& employeeId, const QString& employeeName) {
+    const auto it = m_apiKeys.constFind(hash);
+    const std::optional<ApiKey> old = it == m_apiKeys.constEnd() ? std::nullopt : std::optional(*it);
+    undo([this, hash, old] {
+        if (old)
+            m_apiKeys.insert(hash, *old);
+        else
+            m_apiKeys.remove(hash);
+    });
+    ApiKey key = old.value_or(ApiKey{hash, {}, {}, isoNow(), {}});
+    key.employeeId = employeeId;
+    key.employeeName = employeeName;
+    m_apiKeys.insert(hash, key);
+    journal(QStringLiteral("INSERT INTO api_keys(key_hash, employee_id, employee_name, created_at)"
+                           " VALUES(?, ?, ?, ?) ON CONFLICT(key_hash) DO UPDATE SET"
+                           " employee_id = excluded.employee_id, employee_name = excluded.employee_name"),
+            {hash, employeeId, employeeName, key.createdAt});
+}
+
+void Store::setKeyLastUse(const QByteArray& hash, const QString& when) {
+    const auto it = m_apiKeys.find(hash);
+    if (it == m_apiKeys.end())
+        throw std::logic_error("no such API key");
+    undo([this, hash, old = it->lastUsedAt] {
+        if (auto key = m_apiKeys.find(hash); key != m_apiKeys.end())
+            key->lastUsedAt = old;
+    });
+    it->lastUsedAt = when;
+    journal(QStringLiteral("UPDATE api_keys SET last_used_at = ? WHERE key_hash = ?"), {when, hash});
+}
+
+void Store::removeApiKey(const QByteArray& hash) {
+    const auto it = m_apiKeys.constFind(hash);
+    if (it == m_apiKeys.constEnd())
+        return;
+    undo([this, old = *it] { m_apiKeys.insert(old.hash, old); });
+    m_apiKeys.erase(it);
+    journal(QStringLiteral("DELETE FROM api_keys WHERE key_hash = ?"), {hash});
 }
 
 std::optional<PairingSession> Store::pairingSession(const QString& sessionId) const {
@@ -434,6 +485,15 @@ void Store::savePairingSession(const PairingSession& s) {
                 " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {s.sessionId, s.appSlug, s.pairingCode, s.claimHash, isoUtc(s.createdAt), isoUtc(s.expiresAt),
              s.status, orNull(s.employeeId), orNull(s.employeeName)});
+}
+
+void Store::removePairingSessions(const QSet<QString>& sessionIds) {
+    if (sessionIds.isEmpty())
+        return;
+    undo([this, old = m_sessions] { m_sessions = old; });
+    m_sessions.removeIf([&](const PairingSession& s) { return sessionIds.contains(s.sessionId); });
+    for (const QString& id : sessionIds)
+        journal(QStringLiteral("DELETE FROM pairing_sessions WHERE session_id = ?"), {id});
 }
 
 std::optional<QByteArray> Store::refillWeek(int year, int week) const {

@@ -42,13 +42,14 @@ public:
 // time on the main thread), and a request's own later reads see its write.
 class Store {
 public:
-    explicit Store(const QString& path, int busyTimeoutMs = 5000);
+    // Transactions waiting for the file by default; commit() throws StoreBusy past the bound.
+    static constexpr qsizetype kDefaultMaxUnstored = 512;
+
+    explicit Store(const QString& path, int busyTimeoutMs = 5000,
+                   qsizetype maxUnstored = kDefaultMaxUnstored);
     ~Store(); // waits until everything queued is on disk
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
-
-    // Transactions waiting for the file; commit() throws StoreBusy past it.
-    static constexpr qsizetype kMaxUnstored = 512;
 
     // Bumped by every committed write and every undone batch; GET replies
     // are cached per generation.
@@ -92,12 +93,17 @@ public:
     void upsertDevice(const Device& device);
 
     // API keys are kept as SHA-256 digests only.
-    bool hasKeyHash(const QByteArray& hash) const { return m_keyHashes.contains(hash); }
-    void addKeyHash(const QByteArray& hash, const QString& employeeId, const QString& employeeName);
+    const ApiKey* apiKey(const QByteArray& hash) const;
+    QList<ApiKey> apiKeys() const; // oldest first
+    // Adds a key, or renames the holder of one already known (keeping its dates).
+    void putApiKey(const QByteArray& hash, const QString& employeeId, const QString& employeeName);
+    void setKeyLastUse(const QByteArray& hash, const QString& when);
+    void removeApiKey(const QByteArray& hash);
 
     QList<PairingSession> pairingSessions() const { return m_sessions; }
     std::optional<PairingSession> pairingSession(const QString& sessionId) const;
     void savePairingSession(const PairingSession& session);
+    void removePairingSessions(const QSet<QString>& sessionIds);
 
     // Refill weeks as the daily-summary JSON text.
     std::optional<QByteArray> refillWeek(int year, int week) const;
@@ -128,11 +134,12 @@ private:
     // Ordered by kind, so that lists spanning kinds (cascades) come out the same every run.
     QMap<QString, Table> m_tables;
     QList<Device> m_devices;
-    QSet<QByteArray> m_keyHashes;
+    QHash<QByteArray, ApiKey> m_apiKeys;
     QList<PairingSession> m_sessions;
     QMap<QPair<int, int>, QByteArray> m_refills;
     QHash<QString, QString> m_meta;
 
+    qsizetype m_maxUnstored;
     bool m_inTransaction = false;
     bool m_bulk = false;
     bool m_dirty = false;

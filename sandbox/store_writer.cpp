@@ -25,7 +25,7 @@ const char* const kSchema[] = {
     " device_name TEXT, last_sync_at TEXT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS api_keys ("
     " key_hash BLOB PRIMARY KEY, employee_id TEXT NOT NULL, employee_name TEXT NOT NULL,"
-    " created_at TEXT NOT NULL)",
+    " created_at TEXT NOT NULL, last_used_at TEXT)",
     "CREATE TABLE IF NOT EXISTS pairing_sessions ("
     " session_id TEXT PRIMARY KEY, app_slug TEXT NOT NULL, pairing_code TEXT NOT NULL,"
     " claim_hash BLOB NOT NULL, created_at TEXT NOT NULL, expires_at TEXT NOT NULL,"
@@ -43,6 +43,18 @@ QStringList StoreWriter::schemaStatements() {
     for (const char* sql : kSchema)
         out.append(QString::fromLatin1(sql));
     return out;
+}
+
+void StoreWriter::upgradeSchema(const QString& connection) {
+    QSqlQuery columns(QSqlDatabase::database(connection, false));
+    if (!columns.exec(QStringLiteral("PRAGMA table_info(api_keys)")))
+        throw std::runtime_error("database error: " + columns.lastError().text().toStdString());
+    bool hasLastUse = false;
+    while (columns.next())
+        hasLastUse = hasLastUse || columns.value(1).toString() == QLatin1String("last_used_at");
+    columns.finish();
+    if (!hasLastUse)
+        execOrThrow(connection, QStringLiteral("ALTER TABLE api_keys ADD COLUMN last_used_at TEXT"));
 }
 
 QString StoreWriter::openConnection(const QString& path, const QString& name, int busyTimeoutMs) {

@@ -52,6 +52,8 @@ public:
     static void execOrThrow(const QString& connection, const QString& sql);
     // CREATE TABLE IF NOT EXISTS of every table.
     static QStringList schemaStatements();
+    // Adds what files made by earlier versions lack.
+    static void upgradeSchema(const QString& connection);
 
 private:
     void run();

@@ -19,6 +19,16 @@ double tileLongitude(int x, int z) {
 
 } // namespace
 
+TileRenderer::TileRenderer(int maxDrawing) : m_maxDrawing(maxDrawing) {
+    // One thread: the other core stays with the API.
+    m_pool.setMaxThreadCount(1);
+}
+
+TileRenderer::~TileRenderer() {
+    m_pool.clear();
+    m_pool.waitForDone();
+}
+
 QByteArray TileRenderer::render(int z, int x, int y) {
     QImage image(256, 256, QImage::Format_RGB32);
     // A faint checkerboard so neighbouring tiles can be told apart.
@@ -77,9 +87,30 @@ Reply TileRenderer::handle(const Request& request, const QStringList& segments) 
     const QString key = QString::fromLatin1(etag);
     if (QByteArray* cached = m_cache.object(key)) {
         reply.body = *cached;
-    } else {
-        reply.body = render(z, x, y);
-        m_cache.insert(key, new QByteArray(reply.body), 1);
+        return reply;
     }
+    if (!m_drawing.contains(key)) {
+        if (m_drawing.size() >= m_maxDrawing)
+            return HttpServer::unavailable(QStringLiteral("too many map tiles are being drawn"));
+        m_drawing.insert(key, {});
+        m_pool.start([this, key, z, x, y] {
+            const QByteArray png = render(z, x, y);
+            QMetaObject::invokeMethod(
+                &m_context, [this, key, png] { drawn(key, png); }, Qt::QueuedConnection);
+        });
+    }
+    reply.later = [this, key, reply](std::function<void(Reply)> send) {
+        m_drawing[key].append([reply, send = std::move(send)](const QByteArray& png) mutable {
+            reply.body = png;
+            send(reply);
+        });
+    };
     return reply;
+}
+
+void TileRenderer::drawn(const QString& key, const QByteArray& png) {
+    m_cache.insert(key, new QByteArray(png), 1);
+    const QList<Waiting> waiting = m_drawing.take(key);
+    for (const Waiting& send : waiting)
+        send(png);
 }

@@ -396,7 +396,7 @@ void TestSandbox::bodiesAboveTheLimitAreRefusedBeforeReading() {
 
     // A body within the limit is still read whole.
     QCOMPARE(m_demo->api("POST", QStringLiteral("/admin/zones"),
-                         R"({"zone_id":"zone-limit","name":")" + QByteArray(100000, 'z') + R"("})")
+                         R"({"zone_id":"zone-limit","name":"Z")" + QByteArray(100000, ' ') + "}")
                  .status,
              201);
 }

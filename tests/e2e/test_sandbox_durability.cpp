@@ -4,6 +4,7 @@
 #include "run_task.h"
 #include "sandbox_process.h"
 #include "test_env.h"
+#include "wire_exchange.h"
 
 #include <QCoroProcess>
 #include <QCoroTimer>
@@ -13,9 +14,11 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <chrono>
+#include <memory>
 
 namespace {
 
@@ -71,6 +74,34 @@ QCoro::Task<Writes> writeUntilStopped(Sandbox& sandbox, int afterMs, Stop how, q
     co_return writes;
 }
 
+// Holds the write lock of the server's file from this process, as another
+// program could.
+class FileLock {
+public:
+    explicit FileLock(const QString& file) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
+        db.setDatabaseName(file);
+        m_held = db.open() && QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+    ~FileLock() {
+        release();
+        QSqlDatabase::removeDatabase(kName);
+    }
+    bool held() const { return m_held; }
+    void release() {
+        if (!m_held)
+            return;
+        QSqlDatabase db = QSqlDatabase::database(kName);
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        db.close();
+        m_held = false;
+    }
+
+private:
+    static inline const QString kName = QStringLiteral("holder");
+    bool m_held = false;
+};
+
 QSet<QString> zoneIds(const Sandbox& sandbox) {
     QSet<QString> ids;
     const RawReply reply = sandbox.api("GET", QStringLiteral("/admin/zones"));
@@ -88,6 +119,7 @@ private Q_SLOTS:
     void answeredWritesSurviveTheEndOfTheProcess_data();
     void answeredWritesSurviveTheEndOfTheProcess();
     void aWriteThatCannotBeStoredIsRefused();
+    void writesBeyondTheQueueAreRefusedUntilItDrains();
 };
 
 void TestSandboxDurability::answeredWritesSurviveTheEndOfTheProcess_data() {
@@ -147,26 +179,72 @@ void TestSandboxDurability::aWriteThatCannotBeStoredIsRefused() {
     QVERIFY(sandbox.started());
     QCOMPARE(sandbox.api("GET", QStringLiteral("/admin/zones")).status, 200); // start-up writes stored
 
-    const QString connection = QStringLiteral("holder");
-    {
-        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        holder.setDatabaseName(sandbox.dbFile);
-        QVERIFY(holder.open());
-        QSqlQuery lock(holder);
-        QVERIFY2(lock.exec(QStringLiteral("BEGIN IMMEDIATE")), qPrintable(lock.lastError().text()));
+    FileLock lock(sandbox.dbFile);
+    QVERIFY(lock.held());
+    const QString id = QStringLiteral("zone-locked");
+    const QByteArray request =
+        wireRequest("POST", QUrl(sandbox.apiUrl).path() + QStringLiteral("/admin/zones"), zoneBody(id),
+                    "Authorization: Bearer " + sandbox.key + "\r\n");
+    const WireReply refused = exchange(sandbox.apiUrl, request);
+    QCOMPARE(refused.status, 503);
+    QVERIFY(refused.header("Retry-After").toInt() >= 1);
+    QVERIFY(!zoneIds(sandbox).contains(id)); // not in memory either
 
-        const QString id = QStringLiteral("zone-locked");
-        const RawReply refused = sandbox.api("POST", QStringLiteral("/admin/zones"), zoneBody(id));
-        QCOMPARE(refused.status, 503);
-        QVERIFY(!zoneIds(sandbox).contains(id)); // not in memory either
+    lock.release();
+    QVERIFY(!zoneIds(sandbox).contains(id));
+    QCOMPARE(sandbox.api("POST", QStringLiteral("/admin/zones"), zoneBody(id)).status, 201);
+    QVERIFY(zoneIds(sandbox).contains(id));
+}
 
-        QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
-        QVERIFY(!zoneIds(sandbox).contains(id));
-        QCOMPARE(sandbox.api("POST", QStringLiteral("/admin/zones"), zoneBody(id)).status, 201);
-        QVERIFY(zoneIds(sandbox).contains(id));
-        holder.close();
+void TestSandboxDurability::writesBeyondTheQueueAreRefusedUntilItDrains() {
+    // The file is locked long enough for every write below to queue behind
+    // the first: past the bound they are refused at once, the rest wait.
+    constexpr int kWrites = 40;
+    constexpr int kBound = 16;
+    Sandbox sandbox({QStringLiteral("--busy-timeout-ms"), QStringLiteral("120000"),
+                     QStringLiteral("--max-waiting-writes"), QString::number(kBound)});
+    QVERIFY(sandbox.started());
+    QCOMPARE(sandbox.api("GET", QStringLiteral("/admin/zones")).status, 200);
+    FileLock lock(sandbox.dbFile);
+    QVERIFY(lock.held());
+
+    const QUrl url(sandbox.apiUrl);
+    struct Write {
+        QString id;
+        std::unique_ptr<QTcpSocket> socket;
+        QByteArray received;
+    };
+    std::vector<Write> writes(kWrites);
+    for (int i = 0; i < kWrites; ++i) {
+        Write& write = writes[i];
+        write.id = QStringLiteral("zone-queued-%1").arg(i);
+        write.socket = std::make_unique<QTcpSocket>();
+        QTcpSocket* socket = write.socket.get();
+        connect(socket, &QTcpSocket::readyRead, socket,
+                [&write] { write.received += write.socket->readAll(); });
+        socket->connectToHost(url.host(), quint16(url.port()));
+        socket->write(wireRequest("POST", url.path() + QStringLiteral("/admin/zones"), zoneBody(write.id),
+                                  "Authorization: Bearer " + sandbox.key + "\r\n"));
     }
-    QSqlDatabase::removeDatabase(connection);
+    const auto answered = [&writes](int status) {
+        return int(std::count_if(writes.begin(), writes.end(), [status](const Write& w) {
+            return WireReply::parse(w.received).status == status;
+        }));
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(answered(503) >= kWrites - kBound, 60000);
+    QCOMPARE(answered(201), 0); // nothing answered before it is stored
+    for (const Write& write : writes) {
+        const WireReply reply = WireReply::parse(write.received);
+        if (reply.status == 503)
+            QVERIFY2(reply.header("Retry-After").toInt() >= 1, reply.head.constData());
+    }
+
+    lock.release();
+    QTRY_COMPARE_WITH_TIMEOUT(answered(201) + answered(503), kWrites, 60000);
+    QVERIFY(answered(201) <= kBound);
+    const QSet<QString> stored = zoneIds(sandbox);
+    for (const Write& write : writes)
+        QCOMPARE(stored.contains(write.id), WireReply::parse(write.received).status == 201);
 }
 
 QTEST_GUILESS_MAIN(TestSandboxDurability)

@@ -91,6 +91,8 @@ private Q_SLOTS:
     void undecodableStoredWeekFails();
     void unusableDirectoryFails_data();
     void unusableDirectoryFails();
+    void fileAndFolderAreTheOwnersOnly_data();
+    void fileAndFolderAreTheOwnersOnly();
 
 private:
     QString filePath() const { return m_dir->filePath(QLatin1String(RefillsDatabase::fileName)); }
@@ -319,6 +321,42 @@ void TestRefillStore::unusableDirectoryFails() {
     runTask(store().upsertWeeklySummary(week(2026, 1)));
     QCOMPARE(runTask(store().getLatestStoredWeek()), (RefillWeek{2026, 1}));
     QFile::setPermissions(directory, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void TestRefillStore::fileAndFolderAreTheOwnersOnly_data() {
+    QTest::addColumn<bool>("earlierFiles"); // left readable by all by an earlier version
+    QTest::newRow("first start") << false;
+    QTest::newRow("files of an earlier version") << true;
+}
+
+void TestRefillStore::fileAndFolderAreTheOwnersOnly() {
+    QFETCH(bool, earlierFiles);
+    constexpr auto kModeBits = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                               QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
+                               QFile::ExeOther;
+    const QString directory = m_dir->filePath(QStringLiteral("app/data"));
+    const QString file = directory + QLatin1Char('/') + QLatin1String(RefillsDatabase::fileName);
+    if (earlierFiles) {
+        QVERIFY(QDir().mkpath(directory));
+        QVERIFY(QFile::setPermissions(directory, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                     QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                                     QFile::ExeOther));
+        QFile empty(file); // an empty file is an empty database to SQLite
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+        empty.close();
+        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                QFile::ReadOther));
+    }
+    RefillsDatabase::setDirectoryForTesting(directory);
+    runTask(store().upsertWeeklySummary(week(2026, 3)));
+    QCOMPARE(runTask(store().getLatestStoredWeek()), (RefillWeek{2026, 3}));
+
+    QCOMPARE(QFile::permissions(directory) & kModeBits,
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(QFile::permissions(file) & kModeBits, QFile::ReadOwner | QFile::WriteOwner);
+    if (!earlierFiles) // a folder made for the store, its parent included
+        QCOMPARE(QFile::permissions(m_dir->filePath(QStringLiteral("app"))) & kModeBits,
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 QTEST_GUILESS_MAIN(TestRefillStore)

@@ -3,6 +3,7 @@
 #include "domain/json/json_text_writer.h"
 #include "domain/api/errors.h"
 #include "shared/utils/clock.h"
+#include "shared/utils/owner_only_files.h"
 
 #include <QDebug>
 #include <QDir>
@@ -119,10 +120,13 @@ QSqlDatabase RefillsDatabase::init() {
                                   : m_directoryOverride;
     if (directory.isEmpty())
         throw RefillsDatabaseError(QStringLiteral("No application data directory for the refill store"));
-    if (!QDir().mkpath(directory))
+    if (!makeOwnerOnlyDirectory(directory))
         throw RefillsDatabaseError(
             QStringLiteral("Cannot create the directory of the refill store: %1").arg(directory));
     const QString path = QDir(directory).filePath(QLatin1String(fileName));
+    // Made here, as SQLite would make it readable by all; its journal takes
+    // the file's permissions. When it cannot be made, opening it says why.
+    makeOwnerOnlyFile(path);
 
     // One connection per file: a second open of the same path shares it.
     const QString name = kConnectionPrefix + path;

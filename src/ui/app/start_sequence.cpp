@@ -8,6 +8,7 @@
 #include "domain/app/environment.h"
 #include "ui/navigation/service_registry.h"
 #include "ui/app/tavo_plin_app.h"
+#include "shared/utils/owner_only_files.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -62,6 +63,8 @@ void configureApplicationIdentity() {
 }
 
 QCoro::Task<std::unique_ptr<TavoPlinApp>> startTavoPlin(StartOptions options) {
+    // Before the migrations write the first preference.
+    keepPreferencesOwnerOnly();
     Environment env;
     try {
         env = Environment::loadPackaged(options.envResource);
