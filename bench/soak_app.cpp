@@ -156,8 +156,9 @@ QByteArray serverRoutes(const QString& apiUrl, const QString& apiKey) {
     QNetworkRequest request(QUrl(apiUrl + QStringLiteral("/admin/routes")));
     request.setRawHeader("Authorization", "Bearer " + apiKey.toUtf8());
     std::unique_ptr<QNetworkReply> reply(manager.get(request));
-    QTest::qWaitFor([&reply] { return reply->isFinished(); }, 30000);
-    return reply->isFinished() && reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
+    if (!QTest::qWaitFor([&reply] { return reply->isFinished(); }, 30000))
+        return {};
+    return reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
 }
 
 // Each text typed in the search narrows the pane's list; clearing it gives

@@ -4,6 +4,7 @@
 #include "domain/route_planning/client_map_focus.h"
 #include "domain/route_planning/operator_colors.h"
 #include "ui/map/slippy_map.h"
+#include "ui/route_planning/operator_disc.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
@@ -340,15 +341,8 @@ void ClientMap::fillZoomMenu() {
     operators->setObjectName(QStringLiteral("zoomToOperators"));
     const QHash<QString, QList<Client>> served = locatedClientsByEffectiveOperator(m_state, m_pending);
     for (const Operator& op : m_state.operators()) {
-        QPixmap dot(12, 12);
-        dot.fill(Qt::transparent);
-        QPainter painter(&dot);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(operatorColor(m_state.operators(), op.employeeId));
-        painter.drawEllipse(QRectF(1, 1, 10, 10));
-        painter.end();
-        QAction* action = operators->addAction(QIcon(dot), op.name);
+        QAction* action =
+            operators->addAction(QIcon(operatorDisc(operatorColor(m_state.operators(), op.employeeId))), op.name);
         action->setData(op.employeeId);
         const QList<Client> clients = served.value(op.employeeId);
         action->setEnabled(!clients.isEmpty());

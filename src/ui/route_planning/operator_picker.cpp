@@ -1,27 +1,14 @@
 #include "ui/route_planning/operator_picker.h"
 
 #include "domain/route_planning/attribution_query.h"
+#include "ui/route_planning/operator_disc.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPainter>
 #include <QVBoxLayout>
-
-namespace {
-QIcon disc(const QColor& color) {
-    QPixmap pixmap(12, 12);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color);
-    painter.drawEllipse(QRectF(1, 1, 10, 10));
-    return QIcon(pixmap);
-}
-} // namespace
 
 OperatorPicker::OperatorPicker(const QList<Operator>& operators, const QList<QColor>& colors,
                                const QSet<QString>& servingFirst, const QString& subject, QWidget* parent)
@@ -63,7 +50,7 @@ void OperatorPicker::refill() {
         const qsizetype position = std::find_if(m_operators.cbegin(), m_operators.cend(),
                                                 [&op](const Operator& o) { return o.employeeId == op.employeeId; }) -
                                    m_operators.cbegin();
-        auto* item = new QListWidgetItem(disc(m_colors.value(position)), op.name, m_list);
+        auto* item = new QListWidgetItem(QIcon(operatorDisc(m_colors.value(position))), op.name, m_list);
         item->setData(Qt::UserRole, op.employeeId);
     }
     if (m_list->count() > 0)

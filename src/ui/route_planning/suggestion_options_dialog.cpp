@@ -2,6 +2,7 @@
 
 #include "domain/route_planning/operator_colors.h"
 #include "shared/l10n/app_shared_localizations.h"
+#include "ui/route_planning/operator_disc.h"
 #include "ui/widgets/dialog_finished.h"
 
 #include <QButtonGroup>
@@ -10,7 +11,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -24,16 +24,6 @@ std::function<void(SuggestionOptionsDialog*)>& openHook() {
     return hook;
 }
 
-QIcon disc(const QColor& color) {
-    QPixmap pixmap(12, 12);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color);
-    painter.drawEllipse(QRectF(1, 1, 10, 10));
-    return QIcon(pixmap);
-}
 } // namespace
 
 SuggestionOptionsDialog::SuggestionOptionsDialog(const QList<Operator>& operators, const SuggestionOptions& initial,
@@ -90,7 +80,7 @@ SuggestionOptionsDialog::SuggestionOptionsDialog(const QList<Operator>& operator
         const Operator& op = operators[i];
         auto* check = new QCheckBox(op.name, rows);
         check->setObjectName(QStringLiteral("takesPart:") + op.employeeId);
-        check->setIcon(disc(operatorColor(operators, op.employeeId)));
+        check->setIcon(QIcon(operatorDisc(operatorColor(operators, op.employeeId))));
         check->setChecked(!initial.leftOut.contains(op.employeeId));
         auto* spin = new QSpinBox(rows);
         spin->setObjectName(QStringLiteral("share:") + op.employeeId);

@@ -1,24 +1,11 @@
 #include "ui/route_planning/visit_day_load_model.h"
 
 #include "domain/l10n/app_localizations.h"
+#include "ui/route_planning/operator_disc.h"
 #include "ui/theme/material_colors.h"
 
 #include <QFont>
-#include <QPainter>
 #include <QPixmap>
-
-namespace {
-QPixmap disc(const QColor& color) {
-    QPixmap pixmap(12, 12);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color);
-    painter.drawEllipse(QRectF(1, 1, 10, 10));
-    return pixmap;
-}
-} // namespace
 
 void VisitDayLoadModel::setLoad(const QList<Operator>& operators, const QList<QColor>& colors,
                                 const VisitDayLoad& load) {
@@ -74,7 +61,7 @@ QVariant VisitDayLoadModel::data(const QModelIndex& index, int role) const {
         case Qt::AccessibleTextRole:
             return row.op.name;
         case Qt::DecorationRole:
-            return disc(row.color);
+            return operatorDisc(row.color);
         default:
             return {};
         }
