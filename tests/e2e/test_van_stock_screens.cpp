@@ -220,11 +220,14 @@ void TestVanStockScreens::stockIsKeptAcrossWeeks() {
         typedItem.insert(id, item);
     }
 
+    // Away to the next week and back. Back by the week picker, not the
+    // arrow: in a week 53 the arrow steps back onto week 52.
+    const PlanningWeek current = currentWeek();
     planning->nextWeek();
     QVERIFY(settled(screen));
-    planning->previousWeek();
+    planning->selectWeek(current.year, current.weekNumber);
     QVERIFY(settled(screen));
-    QCOMPARE(planning->selectedWeek(), currentWeek().weekNumber);
+    QCOMPARE(planning->selectedWeek(), current.weekNumber);
     for (int i = 0; i < 2; ++i) {
         const QString id = operators[i].employeeId;
         showTab(screen, id);
