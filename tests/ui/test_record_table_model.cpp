@@ -69,12 +69,16 @@ void TestRecordTableModel::modelShowsTheColumnTable() {
     QCOMPARE(model.index(1, 1).data(RecordSortRole).toString(), QStringLiteral("z2"));
     QVERIFY(!model.index(1, 1).data(Qt::ToolTipRole).isValid());
 
-    // Replacing the list (longer, empty, shorter) is a reset each time.
+    // Replacing the list (longer, as long, empty, shorter) is a reset each
+    // time, and the sort keys follow the new records.
     model.setRecords({zone("a", "A"), zone("b", "B"), zone("c", "C")});
+    QCOMPARE(model.index(2, 0).data(RecordSortRole).toString(), QStringLiteral("c"));
+    model.setRecords({zone("x", "X"), zone("y", "Y"), zone("w", "W")});
+    QCOMPARE(model.index(2, 0).data(RecordSortRole).toString(), QStringLiteral("w"));
     model.setRecords({});
     QCOMPARE(model.rowCount(), 0);
     model.setRecords({zone("d", "D")});
-    QCOMPARE(resets.count(), 4);
+    QCOMPARE(resets.count(), 5);
     QCOMPARE(model.record(0).zoneId, QStringLiteral("d"));
 }
 

@@ -43,6 +43,7 @@ public:
     void setRecords(QList<T> records) {
         beginResetModel();
         m_records = std::move(records);
+        m_sortKeys.clear();
         endResetModel();
     }
     const QList<T>& records() const { return m_records; }
@@ -69,9 +70,7 @@ public:
         case Qt::ToolTipRole:
             return column.toolTip ? QVariant(column.toolTip(record)) : QVariant();
         case RecordSortRole:
-            if (column.sortKey)
-                return column.sortKey(record);
-            return column.display ? column.display(record) : QVariant();
+            return sortKey(index.row(), index.column());
         case RecordRowRole:
             return index.row();
         default:
@@ -92,9 +91,28 @@ public:
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
     }
 
+    // A row's key in a column, worked out once per list: a proxy sorting ten
+    // thousand rows asks for it hundreds of thousands of times.
+    const QVariant& sortKey(int row, int column) const {
+        if (m_sortKeys.size() != m_columns.size())
+            m_sortKeys = QList<QList<QVariant>>(m_columns.size());
+        QList<QVariant>& keys = m_sortKeys[column];
+        if (keys.size() != m_records.size()) {
+            const RecordColumn<T>& described = m_columns.at(column);
+            keys.clear();
+            keys.reserve(m_records.size());
+            for (const T& record : m_records)
+                keys.append(described.sortKey   ? described.sortKey(record)
+                            : described.display ? described.display(record)
+                                                : QVariant());
+        }
+        return keys.at(row);
+    }
+
 private:
     QList<RecordColumn<T>> m_columns;
     QList<T> m_records;
+    mutable QList<QList<QVariant>> m_sortKeys; // per column, per row; empty until a sort asks
 };
 
 // Filters and sorts a RecordTableModel<T>. Which records show is decided by
@@ -122,6 +140,18 @@ public:
     const T& record(int row) const { return m_source->record(mapToSource(index(row, 0)).row()); }
 
 protected:
+    // The model's cached keys, compared as the base class would compare
+    // them, without a QVariant built for each of the n log n comparisons.
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override {
+        const QVariant& a = m_source->sortKey(left.row(), left.column());
+        const QVariant& b = m_source->sortKey(right.row(), right.column());
+        if (sortRole() == RecordSortRole && !isSortLocaleAware() && a.typeId() == QMetaType::QString &&
+            b.typeId() == QMetaType::QString)
+            return QString::compare(*static_cast<const QString*>(a.constData()),
+                                    *static_cast<const QString*>(b.constData()), sortCaseSensitivity()) < 0;
+        return QSortFilterProxyModel::lessThan(left, right);
+    }
+
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override {
         if (sourceParent.isValid())
             return false;
