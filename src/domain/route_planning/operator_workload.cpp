@@ -14,12 +14,17 @@ QList<OperatorWorkload> computeEffectiveWorkloads(const PlanningState& state, co
         positionOf.insert(operators[i].employeeId, positionOf.value(operators[i].employeeId, i));
     }
     QList<QSet<QString>> clientsOf(operators.size());
+    // The last client counted for each operator: a client's machines mostly
+    // come one after the other, so most of them need no set lookup.
+    QList<const QString*> lastClientOf(operators.size(), nullptr);
 
     const bool creationMode = state.isCreationMode();
+    const bool anyPending = !pending.isEmpty();
     for (const Machine& machine : state.machines()) {
         if (creationMode && machine.isDeleted())
             continue;
-        const std::optional<QString> pendingOperator = pending.value(machine.serialNumber);
+        const std::optional<QString> pendingOperator =
+            anyPending ? pending.value(machine.serialNumber) : std::nullopt;
         const std::optional<QString> op =
             pendingOperator ? pendingOperator : state.routeOperatorOf(machine.serialNumber);
         if (!op || op->isEmpty())
@@ -29,8 +34,13 @@ QList<OperatorWorkload> computeEffectiveWorkloads(const PlanningState& state, co
             continue;
         OperatorWorkload& workload = workloads[*it];
         ++workload.machineCount;
-        if (machine.clientId)
-            clientsOf[*it].insert(*machine.clientId);
+        if (machine.clientId) {
+            const QString*& last = lastClientOf[*it];
+            if (!last || *last != *machine.clientId) {
+                clientsOf[*it].insert(*machine.clientId);
+                last = &*machine.clientId;
+            }
+        }
         if (pendingOperator)
             workload.hasPending = true;
     }

@@ -24,22 +24,23 @@ std::shared_ptr<const PlanningState::Index> PlanningState::buildIndex(const QLis
     // a deleted machine can still sit in one and must stay visible.
     const bool creationMode = routes.isEmpty();
     QSet<QString> seen;
-    QHash<QString, QSet<QString>> seenByClient;
+    seen.reserve(machines.size());
+    index->machinesByClient.reserve(machines.size() / 2);
     for (const Machine& machine : machines) {
         if (machine.isDeleted())
             index->deletedMachines.insert(machine.serialNumber);
         if (creationMode && machine.isDeleted())
             continue;
-        if (!seen.contains(machine.serialNumber)) {
-            seen.insert(machine.serialNumber);
+        const qsizetype before = seen.size();
+        seen.insert(machine.serialNumber);
+        if (seen.size() != before)
             index->countedMachines.append(machine.serialNumber);
-        }
         if (machine.clientId) {
-            QSet<QString>& ofClient = seenByClient[*machine.clientId];
-            if (!ofClient.contains(machine.serialNumber)) {
-                ofClient.insert(machine.serialNumber);
-                index->machinesByClient[*machine.clientId].append(machine.serialNumber);
-            }
+            // A client holds a handful of machines: its own list tells a repeat
+            // faster than a set per client would.
+            QList<QString>& ofClient = index->machinesByClient[*machine.clientId];
+            if (!ofClient.contains(machine.serialNumber))
+                ofClient.append(machine.serialNumber);
         }
     }
     for (const RouteModel& route : routes) {

@@ -181,15 +181,17 @@ AttributionScreenContent::AttributionScreenContent(const PaneServices& services,
     connect(controller, &RoutePlanningController::selectedClientIdChanged, this, &AttributionScreenContent::redrawMap);
     connect(controller, &RoutePlanningController::selectedOperatorIdChanged, this,
             &AttributionScreenContent::redrawMap);
-    // Undo steps belong to the week they were made on; the changes themselves stay.
-    connect(controller, &RoutePlanningController::selectedWeekChanged, this, [this] {
+    // Undo steps belong to the week they were made on; the changes themselves
+    // stay, and so do the table and the bars until the week's data arrives
+    // (its load redraws them): only the buttons change now.
+    const auto forgetSteps = [this] {
         m_history.forgetSteps();
-        redrawPending();
-    });
-    connect(controller, &RoutePlanningController::selectedYearChanged, this, [this] {
-        m_history.forgetSteps();
-        redrawPending();
-    });
+        m_undo->setEnabled(m_history.canUndo());
+        m_redo->setEnabled(m_history.canRedo());
+        redrawWriteControls();
+    };
+    connect(controller, &RoutePlanningController::selectedWeekChanged, this, forgetSteps);
+    connect(controller, &RoutePlanningController::selectedYearChanged, this, forgetSteps);
     connect(controller, &RoutePlanningController::canWriteChanged, this,
             &AttributionScreenContent::redrawWriteControls);
     connect(controller, &RoutePlanningController::isLoadingChanged, this,
