@@ -4,6 +4,7 @@
 #include "domain/l10n/translations.h"
 #include "domain/route_planning/operator_colors.h"
 #include "screenshots.h"
+#include "ui/route_planning/attribution_table_model.h"
 #include "ui/route_planning/clients_without_coords_panel.h"
 #include "ui/route_planning/machine_assignment_dialog.h"
 #include "ui/route_planning/operator_summary_bar.h"
@@ -391,6 +392,30 @@ private Q_SLOTS:
         QVERIFY(bar.height() > 3 * bar.chipRect(0).height());
         for (int i = 0; i < 40; ++i)
             QVERIFY(bar.rect().contains(bar.chipRect(i)));
+    }
+
+    // A week loaded after another brings the same clients again; one renamed
+    // meanwhile is found by its new name only, the others as before.
+    void tableFindsAClientRenamedInTheNextWeek() {
+        AttributionTableModel model;
+        model.setState(PlanningState(2026, 10, kOperators, {client("a", "Café du Port"), client("b", "Boulangerie")},
+                                     {}, {}),
+                       {});
+        model.setState(PlanningState(2026, 11, kOperators,
+                                     {client("a", "Épicerie Fine"), client("b", "Boulangerie")}, {}, {}),
+                       {});
+        const auto found = [&model](const QString& search) {
+            AttributionQuery query;
+            query.search = search;
+            model.setQuery(query);
+            QStringList ids;
+            for (int row = 0; row < model.rowCount(); ++row)
+                ids << model.clientIdAt(row);
+            return ids;
+        };
+        QCOMPARE(found(QStringLiteral("EPICERIE")), QStringList{"a"});
+        QCOMPARE(found(QStringLiteral("café")), QStringList{});
+        QCOMPARE(found(QStringLiteral("boulang")), QStringList{"b"});
     }
 
     void panelChips() {

@@ -37,6 +37,11 @@ AttributionTableModel::AttributionTableModel(QObject* parent) : QAbstractTableMo
 void AttributionTableModel::setState(const std::optional<PlanningState>& state,
                                      const PendingChanges& pending) {
     beginResetModel();
+    // Another week brings the same clients again: a search text is folded
+    // anew only for a client whose name or address changed.
+    const QList<AttributionRow> previousRows = std::move(m_rows);
+    const QList<QString> previousTexts = std::move(m_searchTexts);
+    const QHash<QString, int> previousRowOf = std::move(m_rowOfClientId);
     m_state = state;
     m_pending = pending;
     m_rows = state ? attributionRows(*state, pending) : QList<AttributionRow>{};
@@ -47,7 +52,11 @@ void AttributionTableModel::setState(const std::optional<PlanningState>& state,
     for (int row = 0; row < m_rows.size(); ++row) {
         const Client& client = m_rows.at(row).client;
         m_rowOfClientId.insert(client.clientId, row);
-        m_searchTexts.append(attributionSearchText(client));
+        const auto known = previousRowOf.constFind(client.clientId);
+        const bool same = known != previousRowOf.cend() && *known < previousTexts.size() &&
+                          previousRows.at(*known).client.name == client.name &&
+                          previousRows.at(*known).client.address == client.address;
+        m_searchTexts.append(same ? previousTexts.at(*known) : attributionSearchText(client));
         for (const QString& serial : state->machineSerialsOfClient(client.clientId))
             m_rowOfSerial.insert(serial, row);
     }
