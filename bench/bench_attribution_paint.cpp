@@ -37,6 +37,7 @@
 #include <QStandardPaths>
 #include "bench_ratio.h"
 #include "bench_support.h"
+#include "quiet_host.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -156,17 +157,6 @@ WeekBodies bodiesOf(const IsoWeek& week) {
     return {server.get(QStringLiteral("/admin/operators")), server.get(QStringLiteral("/admin/clients")),
             server.get(QStringLiteral("/admin/machines")), server.get(routes)};
 }
-
-class QuietHost : public PaneHost {
-public:
-    void navigateTo(int, const QVariant&) override {}
-    void openPlanning(const QString&) override {}
-    void goBack() override {}
-    QVariant arguments() const override { return {}; }
-
-protected:
-    QWidget* anchor() const override { return nullptr; }
-};
 
 struct Fixture {
     JsonReplyServer server{replyBody};

@@ -12,6 +12,7 @@
 // no file or socket was left open, nothing was logged as a warning, every
 // round did its work, and at least two rounds ran after the first minute
 // (a shorter run measures nothing).
+#include "bench_support.h"
 #include "domain/dashboard/dashboard_shell.h"
 #include "domain/l10n/translations.h"
 #include "shared/utils/secure_store.h"
@@ -32,8 +33,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMutex>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -152,13 +151,7 @@ int listRows(QWidget& window, const QString& paneName) {
 
 // Every route of every week as the server holds it: the save's witness.
 QByteArray serverRoutes(const QString& apiUrl, const QString& apiKey) {
-    static QNetworkAccessManager manager;
-    QNetworkRequest request(QUrl(apiUrl + QStringLiteral("/admin/routes")));
-    request.setRawHeader("Authorization", "Bearer " + apiKey.toUtf8());
-    std::unique_ptr<QNetworkReply> reply(manager.get(request));
-    if (!QTest::qWaitFor([&reply] { return reply->isFinished(); }, 30000))
-        return {};
-    return reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
+    return LargeDataServer{apiUrl, apiKey}.get(QStringLiteral("/admin/routes"));
 }
 
 // Each text typed in the search narrows the pane's list; clearing it gives
