@@ -1,16 +1,24 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QSortFilterProxyModel>
 #include <QString>
 #include <QVariant>
+#include <algorithm>
+#include <concepts>
 #include <functional>
+#include <utility>
 
 // The role a RecordFilterProxy sorts by: each column's sort key.
 inline constexpr int RecordSortRole = Qt::UserRole + 1;
 // The row's position in the record list, so a view can find its record.
 inline constexpr int RecordRowRole = Qt::UserRole + 2;
+// The record's key (its id) in a model given one; how a view names the
+// record a click or a key acts on, whatever row it has moved to.
+inline constexpr int RecordKeyRole = Qt::UserRole + 3;
 
 // One column of a record table: its header and what each role shows for a
 // record. Only `display` is required; the sort key defaults to the display value.
@@ -34,17 +42,28 @@ template <typename T> struct RecordColumn {
 
 // A read-only table over a list of records, described by a column table, so
 // a list screen states its columns once and keeps every rule elsewhere.
-// Replacing the list resets the model.
+//
+// Given a key (the record's id), replacing the list applies the difference
+// by key: rows of records gone are removed, new ones inserted, the others
+// kept with their persistent indexes (selection, current row) and told to
+// redraw when they changed. A view over it keeps its place over a reload.
+// Without a key, replacing the list resets the model.
 template <typename T> class RecordTableModel : public QAbstractTableModel {
 public:
-    explicit RecordTableModel(QList<RecordColumn<T>> columns, QObject* parent = nullptr)
-        : QAbstractTableModel(parent), m_columns(std::move(columns)) {}
+    using Key = std::function<QString(const T&)>;
+
+    explicit RecordTableModel(QList<RecordColumn<T>> columns, QObject* parent = nullptr, Key key = nullptr)
+        : QAbstractTableModel(parent), m_columns(std::move(columns)), m_key(std::move(key)) {}
 
     void setRecords(QList<T> records) {
-        beginResetModel();
-        m_records = std::move(records);
         m_sortKeys.clear();
-        endResetModel();
+        if (!m_key || m_records.isEmpty() || records.isEmpty() || !keysAreUnique(records)) {
+            beginResetModel();
+            m_records = std::move(records);
+            endResetModel();
+            return;
+        }
+        applyDifference(std::move(records));
     }
     const QList<T>& records() const { return m_records; }
     // The record of a row of this model (not of a proxy over it).
@@ -73,6 +92,8 @@ public:
             return sortKey(index.row(), index.column());
         case RecordRowRole:
             return index.row();
+        case RecordKeyRole:
+            return m_key ? QVariant(m_key(record)) : QVariant();
         default:
             return {};
         }
@@ -110,7 +131,113 @@ public:
     }
 
 private:
+    bool keysAreUnique(const QList<T>& records) const {
+        QSet<QString> seen;
+        seen.reserve(records.size());
+        for (const T& record : records) {
+            const QString key = m_key(record);
+            if (seen.contains(key))
+                return false;
+            seen.insert(key);
+        }
+        return true;
+    }
+
+    // Removals, then the survivors put in the new order as one layout
+    // change, then insertions, then a redraw of the survivors that changed.
+    void applyDifference(QList<T> records) {
+        QHash<QString, qsizetype> wanted; // key → position in the new list
+        wanted.reserve(records.size());
+        for (qsizetype i = 0; i < records.size(); ++i)
+            wanted.insert(m_key(records.at(i)), i);
+
+        for (qsizetype row = m_records.size() - 1; row >= 0;) {
+            if (wanted.contains(m_key(m_records.at(row)))) {
+                --row;
+                continue;
+            }
+            qsizetype first = row;
+            while (first > 0 && !wanted.contains(m_key(m_records.at(first - 1))))
+                --first;
+            beginRemoveRows({}, int(first), int(row));
+            m_records.remove(first, row - first + 1);
+            endRemoveRows();
+            row = first - 1;
+        }
+
+        // Where each survivor goes among the survivors, in the new order.
+        QList<qsizetype> target(m_records.size());
+        for (qsizetype row = 0; row < m_records.size(); ++row)
+            target[row] = wanted.value(m_key(m_records.at(row)));
+        if (!std::is_sorted(target.cbegin(), target.cend())) {
+            Q_EMIT layoutAboutToBeChanged();
+            QList<qsizetype> order(m_records.size());
+            for (qsizetype i = 0; i < order.size(); ++i)
+                order[i] = i;
+            std::sort(order.begin(), order.end(),
+                      [&](qsizetype a, qsizetype b) { return target[a] < target[b]; });
+            QList<qsizetype> newRow(order.size());
+            QList<T> reordered;
+            reordered.reserve(order.size());
+            for (qsizetype i = 0; i < order.size(); ++i) {
+                newRow[order[i]] = i;
+                reordered.append(m_records.at(order[i]));
+            }
+            m_records = std::move(reordered);
+            const QModelIndexList before = persistentIndexList();
+            QModelIndexList after;
+            after.reserve(before.size());
+            for (const QModelIndex& index : before)
+                after.append(index.isValid() ? createIndex(int(newRow[index.row()]), index.column()) : index);
+            changePersistentIndexList(before, after);
+            Q_EMIT layoutChanged();
+        }
+
+        // Now the survivors are in the new order: walk the new list, inserting
+        // each run of new records where it belongs.
+        QSet<QString> kept;
+        kept.reserve(m_records.size());
+        for (const T& record : std::as_const(m_records))
+            kept.insert(m_key(record));
+        for (qsizetype i = 0; i < records.size();) {
+            if (kept.contains(m_key(records.at(i)))) {
+                ++i;
+                continue;
+            }
+            qsizetype last = i;
+            while (last + 1 < records.size() && !kept.contains(m_key(records.at(last + 1))))
+                ++last;
+            beginInsertRows({}, int(i), int(last));
+            m_records.insert(i, last - i + 1, records.at(i));
+            for (qsizetype k = i + 1; k <= last; ++k)
+                m_records[k] = records.at(k);
+            endInsertRows();
+            i = last + 1;
+        }
+
+        // Changed survivors redraw; without a comparison every row may have.
+        qsizetype changedFirst = -1;
+        for (qsizetype row = 0; row <= m_records.size(); ++row) {
+            bool changed = false;
+            if (row < m_records.size()) {
+                if constexpr (std::equality_comparable<T>)
+                    changed = !(m_records.at(row) == records.at(row));
+                else
+                    changed = true;
+                if (changed)
+                    m_records[row] = records.at(row);
+            }
+            if (changed && changedFirst < 0)
+                changedFirst = row;
+            if (!changed && changedFirst >= 0) {
+                Q_EMIT dataChanged(index(int(changedFirst), 0), index(int(row - 1), columnCount() - 1));
+                changedFirst = -1;
+            }
+        }
+    }
+
     QList<RecordColumn<T>> m_columns;
+    Key m_key;
     QList<T> m_records;
     mutable QList<QList<QVariant>> m_sortKeys; // per column, per row; empty until a sort asks
 };
