@@ -4,8 +4,10 @@
 // creating keeps the form open on the Locations tab; locations are checked
 // for duplicates and renamed under their old id; an emptied phone is sent;
 // the route page writes locations in order; the export writes what is shown.
+// Location writes in the form beside the list keep the list's client current.
 #include "domain/api/api_service.h"
 #include "domain/app/environment.h"
+#include "domain/clients/clients_texts.h"
 #include "domain/l10n/translations.h"
 #include "domain/status/load_state.h"
 #include "fake_http_server.h"
@@ -98,6 +100,8 @@ private Q_SLOTS:
     void createKeepsTheFormOnTheLocationsTab();
     void duplicateLocationIsRefused();
     void renameSendsTheOldId();
+    void locationWritesKeepTheListCurrent_data();
+    void locationWritesKeepTheListCurrent();
     void emptiedPhoneIsSent();
     void validationStopsTheSave();
     void routePageWritesLocationsInOrder();
@@ -116,6 +120,9 @@ private:
     // The body of the last request that is not a GET.
     QJsonObject lastWriteBody() const;
     void answerAsUsual();
+    // As usual, and the locations written are kept as a server keeps them:
+    // the same identifier twice is a 409.
+    void answerKeepingLocations();
 
     FakeHttpServer m_server;
     QJsonArray m_clients;
@@ -143,6 +150,44 @@ void TestClientsScreens::answerAsUsual() {
         if (r.method == "POST")
             return {201, r.body};
         return {200, "{}"};
+    });
+}
+
+void TestClientsScreens::answerKeepingLocations() {
+    m_server.setHandler([this](const RecordedRequest& r) -> FakeResponse {
+        const QStringList path = QString::fromUtf8(QByteArray::fromPercentEncoding(r.path)).split('/');
+        // /api/admin/clients/{id}/locations[/{location}]
+        if (path.size() < 6 || path.at(5) != QLatin1String("locations")) {
+            if (r.method == "GET" && path.last() == QLatin1String("clients"))
+                return {200, bytes(m_clients)};
+            if (r.method == "GET")
+                return {200, path.last() == QLatin1String("zones") ? bytes(kZones) : bytes(kVisits)};
+            return {200, "{}"};
+        }
+        for (qsizetype i = 0; i < m_clients.size(); ++i) {
+            QJsonObject client = m_clients.at(i).toObject();
+            if (client.value("client_id").toString() != path.at(4))
+                continue;
+            QJsonArray locations = client.value("locations").toArray();
+            const QJsonObject body = QJsonDocument::fromJson(r.body).object();
+            const QString target = r.method == "POST" ? body.value("location_id").toString() : path.value(6);
+            qsizetype at = -1;
+            for (qsizetype j = 0; j < locations.size(); ++j)
+                if (locations.at(j).toObject().value("location_id").toString() == target)
+                    at = j;
+            if (r.method == "POST" && at >= 0)
+                return {409, R"({"error":"location exists"})"};
+            if (r.method == "POST")
+                locations.append(body);
+            else if (at >= 0 && r.method == "PUT")
+                locations.replace(at, body);
+            else if (at >= 0)
+                locations.removeAt(at);
+            client.insert("locations", locations);
+            m_clients.replace(i, client);
+            return {r.method == "POST" ? 201 : 200, r.method == "POST" ? r.body : QByteArray("{}")};
+        }
+        return {404, "{}"};
     });
 }
 
@@ -377,6 +422,66 @@ void TestClientsScreens::renameSendsTheOldId() {
     QCOMPARE(body.value("location_id").toString(), QStringLiteral("site:client-acme:lobby-est"));
     QCOMPARE(body.value("description").toString(), QStringLiteral("Lobby Est"));
     QCOMPARE(form->locations().first().locationId, std::optional<QString>("site:client-acme:lobby-est"));
+}
+
+void TestClientsScreens::locationWritesKeepTheListCurrent_data() {
+    QTest::addColumn<QString>("change"); // add, rename or remove
+    QTest::addColumn<QStringList>("after");
+    QTest::newRow("add") << "add" << QStringList{"Bureau", "Hall"};
+    QTest::newRow("rename") << "rename" << QStringList{"Lobby"};
+    QTest::newRow("remove") << "remove" << QStringList{};
+}
+
+// The card counts the client's locations as written, the form opened again
+// shows them, and adding one again is refused before reaching the server.
+void TestClientsScreens::locationWritesKeepTheListCurrent() {
+    QFETCH(QString, change);
+    QFETCH(QStringList, after);
+    answerKeepingLocations();
+    auto page = openList();
+    ClientsListContent* pane = list(*page);
+    QVERIFY(waitLoaded(pane));
+    ClientFormContent* form = openFormOn(*page, 0);
+    QVERIFY(form);
+    form->tabs()->setCurrentIndex(1);
+    if (change == "add") {
+        auto* add = form->findChild<QLineEdit*>(QStringLiteral("newLocation"));
+        add->setText(QStringLiteral("Bureau"));
+        QTest::keyClick(add, Qt::Key_Return);
+    } else if (change == "rename") {
+        auto* edit = form->findChild<QLineEdit*>(QStringLiteral("locationEdit"));
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("Lobby"));
+        QTest::keyClick(edit, Qt::Key_Return);
+    } else {
+        QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("locationDelete")), Qt::LeftButton);
+    }
+    QTRY_COMPARE(form->locations().size(), after.size());
+    QTRY_VERIFY(!form->findChild<QLineEdit*>(QStringLiteral("newLocation"))->text().contains("Bureau"));
+    // The card, at once and after the quiet refresh.
+    const QString card = pane->listView()->model()->index(0, 0).data().toString();
+    QVERIFY2(card.contains(ClientsTexts::locationsCount(int(after.size()))), qPrintable(card));
+    QVERIFY(pane->statusPane()->body() == StatusPane::Body::content);
+    QTest::qWait(100);
+    QCOMPARE(pane->shownClients().first().locations.size(), after.size());
+
+    // Closed and opened again: the locations as written.
+    pane->toggleClient(QStringLiteral("client-acme"));
+    QVERIFY(!pane->form());
+    form = openFormOn(*page, 0);
+    QVERIFY(form);
+    QStringList shown;
+    for (const LocationItem& item : form->locations())
+        shown.append(item.description);
+    QCOMPARE(shown, after);
+    if (change != "add")
+        return;
+    const qsizetype sent = writes().size();
+    auto* add = form->findChild<QLineEdit*>(QStringLiteral("newLocation"));
+    add->setText(QStringLiteral("bureau"));
+    QTest::keyClick(add, Qt::Key_Return);
+    QCOMPARE(Notices::lastText(), QStringLiteral("Description"));
+    QCOMPARE(writes().size(), sent);
 }
 
 void TestClientsScreens::emptiedPhoneIsSent() {
