@@ -48,6 +48,8 @@ private Q_SLOTS:
     void modelShowsTheColumnTable();
     void proxyFiltersAndSorts_data();
     void proxyFiltersAndSorts();
+    void keyedListAppliesTheDifference_data();
+    void keyedListAppliesTheDifference();
 };
 
 void TestRecordTableModel::modelShowsTheColumnTable() {
@@ -130,6 +132,81 @@ void TestRecordTableModel::proxyFiltersAndSorts() {
     // No predicate: every record, deleted ones included.
     proxy.setPredicate({});
     QCOMPARE(proxy.rowCount(), 2);
+}
+
+// "id:name" entries, so a case reads as the two lists it compares.
+QList<Zone> zones(const QStringList& entries) {
+    QList<Zone> out;
+    for (const QString& entry : entries)
+        out.append(Zone{entry.section(u':', 0, 0), entry.section(u':', 1), std::nullopt});
+    return out;
+}
+
+void TestRecordTableModel::keyedListAppliesTheDifference_data() {
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<bool>("resets");
+    const QStringList five{"a:A", "b:B", "c:C", "d:D", "e:E"};
+    QTest::newRow("one gone in the middle") << five << QStringList{"a:A", "b:B", "d:D", "e:E"} << false;
+    QTest::newRow("runs gone at both ends") << five << QStringList{"c:C"} << false;
+    QTest::newRow("one new in the middle")
+        << five << QStringList{"a:A", "b:B", "x:X", "c:C", "d:D", "e:E"} << false;
+    QTest::newRow("new at both ends")
+        << five << QStringList{"x:X", "a:A", "b:B", "c:C", "d:D", "e:E", "y:Y"} << false;
+    QTest::newRow("renamed") << five << QStringList{"a:A", "b:B2", "c:C", "d:D", "e:E2"} << false;
+    QTest::newRow("moved") << five << QStringList{"e:E", "a:A", "c:C", "b:B", "d:D"} << false;
+    QTest::newRow("all at once") << five << QStringList{"x:X", "d:D2", "a:A", "y:Y", "c:C"} << false;
+    QTest::newRow("every record new") << five << QStringList{"x:X", "y:Y"} << false;
+    QTest::newRow("emptied") << five << QStringList{} << true;
+    // A key given twice cannot say which row is which.
+    QTest::newRow("duplicate keys") << five << QStringList{"a:A", "a:A2", "c:C"} << true;
+    QTest::newRow("duplicate keys before") << QStringList{"a:A", "a:A2", "c:C"} << five << true;
+}
+
+// The list reaches the new one exactly, without a reset, and the rows that
+// stayed keep their persistent indexes (a view's selection and current row).
+void TestRecordTableModel::keyedListAppliesTheDifference() {
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    QFETCH(bool, resets);
+    RecordTableModel<Zone> model(zoneColumns(), nullptr, [](const Zone& z) { return z.zoneId; });
+    RecordFilterProxy<Zone> proxy(&model);
+    proxy.sort(0, Qt::AscendingOrder);
+    QAbstractItemModelTester modelTester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester proxyTester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setRecords(zones(before));
+    QHash<QString, QPersistentModelIndex> held;
+    for (int row = 0; row < model.rowCount(); ++row)
+        held.insert(model.record(row).zoneId, QPersistentModelIndex(model.index(row, 1)));
+    QSignalSpy resetSpy(&model, &QAbstractItemModel::modelReset);
+
+    model.setRecords(zones(after));
+
+    QCOMPARE(model.records(), zones(after));
+    for (int row = 0; row < model.rowCount(); ++row) {
+        QCOMPARE(model.index(row, 0).data().toString(), model.record(row).name);
+        QCOMPARE(model.index(row, 1).data(RecordKeyRole).toString(), model.record(row).zoneId);
+    }
+    QCOMPARE(resetSpy.count(), resets ? 1 : 0);
+    if (resets)
+        return;
+    for (auto it = held.cbegin(); it != held.cend(); ++it) {
+        const qsizetype row = std::find_if(model.records().cbegin(), model.records().cend(),
+                                           [&](const Zone& z) { return z.zoneId == it.key(); }) -
+                              model.records().cbegin();
+        if (row == model.records().size()) {
+            QVERIFY2(!it.value().isValid(), qPrintable(it.key()));
+        } else {
+            QCOMPARE(it.value().row(), int(row));
+            QCOMPARE(it.value().column(), 1);
+        }
+    }
+    QStringList sorted;
+    for (const Zone& z : zones(after))
+        sorted.append(z.name);
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString& a, const QString& b) { return a.toLower() < b.toLower(); });
+    QCOMPARE(shownNames(proxy), sorted);
 }
 
 QTEST_MAIN(TestRecordTableModel)

@@ -8,10 +8,12 @@
 
 #include <QCoroTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <QVBoxLayout>
 #include <chrono>
 
 namespace {
@@ -51,6 +53,8 @@ private Q_SLOTS:
     void replacedLoadDoesNotPublish();
     void retryCallsReload_data();
     void retryCallsReload();
+    void reloadOverContent_data();
+    void reloadOverContent();
 };
 
 void TestStatusPane::precedence_data() {
@@ -200,6 +204,54 @@ void TestStatusPane::retryCallsReload() {
         load->fail(failureOf(failure));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+void TestStatusPane::reloadOverContent_data() {
+    QTest::addColumn<StatusPane::OverContent>("style");
+    QTest::newRow("dimmed") << StatusPane::OverContent::dimmed;
+    QTest::newRow("corner") << StatusPane::OverContent::corner;
+}
+
+// The first load shows the full indicator; a reload over shown content keeps
+// it on screen. Dimmed closes it to input; the corner chip leaves it usable,
+// focus included, and lets the pointer through.
+void TestStatusPane::reloadOverContent() {
+    QFETCH(StatusPane::OverContent, style);
+    LoadState state;
+    std::optional<LoadState::Load> load(state.startLoad());
+    auto* content = new QWidget;
+    auto* field = new QLineEdit(content);
+    (new QVBoxLayout(content))->addWidget(field);
+    StatusPane pane(&state, content, [] {});
+    pane.setProgressOverContent(true, style);
+    pane.resize(400, 300);
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowActive(&pane));
+    auto* stack = pane.findChild<QStackedWidget*>();
+    auto* overlay = pane.findChild<QWidget*>(QStringLiteral("statusPaneOverlay"));
+    QVERIFY(overlay);
+
+    QVERIFY(stack->currentWidget() != content);
+    QVERIFY(!pane.showsProgressOverlay());
+    load->succeed();
+    load.reset();
+    field->setFocus();
+    QVERIFY(field->hasFocus());
+
+    load.emplace(state.startLoad());
+    QCOMPARE(pane.body(), StatusPane::Body::progress);
+    QCOMPARE(stack->currentWidget(), content);
+    QVERIFY(pane.showsProgressOverlay());
+    const bool usable = style == StatusPane::OverContent::corner;
+    QCOMPARE(content->isEnabled(), usable);
+    QCOMPARE(field->hasFocus(), usable);
+    QCOMPARE(overlay->testAttribute(Qt::WA_TransparentForMouseEvents), usable);
+    if (usable)
+        QVERIFY(overlay->geometry().width() < pane.width() / 4);
+
+    load->succeed();
+    QVERIFY(!pane.showsProgressOverlay());
+    QVERIFY(content->isEnabled());
 }
 
 QTEST_MAIN(TestStatusPane)

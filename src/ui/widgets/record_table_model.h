@@ -1,16 +1,26 @@
 #pragma once
 
+#include "ui/widgets/keyed_table_model.h"
+
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QSortFilterProxyModel>
 #include <QString>
 #include <QVariant>
+#include <algorithm>
+#include <concepts>
 #include <functional>
+#include <utility>
 
 // The role a RecordFilterProxy sorts by: each column's sort key.
 inline constexpr int RecordSortRole = Qt::UserRole + 1;
 // The row's position in the record list, so a view can find its record.
 inline constexpr int RecordRowRole = Qt::UserRole + 2;
+// The record's key (its id) in a model given one; how a view names the
+// record a click or a key acts on, whatever row it has moved to.
+inline constexpr int RecordKeyRole = Qt::UserRole + 3;
 
 // One column of a record table: its header and what each role shows for a
 // record. Only `display` is required; the sort key defaults to the display value.
@@ -34,17 +44,53 @@ template <typename T> struct RecordColumn {
 
 // A read-only table over a list of records, described by a column table, so
 // a list screen states its columns once and keeps every rule elsewhere.
-// Replacing the list resets the model.
-template <typename T> class RecordTableModel : public QAbstractTableModel {
+//
+// Given a key (the record's id), replacing the list applies the difference
+// by key: rows of records gone are removed, new ones inserted, the others
+// kept with their persistent indexes (selection, current row) and told to
+// redraw when they changed. A view over it keeps its place over a reload.
+// Without a key, replacing the list resets the model.
+template <typename T> class RecordTableModel : public KeyedTableModel {
 public:
-    explicit RecordTableModel(QList<RecordColumn<T>> columns, QObject* parent = nullptr)
-        : QAbstractTableModel(parent), m_columns(std::move(columns)) {}
+    using Key = std::function<QString(const T&)>;
+
+    explicit RecordTableModel(QList<RecordColumn<T>> columns, QObject* parent = nullptr, Key key = nullptr)
+        : KeyedTableModel(parent), m_columns(std::move(columns)), m_key(std::move(key)) {}
 
     void setRecords(QList<T> records) {
-        beginResetModel();
-        m_records = std::move(records);
         m_sortKeys.clear();
-        endResetModel();
+        QStringList before;
+        QStringList after;
+        if (m_key && !m_records.isEmpty() && !records.isEmpty()) {
+            before = keysOf(m_records);
+            after = keysOf(records);
+        }
+        if (before.isEmpty() || !keysAreUnique(before) || !keysAreUnique(after)) {
+            beginResetModel();
+            m_records = std::move(records);
+            endResetModel();
+            return;
+        }
+        moveRowsByKey(before, after,
+                      // A proxy sorts again at each step: the cached keys go with the rows.
+                      {[this](int first, int count) {
+                           m_records.remove(first, count);
+                           m_sortKeys.clear();
+                       },
+                       [this](const QList<int>& order) {
+                           m_sortKeys.clear();
+                           QList<T> reordered;
+                           reordered.reserve(order.size());
+                           for (int row : order)
+                               reordered.append(std::move(m_records[row]));
+                           m_records = std::move(reordered);
+                       },
+                       [this, &records](int first, int count) {
+                           for (int row = first; row < first + count; ++row)
+                               m_records.insert(row, records.at(row));
+                           m_sortKeys.clear();
+                       }});
+        redrawChanged(records);
     }
     const QList<T>& records() const { return m_records; }
     // The record of a row of this model (not of a proxy over it).
@@ -73,6 +119,8 @@ public:
             return sortKey(index.row(), index.column());
         case RecordRowRole:
             return index.row();
+        case RecordKeyRole:
+            return m_key ? QVariant(m_key(record)) : QVariant();
         default:
             return {};
         }
@@ -110,7 +158,41 @@ public:
     }
 
 private:
+    QStringList keysOf(const QList<T>& records) const {
+        QStringList keys;
+        keys.reserve(records.size());
+        for (const T& record : records)
+            keys.append(m_key(record));
+        return keys;
+    }
+
+    // Rows now line up with `records`: the ones that changed take their new
+    // value and redraw; without a comparison every row may have changed.
+    void redrawChanged(const QList<T>& records) {
+        qsizetype changedFirst = -1;
+        for (qsizetype row = 0; row <= m_records.size(); ++row) {
+            bool changed = false;
+            if (row < m_records.size()) {
+                if constexpr (std::equality_comparable<T>)
+                    changed = !(m_records.at(row) == records.at(row));
+                else
+                    changed = true;
+                if (changed) {
+                    m_records[row] = records.at(row);
+                    m_sortKeys.clear();
+                }
+            }
+            if (changed && changedFirst < 0)
+                changedFirst = row;
+            if (!changed && changedFirst >= 0) {
+                Q_EMIT dataChanged(index(int(changedFirst), 0), index(int(row - 1), columnCount() - 1));
+                changedFirst = -1;
+            }
+        }
+    }
+
     QList<RecordColumn<T>> m_columns;
+    Key m_key;
     QList<T> m_records;
     mutable QList<QList<QVariant>> m_sortKeys; // per column, per row; empty until a sort asks
 };

@@ -102,22 +102,61 @@ protected:
     }
 };
 
+// A round chip of the base colour holding a small spinner; the pointer goes
+// through it to the content below.
+class CornerChip : public QWidget {
+public:
+    explicit CornerChip(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFixedSize(kSize, kSize);
+    }
+    static constexpr int kSize = 40;
+    static constexpr int kInset = 12;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(palette().color(QPalette::Mid), 1));
+        painter.setBrush(palette().color(QPalette::Base));
+        painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+};
+
 } // namespace
 
-void StatusPane::setProgressOverContent(bool over) {
+void StatusPane::setProgressOverContent(bool over, OverContent style) {
     m_progressOverContent = over;
-    if (over && m_overlay == nullptr) {
-        m_overlay = new Scrim(this);
+    if (over && (m_overlay == nullptr || m_overStyle != style)) {
+        delete m_overlay;
+        m_content->setEnabled(true);
+        m_overStyle = style;
+        QWidget* holder = style == OverContent::dimmed ? static_cast<QWidget*>(new Scrim(this))
+                                                       : static_cast<QWidget*>(new CornerChip(this));
+        m_overlay = holder;
         m_overlay->setObjectName(QStringLiteral("statusPaneOverlay"));
         auto* spinner = new CircularSpinner(m_overlay);
         spinner->setObjectName(QStringLiteral("statusPaneOverlaySpinner"));
         auto* layout = new QVBoxLayout(m_overlay);
-        layout->addStretch(1);
-        layout->addWidget(spinner, 0, Qt::AlignCenter);
-        layout->addStretch(1);
+        if (style == OverContent::corner) {
+            layout->setContentsMargins(8, 8, 8, 8);
+            spinner->setFixedSize(CornerChip::kSize - 16, CornerChip::kSize - 16);
+            layout->addWidget(spinner, 0, Qt::AlignCenter);
+        } else {
+            layout->addStretch(1);
+            layout->addWidget(spinner, 0, Qt::AlignCenter);
+            layout->addStretch(1);
+        }
         m_overlay->hide();
     }
     redraw();
+}
+
+void StatusPane::placeOverlay() {
+    if (m_overStyle == OverContent::corner)
+        m_overlay->move(width() - CornerChip::kSize - CornerChip::kInset, CornerChip::kInset);
+    else
+        m_overlay->setGeometry(rect());
 }
 
 bool StatusPane::showsProgressOverlay() const {
@@ -127,7 +166,7 @@ bool StatusPane::showsProgressOverlay() const {
 void StatusPane::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (m_overlay)
-        m_overlay->setGeometry(rect());
+        placeOverlay();
 }
 
 void StatusPane::redraw() {
@@ -135,9 +174,10 @@ void StatusPane::redraw() {
     const bool progress = state && state->showsProgress();
     const bool overlay = progress && m_progressOverContent && m_contentShown;
     if (m_overlay) {
-        // Stale rows take no click or key while the new ones load.
-        m_content->setEnabled(!overlay);
-        m_overlay->setGeometry(rect());
+        // Dimmed, stale rows take no click or key while the new ones load.
+        if (m_overStyle == OverContent::dimmed)
+            m_content->setEnabled(!overlay);
+        placeOverlay();
         m_overlay->setVisible(overlay);
         if (overlay)
             m_overlay->raise();

@@ -30,11 +30,22 @@ public:
     // unless a pane words it otherwise.
     void setErrorMessage(std::function<QString(const QString&)> format);
 
-    // A reload over content already shown keeps that content on screen,
-    // dimmed and closed to input under a spinner, instead of replacing it:
-    // the controls around the pane (a week selector) stay in place and the
-    // user keeps the context. The first load still shows the full indicator.
-    void setProgressOverContent(bool over);
+    // How a reload shows over content already on screen.
+    enum class OverContent {
+        // Dimmed and closed to input under a spinner: the stale rows take no
+        // click or key while the new ones load (a week's history).
+        dimmed,
+        // A small spinner in the top corner, the content untouched: a list
+        // keeps its selection, current row, scroll position and keyboard
+        // focus, and the rows it refreshes in place stay usable.
+        corner,
+    };
+
+    // A reload over content already shown keeps that content on screen
+    // instead of replacing it: the controls around the pane (a week selector)
+    // stay in place and the user keeps the context. The first load still
+    // shows the full indicator.
+    void setProgressOverContent(bool over, OverContent style = OverContent::dimmed);
     // The progress is drawn over the content right now.
     bool showsProgressOverlay() const;
 
@@ -46,6 +57,7 @@ protected:
 
 private:
     QWidget* buildErrorView();
+    void placeOverlay();
     void redraw();
     void retry();
 
@@ -65,6 +77,7 @@ private:
     std::exception_ptr m_connectionFailure;
     QWidget* m_content;
     bool m_progressOverContent = false;
+    OverContent m_overStyle = OverContent::dimmed;
     bool m_contentShown = false; // the last body other than progress was the content
     QWidget* m_overlay = nullptr;
 };
