@@ -39,7 +39,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -96,6 +98,7 @@ private Q_SLOTS:
     void searchAndZoneFilterCombine();
     void deleteAsksThenClosesTheOpenForm();
     void keyboardReachesTheDrawnDelete();
+    void keyboardDeleteKeepsThePlaceInTheList();
     void ctrlFFocusesTheSearch();
     void createKeepsTheFormOnTheLocationsTab();
     void duplicateLocationIsRefused();
@@ -149,6 +152,17 @@ void TestClientsScreens::answerAsUsual() {
         }
         if (r.method == "POST")
             return {201, r.body};
+        if (r.method == "DELETE" && path.contains("/admin/clients/") && !path.contains("/locations/")) {
+            // Binned: listed again with its date.
+            const QByteArray id = path.mid(path.lastIndexOf('/') + 1);
+            for (qsizetype i = 0; i < m_clients.size(); ++i) {
+                QJsonObject client = m_clients.at(i).toObject();
+                if (client.value("client_id").toString().toUtf8() == id) {
+                    client.insert("deleted_at", "2027-01-03T10:00:00Z");
+                    m_clients.replace(i, client);
+                }
+            }
+        }
         return {200, "{}"};
     });
 }
@@ -343,6 +357,54 @@ void TestClientsScreens::keyboardReachesTheDrawnDelete() {
     QVERIFY(pane->form());
     QTest::keyClick(view, Qt::Key_Return);
     QVERIFY(!pane->form());
+}
+
+// Deleting the middle card with the keyboard: the next client becomes the
+// current card, the list stays on screen all along (no spinner page), and
+// the keyboard stays in it, so Delete can go on down the list.
+void TestClientsScreens::keyboardDeleteKeepsThePlaceInTheList() {
+    m_clients.append(clientJson("client-delta", "Delta", "4 rue Basse"));
+    auto page = openList();
+    ClientsListContent* pane = list(*page);
+    QVERIFY(waitLoaded(pane));
+    QVERIFY(QTest::qWaitForWindowActive(page.get()));
+    QListView* view = pane->listView();
+    QAbstractItemModelTester tester(view->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(1, 0));
+    QCOMPARE(pane->shownClients().at(1).name, QStringLiteral("bravo"));
+    QSignalSpy loads(pane->loadState(), &LoadState::changed);
+    QSignalSpy resets(view->model(), &QAbstractItemModel::modelReset);
+    bool leftTheScreen = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        leftTheScreen = leftTheScreen || !view->isVisible() ||
+                        pane->statusPane()->body() != StatusPane::Body::content;
+    });
+    watch.start(1);
+
+    ConfirmDialog::setNextAnswer(true);
+    QTest::keyClick(view, Qt::Key_Delete);
+    QTRY_COMPARE(Notices::lastText(), QStringLiteral("Client deleted"));
+    QCOMPARE(writes(), QStringList{"DELETE /api/admin/clients/client-bravo"});
+    // The quiet refresh has come back with bravo binned.
+    QTRY_COMPARE(m_server.requests().size(), qsizetype(8));
+    QTest::qWait(50);
+    QCOMPARE(pane->shownClients().size(), 3);
+    QCOMPARE(pane->listView()->currentIndex().row(), 1);
+    QCOMPARE(pane->shownClients().at(1).name, QStringLiteral("Café"));
+    QVERIFY(view->hasFocus());
+    QVERIFY(!leftTheScreen);
+    QCOMPARE(loads.size(), 0);
+    QCOMPARE(resets.size(), 0);
+
+    // And on: Delete again takes Café, the current card moves to Delta.
+    ConfirmDialog::setNextAnswer(true);
+    QTest::keyClick(view, Qt::Key_Delete);
+    QTRY_COMPARE(writes().size(), qsizetype(2));
+    QCOMPARE(writes().last(), QStringLiteral("DELETE /api/admin/clients/client-cafe"));
+    QTRY_COMPARE(pane->shownClients().size(), 2);
+    QCOMPARE(pane->shownClients().at(pane->listView()->currentIndex().row()).name, QStringLiteral("Delta"));
 }
 
 void TestClientsScreens::ctrlFFocusesTheSearch() {

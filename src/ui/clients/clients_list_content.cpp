@@ -16,6 +16,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
+#include "ui/widgets/card_list_view.h"
 #include "ui/widgets/csv_export.h"
 #include "ui/widgets/current_record.h"
 #include "ui/widgets/search_field.h"
@@ -29,7 +30,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -66,6 +66,8 @@ ClientsListContent::ClientsListContent(const PaneServices& services, QWidget* pa
     QWidget* filters = buildFilters();
     m_status = new StatusPane(
         m_controller->loadState(), buildContent(), [this] { reload(); }, this);
+    // Refresh keeps the cards on screen, usable, under a corner spinner.
+    m_status->setProgressOverContent(true, StatusPane::OverContent::corner);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -146,11 +148,11 @@ QWidget* ClientsListContent::buildContent() {
         {RecordColumn<Client>(
             ClientsTexts::title(), [this](const Client& client) { return QVariant(accessibleText(client)); },
             nullptr, nullptr)},
-        this);
+        this, clientIdOf);
 
     m_listColumn = new QWidget(content);
     m_listStack = new QStackedWidget(m_listColumn);
-    m_list = new QListView(m_listStack);
+    m_list = new CardListView(m_listStack);
     m_list->setObjectName(QStringLiteral("clientList"));
     m_list->setAccessibleName(ClientsTexts::title());
     m_list->setModel(m_model);
@@ -158,20 +160,21 @@ QWidget* ClientsListContent::buildContent() {
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setUniformItemSizes(true);
-    m_list->setMouseTracking(true);
-    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_list->setMenuObjectName(QStringLiteral("clientContextMenu"));
     m_list->installEventFilter(this);
     m_delegate = new ClientCardDelegate(
         {[this](const QModelIndex& index) -> const Client& { return m_model->record(index.row()); },
          [this](const Client& client) { return m_controller->detailLine(client); },
          [this](const Client& client) { return m_controller->selectedId() == client.clientId; }},
         m_list);
-    m_list->setItemDelegate(m_delegate);
-    connect(m_delegate, &ClientCardDelegate::deleteClicked, this,
-            [this](int row) { requestDelete(idAt(m_model->index(row, 0))); });
-    connect(m_delegate, &ClientCardDelegate::cardClicked, this,
-            [this](int row) { toggleClient(idAt(m_model->index(row, 0))); });
-    connect(m_list, &QListView::customContextMenuRequested, this, &ClientsListContent::showContextMenu);
+    m_list->setCardDelegate(m_delegate);
+    // The card's button, Delete, Enter, its menu and a screen reader's
+    // actions name the client by id; one no longer listed is left alone.
+    connect(m_list, &CardListView::actionTriggered, this, [this](const QString& id, const QString& action) {
+        if (action == QLatin1String("delete"))
+            requestDelete(id, true);
+    });
+    connect(m_list, &CardListView::cardActivated, this, [this](const QString& id) { toggleClient(id, true); });
 
     m_emptyView = new QWidget(m_listStack);
     m_emptyView->setObjectName(QStringLiteral("clientsEmptyView"));
@@ -233,7 +236,14 @@ void ClientsListContent::reload() {
 
 void ClientsListContent::redrawRecords() {
     redrawZoneChoices();
+    const QString currentId = idAt(m_list->currentIndex());
+    const std::optional<QString> next =
+        currentAfterRemoval(m_model->records(), currentId, m_controller->shownClients());
     setRecordsKeepingCurrent(m_list, m_model, m_controller->shownClients(), clientIdOf);
+    // A keyboard user deleting down the list lands on the next card, not
+    // the one above, which is where the model would leave them.
+    if (next && m_list->selectionModel() != nullptr)
+        m_list->selectionModel()->setCurrentIndex(m_list->indexOfKey(*next), QItemSelectionModel::NoUpdate);
     redraw();
 }
 
@@ -347,40 +357,15 @@ bool ClientsListContent::exportCsvTo(const QString& path) {
     return true;
 }
 
-// The drawn delete button has keyboard equivalents on the current card:
-// Delete asks to delete it, Enter or Space opens or closes its form, and the
-// menu key offers the same actions.
+// Space opens or closes the current card's form, as Enter does.
 bool ClientsListContent::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_list && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const QString id = idAt(m_list->currentIndex());
-        if (!id.isEmpty() && key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
-            requestDelete(id);
-            return true;
-        }
-        if (!id.isEmpty() &&
-            (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space)) {
+        if (!id.isEmpty() && key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
             toggleClient(id);
             return true;
         }
     }
     return QWidget::eventFilter(watched, event);
-}
-
-// The menu names its client by id when it opens: a reload while it is open
-// (after a save or a delete) may put another client in that row.
-void ClientsListContent::showContextMenu(const QPoint& pos) {
-    QModelIndex index = m_list->indexAt(pos);
-    if (!index.isValid())
-        index = m_list->currentIndex();
-    const QString id = idAt(index);
-    if (id.isEmpty())
-        return;
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("clientContextMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(AppLocalizations::edit(), this, [this, id] { toggleClient(id, true); });
-    menu->addAction(AppLocalizations::deleteLabel(), this, [this, id] { requestDelete(id, true); });
-    const QPoint at = m_list->indexAt(pos).isValid() ? pos : m_list->visualRect(index).center();
-    menu->popup(m_list->viewport()->mapToGlobal(at));
 }

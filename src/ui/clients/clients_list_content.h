@@ -2,6 +2,7 @@
 
 #include "domain/clients/client.h"
 #include "shared/utils/task_scope.h"
+#include "ui/widgets/card_list_view.h"
 #include "ui/widgets/record_table_model.h"
 
 #include <QCoroTask>
@@ -37,7 +38,7 @@ public:
     StatusPane* statusPane() const { return m_status; }
     ClientsListController* controller() const { return m_controller; }
     LoadState* loadState() const;
-    QListView* listView() const { return m_list; }
+    CardListView* listView() const { return m_list; }
     // The clients in the order shown.
     const QList<Client>& shownClients() const;
     const QList<Client>& allClients() const;
@@ -67,7 +68,6 @@ private:
     void redrawZoneChoices();
     void rebuildForm();
     void exportCsv();
-    void showContextMenu(const QPoint& pos);
     // The id of the client at a row of the list's model; empty for none.
     QString idAt(const QModelIndex& index) const;
     // Whether the client is still shown; `noticeWhenGone` says when not.
@@ -85,7 +85,7 @@ private:
     QLineEdit* m_search = nullptr;
     SearchableComboBox* m_zoneChoice = nullptr;
     RecordTableModel<Client>* m_model = nullptr;
-    QListView* m_list = nullptr;
+    CardListView* m_list = nullptr;
     ClientCardDelegate* m_delegate = nullptr;
     QStackedWidget* m_listStack = nullptr;
     QLabel* m_emptyText = nullptr;
