@@ -28,6 +28,8 @@
 #include "ui/widgets/status_pane.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QComboBox>
 #include <QDialog>
 #include <QJsonArray>
@@ -99,6 +101,7 @@ private Q_SLOTS:
     void deleteAsksThenClosesTheOpenForm();
     void keyboardReachesTheDrawnDelete();
     void keyboardDeleteKeepsThePlaceInTheList();
+    void screenReaderReachesTheCardActions();
     void ctrlFFocusesTheSearch();
     void createKeepsTheFormOnTheLocationsTab();
     void duplicateLocationIsRefused();
@@ -405,6 +408,33 @@ void TestClientsScreens::keyboardDeleteKeepsThePlaceInTheList() {
     QCOMPARE(writes().last(), QStringLiteral("DELETE /api/admin/clients/client-cafe"));
     QTRY_COMPARE(pane->shownClients().size(), 2);
     QCOMPARE(pane->shownClients().at(pane->listView()->currentIndex().row()).name, QStringLiteral("Delta"));
+}
+
+// Each card is a list item named by what it shows, whose actions are the
+// menu's: a screen reader can open the client's form and delete it.
+void TestClientsScreens::screenReaderReachesTheCardActions() {
+    auto page = openList();
+    ClientsListContent* pane = list(*page);
+    QVERIFY(waitLoaded(pane));
+    QAccessibleInterface* cards = QAccessible::queryAccessibleInterface(pane->listView());
+    QVERIFY(cards);
+    QCOMPARE(cards->role(), QAccessible::List);
+    QCOMPARE(cards->childCount(), 3);
+    QAccessibleInterface* bravo = cards->child(1);
+    QCOMPARE(bravo->role(), QAccessible::ListItem);
+    QVERIFY2(bravo->text(QAccessible::Name).startsWith(QStringLiteral("bravo, 12 RUE de la Paix, Nord")),
+             qPrintable(bravo->text(QAccessible::Name)));
+    QAccessibleActionInterface* actions = bravo->actionInterface();
+    QVERIFY(actions);
+    QCOMPARE(actions->actionNames(), (QStringList{"Edit", "Delete"}));
+    actions->doAction(QStringLiteral("Edit"));
+    QTRY_VERIFY(pane->form());
+    QCOMPARE(qobject_cast<ClientFormContent*>(pane->form())->clientId(), QStringLiteral("client-bravo"));
+    ConfirmDialog::setNextAnswer(true);
+    actions->doAction(QStringLiteral("Delete"));
+    QTRY_COMPARE(Notices::lastText(), QStringLiteral("Client deleted"));
+    QCOMPARE(writes(), QStringList{"DELETE /api/admin/clients/client-bravo"});
+    QVERIFY(!pane->form());
 }
 
 void TestClientsScreens::ctrlFFocusesTheSearch() {
