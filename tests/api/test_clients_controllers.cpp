@@ -299,14 +299,16 @@ void TestClientsControllers::deleteActsOnTheIdWhereverItMoved() {
     QSignalSpy forms(list.get(), &ClientsListController::formChanged);
     QVERIFY(runTask(list->deleteClient(QStringLiteral("c-bravo"))));
     QCOMPARE(writes(), QStringList{"DELETE clients/c-bravo"});
-    // At once: gone from the list, its form closed, the notice given.
+    // At once: binned in the list (counted, not shown), its form closed, the
+    // notice given.
     QCOMPARE(names(list->shownClients()), (QStringList{"Café", "Zénith"}));
+    QCOMPARE(list->allClients().size(), 4);
     QCOMPARE(list->selectedId(), std::nullopt);
     QCOMPARE(forms.size(), 1);
     QCOMPARE(notices.notices, (QList<QPair<QString, bool>>{{"Client deleted", false}}));
     // Then quietly: the three lists again, and never a spinner.
     QVERIFY(waitRequests(4));
-    QTRY_COMPARE(list->allClients().size(), 4); // back, binned: counted, not shown
+    QTRY_COMPARE(list->allClients().at(0).deletedAt, std::optional<QString>("2027-01-03T10:00:00Z"));
     QCOMPARE(names(list->shownClients()), (QStringList{"Café", "Zénith"}));
     QCOMPARE(progress.size(), 0);
 }

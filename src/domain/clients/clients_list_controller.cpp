@@ -6,6 +6,7 @@
 #include "domain/status/connection_error.h"
 #include "domain/status/load_state.h"
 
+#include <QDateTime>
 #include <algorithm>
 
 ClientsListController::ClientsListController(ApiService* api, QObject* parent)
@@ -151,11 +152,12 @@ QCoro::Task<bool> ClientsListController::deleteClient(QString clientId) {
     }
     if (m_selectedId == clientId)
         closeForm();
-    // The server bins it: listed again by the refresh, with its date, it
-    // counts in the header but is not shown.
-    m_allClients.erase(std::remove_if(m_allClients.begin(), m_allClients.end(),
-                                      [&](const Client& client) { return client.clientId == clientId; }),
-                       m_allClients.end());
+    // The server bins it: until the refresh brings its own date, it is
+    // marked here, so it still counts in the header but is no longer shown.
+    for (Client& client : m_allClients) {
+        if (client.clientId == clientId && !client.deletedAt)
+            client.deletedAt = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+    }
     recompute();
     refreshQuietly();
     Q_EMIT noticeRequested(ClientsTexts::clientDeleted(), false);
