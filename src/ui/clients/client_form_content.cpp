@@ -152,7 +152,6 @@ ClientFormContent::ClientFormContent(ApiService* api, PaneHost* host, std::optio
 
     if (m_controller->isEditing())
         m_fields->setFields(m_controller->openedFields());
-    m_wasEditing = m_controller->isEditing();
     connect(m_controller, &ClientFormController::changed, this, &ClientFormContent::redraw);
     connect(m_controller, &ClientFormController::noticeRequested, this,
             [this](const QString& text, bool failure) {

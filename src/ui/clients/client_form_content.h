@@ -68,7 +68,6 @@ private:
     ClientFormCallbacks m_callbacks;
     // The rows drawn last: rebuilt only when the locations change.
     QList<LocationItem> m_drawnLocations;
-    bool m_wasEditing = false;
 
     QLabel* m_title = nullptr;
     QStackedWidget* m_body = nullptr;
