@@ -169,6 +169,7 @@ private Q_SLOTS:
     void formSaves();
     void locationWritesKeepTheClientCurrent();
     void failedLocationWriteKeepsTheEntry();
+    void oneWriteAtATime();
 
 private:
     std::unique_ptr<ClientsListController> loadedList();
@@ -509,6 +510,25 @@ void TestClientsControllers::failedLocationWriteKeepsTheEntry() {
     QCOMPARE(form.locations(), (QList<LocationItem>{{QStringLiteral("site:c-acme:hall"), QStringLiteral("Hall")}}));
     QCOMPARE(notices.notices.size(), 2);
     QCOMPARE(stored.size(), 0);
+}
+
+// While a write awaits the server, every other write of the form is refused
+// and sends nothing; once it is over they go through again.
+void TestClientsControllers::oneWriteAtATime() {
+    const Client acme = Client::fromJson(m_backend.clients.at(1).toObject());
+    ClientFormController form(m_api.get(), acme, LocationWriting::atOnce);
+    runTask(form.loadFormData());
+    m_server.clear();
+    QCoro::Task<bool> first = form.addLocation(QStringLiteral("Bureau"));
+    QVERIFY(form.isWriting());
+    QVERIFY(!runTask(form.addLocation(QStringLiteral("Cave"))));
+    QVERIFY(!runTask(form.removeLocation(form.locations().first())));
+    QVERIFY(!runTask(form.save(form.openedFields())));
+    QVERIFY(runTask(std::move(first)));
+    QVERIFY(!form.isWriting());
+    QCOMPARE(writes(), QStringList{"POST clients/c-acme/locations"});
+    QVERIFY(runTask(form.addLocation(QStringLiteral("Cave"))));
+    QCOMPARE(form.locations().size(), 3);
 }
 
 QTEST_MAIN(TestClientsControllers)

@@ -68,7 +68,7 @@ QCoro::Task<> ClientFormController::loadFormData() {
 }
 
 QCoro::Task<bool> ClientFormController::save(ClientFormFields fields) {
-    if (m_saving || m_api == nullptr)
+    if (isWriting() || m_api == nullptr)
         co_return false;
     m_saving = true;
     Q_EMIT changed();
@@ -159,6 +159,11 @@ QCoro::Task<> ClientFormController::catchUpWithServer() {
     m_saveFailed = false;
 }
 
+void ClientFormController::beginLocationWrite() {
+    m_locationWrite = true;
+    Q_EMIT changed();
+}
+
 void ClientFormController::storeLocations(const QList<ClientLocation>& locations) {
     if (!m_stored)
         return;
@@ -174,7 +179,7 @@ QCoro::Task<bool> ClientFormController::addLocation(QString description) {
         Q_EMIT noticeRequested(ClientsTexts::duplicateLocation(), false);
         co_return false;
     }
-    if (m_api == nullptr)
+    if (m_api == nullptr || isWriting())
         co_return false;
     const QString id = clientId();
     if (id.isEmpty()) {
@@ -182,14 +187,18 @@ QCoro::Task<bool> ClientFormController::addLocation(QString description) {
     } else {
         const QString locationId = generateLocationId(description, id);
         ClientLocationCreate create{locationId, id, description};
+        beginLocationWrite();
         try {
             co_await m_tasks.guard(m_api->createClientLocation(id, create));
         } catch (const TaskCancelled&) {
             throw;
         } catch (...) {
+            m_locationWrite = false;
             fail(std::current_exception());
+            Q_EMIT changed();
             co_return false;
         }
+        m_locationWrite = false;
         m_locations.append({locationId, description});
         QList<ClientLocation> stored = m_stored->locations;
         stored.append(ClientLocation{locationId, id, description, std::nullopt});
@@ -202,7 +211,8 @@ QCoro::Task<bool> ClientFormController::addLocation(QString description) {
 
 QCoro::Task<bool> ClientFormController::renameLocation(LocationItem item, QString text) {
     text = text.trimmed();
-    if (text.isEmpty() || text == item.description || !m_locations.contains(item) || m_api == nullptr)
+    if (text.isEmpty() || text == item.description || !m_locations.contains(item) || m_api == nullptr ||
+        isWriting())
         co_return false;
     const QString id = clientId();
     if (id.isEmpty() || !item.locationId) {
@@ -210,15 +220,18 @@ QCoro::Task<bool> ClientFormController::renameLocation(LocationItem item, QStrin
     } else {
         const QString newId = generateLocationId(text, id);
         ClientLocationUpdate update{newId, id, text};
+        beginLocationWrite();
         try {
             co_await m_tasks.guard(m_api->updateClientLocation(id, *item.locationId, update));
         } catch (const TaskCancelled&) {
             throw;
         } catch (...) {
+            m_locationWrite = false;
             fail(std::current_exception());
             Q_EMIT changed(); // the row shows the stored description again
             co_return false;
         }
+        m_locationWrite = false;
         QList<ClientLocation> stored = m_stored->locations;
         for (ClientLocation& location : stored) {
             if (location.locationId == *item.locationId) {
@@ -229,8 +242,10 @@ QCoro::Task<bool> ClientFormController::renameLocation(LocationItem item, QStrin
         storeLocations(stored);
         // The list may have moved while awaiting: find the entry again.
         const qsizetype at = m_locations.indexOf(item);
-        if (at < 0)
+        if (at < 0) {
+            Q_EMIT changed();
             co_return true;
+        }
         m_locations[at] = {newId, text};
     }
     sortLocations(m_locations);
@@ -239,18 +254,22 @@ QCoro::Task<bool> ClientFormController::renameLocation(LocationItem item, QStrin
 }
 
 QCoro::Task<bool> ClientFormController::removeLocation(LocationItem item) {
-    if (!m_locations.contains(item) || m_api == nullptr)
+    if (!m_locations.contains(item) || m_api == nullptr || isWriting())
         co_return false;
     const QString id = clientId();
     if (!id.isEmpty() && item.locationId) {
+        beginLocationWrite();
         try {
             co_await m_tasks.guard(m_api->deleteClientLocation(id, *item.locationId));
         } catch (const TaskCancelled&) {
             throw;
         } catch (...) {
+            m_locationWrite = false;
             fail(std::current_exception());
+            Q_EMIT changed();
             co_return false;
         }
+        m_locationWrite = false;
         QList<ClientLocation> stored = m_stored->locations;
         stored.erase(std::remove_if(stored.begin(), stored.end(),
                                     [&](const ClientLocation& l) { return l.locationId == *item.locationId; }),

@@ -45,6 +45,9 @@ public:
     QString clientId() const { return m_stored ? m_stored->clientId : QString(); }
     bool isLoading() const;
     bool isSaving() const { return m_saving; }
+    // A save or a location write is awaiting the server: one write at a
+    // time, so another is refused until it ends.
+    bool isWriting() const { return m_saving || m_locationWrite; }
     // The fields of the client as opened; empty for a new client.
     ClientFormFields openedFields() const;
     const QList<Zone>& zones() const { return m_zones; }
@@ -64,7 +67,8 @@ public:
 
     // Locations written at once (beside the list): by the entry, never by a
     // row number, as the list may move while a write is awaited. A duplicate
-    // description is refused with the notice "Description". True when done.
+    // description is refused with the notice "Description", and any write
+    // while another runs is refused. True when done.
     QCoro::Task<bool> addLocation(QString description);
     QCoro::Task<bool> renameLocation(LocationItem item, QString text);
     QCoro::Task<bool> removeLocation(LocationItem item);
@@ -93,6 +97,7 @@ Q_SIGNALS:
 private:
     QCoro::Task<> writeRows();
     QCoro::Task<> catchUpWithServer();
+    void beginLocationWrite();
     void storeLocations(const QList<ClientLocation>& locations);
     void fail(std::exception_ptr failure);
 
@@ -106,6 +111,7 @@ private:
     std::optional<ClientCreate> m_unansweredCreate;
     bool m_saveFailed = false;
     bool m_saving = false;
+    bool m_locationWrite = false;
     QList<Zone> m_zones;
     QList<VisitDefinition> m_visits;
     QList<LocationItem> m_locations;

@@ -261,6 +261,11 @@ void ClientFormContent::redraw() {
     m_fields->setSaving(saving);
     m_locationsCancel->setEnabled(!saving);
     m_locationsUpdate->setEnabled(!saving);
+    // One write at a time: the location buttons wait for the one running.
+    const bool writing = m_controller->isWriting();
+    m_locationsTab->findChild<QPushButton*>(QStringLiteral("addLocationButton"))->setEnabled(!writing);
+    for (QToolButton* remove : m_locationsTab->findChildren<QToolButton*>(QStringLiteral("locationDelete")))
+        remove->setEnabled(!writing);
     m_tabs->setTabVisible(1, editing);
     m_tabs->tabBar()->setVisible(editing);
     m_body->setCurrentIndex(isLoading() ? 0 : 1);
