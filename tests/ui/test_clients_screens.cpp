@@ -4,12 +4,11 @@
 // creating keeps the form open on the Locations tab; locations are checked
 // for duplicates and renamed under their old id; an emptied phone is sent;
 // the route page writes locations in order; the export writes what is shown.
-// Location writes in the form beside the list keep the list's client current.
 #include "domain/api/api_service.h"
 #include "domain/app/environment.h"
-#include "domain/clients/clients_texts.h"
 #include "domain/l10n/translations.h"
 #include "domain/status/load_state.h"
+#include "clients_fixture.h"
 #include "fake_http_server.h"
 #include "run_task.h"
 #include "screenshots.h"
@@ -28,8 +27,6 @@
 #include "ui/widgets/status_pane.h"
 
 #include <QAbstractItemModelTester>
-#include <QAccessible>
-#include <QAccessibleActionInterface>
 #include <QComboBox>
 #include <QDialog>
 #include <QJsonArray>
@@ -41,53 +38,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
-
-namespace {
-
-QJsonObject clientJson(const QString& id, const QString& name, const QString& address,
-                       const QString& zone = {}) {
-    QJsonObject c{{"client_id", id}, {"name", name}, {"address", address}};
-    if (!zone.isEmpty())
-        c.insert("zone_id", zone);
-    return c;
-}
-
-QJsonArray baseClients() {
-    QJsonObject acme = clientJson("client-acme", "Acme", "1 Quai Nord", "zone-nord");
-    acme.insert("phone", "+230 5111");
-    acme.insert("email", "a@acme.mu");
-    acme.insert("visit_id", "v5");
-    acme.insert("machine_count", 4);
-    acme.insert("locations", QJsonArray{QJsonObject{{"location_id", "site:client-acme:hall"},
-                                                    {"client_id", "client-acme"},
-                                                    {"description", "Hall"}}});
-    QJsonObject binned = clientJson("client-old", "Old Rue", "9 rue Morte", "zone-nord");
-    binned.insert("deleted_at", "2026-03-01T00:00:00Z");
-    return {clientJson("client-bravo", "bravo", "12 RUE de la Paix", "zone-nord"), acme,
-            clientJson("client-cafe", "Café", "Rue du Port", "zone-gone"), binned};
-}
-
-const QJsonArray kZones{QJsonObject{{"zone_id", "zone-nord"}, {"name", "Nord"}},
-                        QJsonObject{{"zone_id", "zone-sud"}, {"name", "Sud"}}};
-const QJsonArray kVisits{QJsonObject{{"visit_id", "v5"},
-                                     {"type", "timesPerWeek"},
-                                     {"times_per_week", 5},
-                                     {"selected_days", QJsonArray{0, 1, 2, 3, 4}}}};
-
-QByteArray bytes(const QJsonArray& array) {
-    return QJsonDocument(array).toJson(QJsonDocument::Compact);
-}
-
-QString requestLine(const RecordedRequest& r) {
-    return QString::fromLatin1(r.method + ' ' + QByteArray::fromPercentEncoding(r.path));
-}
-
-} // namespace
 
 class TestClientsScreens : public QObject {
     Q_OBJECT
@@ -100,14 +53,10 @@ private Q_SLOTS:
     void searchAndZoneFilterCombine();
     void deleteAsksThenClosesTheOpenForm();
     void keyboardReachesTheDrawnDelete();
-    void keyboardDeleteKeepsThePlaceInTheList();
-    void screenReaderReachesTheCardActions();
     void ctrlFFocusesTheSearch();
     void createKeepsTheFormOnTheLocationsTab();
     void duplicateLocationIsRefused();
     void renameSendsTheOldId();
-    void locationWritesKeepTheListCurrent_data();
-    void locationWritesKeepTheListCurrent();
     void emptiedPhoneIsSent();
     void validationStopsTheSave();
     void routePageWritesLocationsInOrder();
@@ -126,9 +75,6 @@ private:
     // The body of the last request that is not a GET.
     QJsonObject lastWriteBody() const;
     void answerAsUsual();
-    // As usual, and the locations written are kept as a server keeps them:
-    // the same identifier twice is a 409.
-    void answerKeepingLocations();
 
     FakeHttpServer m_server;
     QJsonArray m_clients;
@@ -155,56 +101,7 @@ void TestClientsScreens::answerAsUsual() {
         }
         if (r.method == "POST")
             return {201, r.body};
-        if (r.method == "DELETE" && path.contains("/admin/clients/") && !path.contains("/locations/")) {
-            // Binned: listed again with its date.
-            const QByteArray id = path.mid(path.lastIndexOf('/') + 1);
-            for (qsizetype i = 0; i < m_clients.size(); ++i) {
-                QJsonObject client = m_clients.at(i).toObject();
-                if (client.value("client_id").toString().toUtf8() == id) {
-                    client.insert("deleted_at", "2027-01-03T10:00:00Z");
-                    m_clients.replace(i, client);
-                }
-            }
-        }
         return {200, "{}"};
-    });
-}
-
-void TestClientsScreens::answerKeepingLocations() {
-    m_server.setHandler([this](const RecordedRequest& r) -> FakeResponse {
-        const QStringList path = QString::fromUtf8(QByteArray::fromPercentEncoding(r.path)).split('/');
-        // /api/admin/clients/{id}/locations[/{location}]
-        if (path.size() < 6 || path.at(5) != QLatin1String("locations")) {
-            if (r.method == "GET" && path.last() == QLatin1String("clients"))
-                return {200, bytes(m_clients)};
-            if (r.method == "GET")
-                return {200, path.last() == QLatin1String("zones") ? bytes(kZones) : bytes(kVisits)};
-            return {200, "{}"};
-        }
-        for (qsizetype i = 0; i < m_clients.size(); ++i) {
-            QJsonObject client = m_clients.at(i).toObject();
-            if (client.value("client_id").toString() != path.at(4))
-                continue;
-            QJsonArray locations = client.value("locations").toArray();
-            const QJsonObject body = QJsonDocument::fromJson(r.body).object();
-            const QString target = r.method == "POST" ? body.value("location_id").toString() : path.value(6);
-            qsizetype at = -1;
-            for (qsizetype j = 0; j < locations.size(); ++j)
-                if (locations.at(j).toObject().value("location_id").toString() == target)
-                    at = j;
-            if (r.method == "POST" && at >= 0)
-                return {409, R"({"error":"location exists"})"};
-            if (r.method == "POST")
-                locations.append(body);
-            else if (at >= 0 && r.method == "PUT")
-                locations.replace(at, body);
-            else if (at >= 0)
-                locations.removeAt(at);
-            client.insert("locations", locations);
-            m_clients.replace(i, client);
-            return {r.method == "POST" ? 201 : 200, r.method == "POST" ? r.body : QByteArray("{}")};
-        }
-        return {404, "{}"};
     });
 }
 
@@ -362,81 +259,6 @@ void TestClientsScreens::keyboardReachesTheDrawnDelete() {
     QVERIFY(!pane->form());
 }
 
-// Deleting the middle card with the keyboard: the next client becomes the
-// current card, the list stays on screen all along (no spinner page), and
-// the keyboard stays in it, so Delete can go on down the list.
-void TestClientsScreens::keyboardDeleteKeepsThePlaceInTheList() {
-    m_clients.append(clientJson("client-delta", "Delta", "4 rue Basse"));
-    auto page = openList();
-    ClientsListContent* pane = list(*page);
-    QVERIFY(waitLoaded(pane));
-    QVERIFY(QTest::qWaitForWindowActive(page.get()));
-    QListView* view = pane->listView();
-    QAbstractItemModelTester tester(view->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-    view->setFocus();
-    view->setCurrentIndex(view->model()->index(1, 0));
-    QCOMPARE(pane->shownClients().at(1).name, QStringLiteral("bravo"));
-    QSignalSpy loads(pane->loadState(), &LoadState::changed);
-    QSignalSpy resets(view->model(), &QAbstractItemModel::modelReset);
-    bool leftTheScreen = false;
-    QTimer watch;
-    connect(&watch, &QTimer::timeout, this, [&] {
-        leftTheScreen = leftTheScreen || !view->isVisible() ||
-                        pane->statusPane()->body() != StatusPane::Body::content;
-    });
-    watch.start(1);
-
-    ConfirmDialog::setNextAnswer(true);
-    QTest::keyClick(view, Qt::Key_Delete);
-    QTRY_COMPARE(Notices::lastText(), QStringLiteral("Client deleted"));
-    QCOMPARE(writes(), QStringList{"DELETE /api/admin/clients/client-bravo"});
-    // The quiet refresh has come back with bravo binned.
-    QTRY_COMPARE(m_server.requests().size(), qsizetype(8));
-    QTest::qWait(50);
-    QCOMPARE(pane->shownClients().size(), 3);
-    QCOMPARE(pane->listView()->currentIndex().row(), 1);
-    QCOMPARE(pane->shownClients().at(1).name, QStringLiteral("Café"));
-    QVERIFY(view->hasFocus());
-    QVERIFY(!leftTheScreen);
-    QCOMPARE(loads.size(), 0);
-    QCOMPARE(resets.size(), 0);
-
-    // And on: Delete again takes Café, the current card moves to Delta.
-    ConfirmDialog::setNextAnswer(true);
-    QTest::keyClick(view, Qt::Key_Delete);
-    QTRY_COMPARE(writes().size(), qsizetype(2));
-    QCOMPARE(writes().last(), QStringLiteral("DELETE /api/admin/clients/client-cafe"));
-    QTRY_COMPARE(pane->shownClients().size(), 2);
-    QCOMPARE(pane->shownClients().at(pane->listView()->currentIndex().row()).name, QStringLiteral("Delta"));
-}
-
-// Each card is a list item named by what it shows, whose actions are the
-// menu's: a screen reader can open the client's form and delete it.
-void TestClientsScreens::screenReaderReachesTheCardActions() {
-    auto page = openList();
-    ClientsListContent* pane = list(*page);
-    QVERIFY(waitLoaded(pane));
-    QAccessibleInterface* cards = QAccessible::queryAccessibleInterface(pane->listView());
-    QVERIFY(cards);
-    QCOMPARE(cards->role(), QAccessible::List);
-    QCOMPARE(cards->childCount(), 3);
-    QAccessibleInterface* bravo = cards->child(1);
-    QCOMPARE(bravo->role(), QAccessible::ListItem);
-    QVERIFY2(bravo->text(QAccessible::Name).startsWith(QStringLiteral("bravo, 12 RUE de la Paix, Nord")),
-             qPrintable(bravo->text(QAccessible::Name)));
-    QAccessibleActionInterface* actions = bravo->actionInterface();
-    QVERIFY(actions);
-    QCOMPARE(actions->actionNames(), (QStringList{"Edit", "Delete"}));
-    actions->doAction(QStringLiteral("Edit"));
-    QTRY_VERIFY(pane->form());
-    QCOMPARE(qobject_cast<ClientFormContent*>(pane->form())->clientId(), QStringLiteral("client-bravo"));
-    ConfirmDialog::setNextAnswer(true);
-    actions->doAction(QStringLiteral("Delete"));
-    QTRY_COMPARE(Notices::lastText(), QStringLiteral("Client deleted"));
-    QCOMPARE(writes(), QStringList{"DELETE /api/admin/clients/client-bravo"});
-    QVERIFY(!pane->form());
-}
-
 void TestClientsScreens::ctrlFFocusesTheSearch() {
     auto page = openList();
     ClientsListContent* pane = list(*page);
@@ -514,66 +336,6 @@ void TestClientsScreens::renameSendsTheOldId() {
     QCOMPARE(body.value("location_id").toString(), QStringLiteral("site:client-acme:lobby-est"));
     QCOMPARE(body.value("description").toString(), QStringLiteral("Lobby Est"));
     QCOMPARE(form->locations().first().locationId, std::optional<QString>("site:client-acme:lobby-est"));
-}
-
-void TestClientsScreens::locationWritesKeepTheListCurrent_data() {
-    QTest::addColumn<QString>("change"); // add, rename or remove
-    QTest::addColumn<QStringList>("after");
-    QTest::newRow("add") << "add" << QStringList{"Bureau", "Hall"};
-    QTest::newRow("rename") << "rename" << QStringList{"Lobby"};
-    QTest::newRow("remove") << "remove" << QStringList{};
-}
-
-// The card counts the client's locations as written, the form opened again
-// shows them, and adding one again is refused before reaching the server.
-void TestClientsScreens::locationWritesKeepTheListCurrent() {
-    QFETCH(QString, change);
-    QFETCH(QStringList, after);
-    answerKeepingLocations();
-    auto page = openList();
-    ClientsListContent* pane = list(*page);
-    QVERIFY(waitLoaded(pane));
-    ClientFormContent* form = openFormOn(*page, 0);
-    QVERIFY(form);
-    form->tabs()->setCurrentIndex(1);
-    if (change == "add") {
-        auto* add = form->findChild<QLineEdit*>(QStringLiteral("newLocation"));
-        add->setText(QStringLiteral("Bureau"));
-        QTest::keyClick(add, Qt::Key_Return);
-    } else if (change == "rename") {
-        auto* edit = form->findChild<QLineEdit*>(QStringLiteral("locationEdit"));
-        edit->selectAll();
-        QTest::keyClicks(edit, QStringLiteral("Lobby"));
-        QTest::keyClick(edit, Qt::Key_Return);
-    } else {
-        QTest::mouseClick(form->findChild<QToolButton*>(QStringLiteral("locationDelete")), Qt::LeftButton);
-    }
-    QTRY_COMPARE(form->locations().size(), after.size());
-    QTRY_VERIFY(!form->findChild<QLineEdit*>(QStringLiteral("newLocation"))->text().contains("Bureau"));
-    // The card, at once and after the quiet refresh.
-    const QString card = pane->listView()->model()->index(0, 0).data().toString();
-    QVERIFY2(card.contains(ClientsTexts::locationsCount(int(after.size()))), qPrintable(card));
-    QVERIFY(pane->statusPane()->body() == StatusPane::Body::content);
-    QTest::qWait(100);
-    QCOMPARE(pane->shownClients().first().locations.size(), after.size());
-
-    // Closed and opened again: the locations as written.
-    pane->toggleClient(QStringLiteral("client-acme"));
-    QVERIFY(!pane->form());
-    form = openFormOn(*page, 0);
-    QVERIFY(form);
-    QStringList shown;
-    for (const LocationItem& item : form->locations())
-        shown.append(item.description);
-    QCOMPARE(shown, after);
-    if (change != "add")
-        return;
-    const qsizetype sent = writes().size();
-    auto* add = form->findChild<QLineEdit*>(QStringLiteral("newLocation"));
-    add->setText(QStringLiteral("bureau"));
-    QTest::keyClick(add, Qt::Key_Return);
-    QCOMPARE(Notices::lastText(), QStringLiteral("Description"));
-    QCOMPARE(writes().size(), sent);
 }
 
 void TestClientsScreens::emptiedPhoneIsSent() {
