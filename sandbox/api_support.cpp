@@ -75,6 +75,17 @@ QJsonObject objectBody(const Request& request) {
     return document.object();
 }
 
+QJsonObject mergedUpdate(const QJsonObject& stored, const QJsonObject& body) {
+    QJsonObject merged = stored;
+    for (auto it = body.constBegin(); it != body.constEnd(); ++it) {
+        if (it.value().isNull())
+            merged.remove(it.key());
+        else
+            merged.insert(it.key(), it.value());
+    }
+    return merged;
+}
+
 QJsonArray arrayBody(const Request& request) {
     const QJsonDocument document = parseBody(request);
     if (!document.isArray())

@@ -32,6 +32,11 @@ inline const QString reservedVisit = QStringLiteral("0xDefault");
 inline constexpr qsizetype kMaxTextLength = 1000;
 QJsonObject objectBody(const Request& request);
 QJsonArray arrayBody(const Request& request);
+// An update as the product's server applies it: the stored members with the
+// body's laid over them; a member the body leaves out stays as stored, and
+// one the body sends as null is cleared. The result is checked as a whole
+// record by the same rules as a creation.
+QJsonObject mergedUpdate(const QJsonObject& stored, const QJsonObject& body);
 
 QString requiredString(const QJsonObject& body, const QString& key, bool allowEmpty = false);
 std::optional<QString> optionalString(const QJsonObject& body, const QString& key);

@@ -121,8 +121,7 @@ void addCrud(ApiRouter& router, Store& store, const KindInfo& info,
     router.put(info.path + QStringLiteral("/*"),
                [&store, info, updateMembers](const Request& request, const RouteArgs& args) {
                    const Record record = requireLive(store, info.kind, args[0], info.what);
-                   const QJsonObject body = objectBody(request);
-                   QJsonObject data = updateMembers(body, record);
+                   QJsonObject data = updateMembers(mergedUpdate(record.data, objectBody(request)), record);
                    data.insert(info.idKey, record.id);
                    store.updateData(info.kind, record.id, data);
                    return Reply::json(200, data);
@@ -164,10 +163,19 @@ void addCatalogueRoutes(ApiRouter& router, Store& store) {
             return data;
         });
 
+    // The number of visits a week follows the type and the days: a new type
+    // without one takes its count from the days again, not the stored one.
     addCrud(router, store,
             {kinds::visits, QStringLiteral("admin/visits"), QStringLiteral("visit_id"),
              QStringLiteral("visit frequency")},
-            visitMembers, [](const QJsonObject& body, const Record&) { return visitMembers(body); });
+            visitMembers, [](const QJsonObject& merged, const Record& record) {
+                QJsonObject members = merged;
+                if (merged.value(QStringLiteral("type")) != record.data.value(QStringLiteral("type")) &&
+                    merged.value(QStringLiteral("times_per_week")) ==
+                        record.data.value(QStringLiteral("times_per_week")))
+                    members.remove(QStringLiteral("times_per_week"));
+                return visitMembers(members);
+            });
 
     auto zone = [](const QJsonObject& body) {
         return QJsonObject{{QStringLiteral("name"), requiredString(body, QStringLiteral("name"))}};

@@ -19,8 +19,8 @@ void putOptional(QJsonObject& data, const QString& key, const std::optional<doub
         data.insert(key, *value);
 }
 
-// Members of ClientCreate / ClientUpdate other than the identifier. Members
-// left out are cleared: the client form sends what it shows.
+// Members of a client other than the identifier, from a creation or from an
+// update merged over the stored client.
 QJsonObject clientMembers(const Store& store, const QJsonObject& body) {
     QJsonObject data{{QStringLiteral("name"), requiredString(body, QStringLiteral("name"))},
                      {QStringLiteral("address"), requiredString(body, QStringLiteral("address"), true)}};
@@ -187,7 +187,7 @@ void addRegisterRoutes(ApiRouter& router, Store& store) {
     });
     router.put(QStringLiteral("admin/clients/*"), [&store](const Request& request, const RouteArgs& args) {
         const Record client = requireLive(store, kinds::clients, args[0], QStringLiteral("client"));
-        QJsonObject data = clientMembers(store, objectBody(request));
+        QJsonObject data = clientMembers(store, mergedUpdate(client.data, objectBody(request)));
         data.insert(QStringLiteral("client_id"), client.id);
         store.updateData(kinds::clients, client.id, data);
         return Reply::json(200, oneClientJson(store, client.id));
@@ -222,7 +222,7 @@ void addRegisterRoutes(ApiRouter& router, Store& store) {
         const Record location = requireLocationOf(store, args[0], args[1]);
         if (location.isDeleted())
             conflict(QStringLiteral("location '%1' is in the bin; restore it first").arg(location.id));
-        const QJsonObject body = objectBody(request);
+        const QJsonObject body = mergedUpdate(location.data, objectBody(request));
         const QString newId = requiredString(body, QStringLiteral("location_id"));
         bodyClientMatches(body, args[0]);
         const QJsonObject data{
@@ -274,7 +274,7 @@ void addRegisterRoutes(ApiRouter& router, Store& store) {
     });
     router.put(QStringLiteral("admin/machines/*"), [&store](const Request& request, const RouteArgs& args) {
         const Record machine = requireLive(store, kinds::machines, args[0], QStringLiteral("machine"));
-        const QJsonObject body = objectBody(request);
+        const QJsonObject body = mergedUpdate(machine.data, objectBody(request));
         const QString requested = requiredString(body, QStringLiteral("serial_number"));
         QJsonObject data = machinePlacement(store, body);
         for (const QString& key : {QStringLiteral("pending_serial"), QStringLiteral("pending_since")})

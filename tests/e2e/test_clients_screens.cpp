@@ -1,7 +1,9 @@
 // The clients list and the client form against the reference server with
 // its demo data: a client is created with two locations by typing in the
 // form beside the list, found by the search, exported, and the exported file
-// read back; the server holds the client and its locations.
+// read back; the server holds the client and its locations. A client whose
+// zone, visit frequency and coordinates are cleared in the form loses them
+// on the server, which keeps whatever an update leaves out.
 #include "domain/api/api_service.h"
 #include "domain/app/environment.h"
 #include "domain/l10n/translations.h"
@@ -14,9 +16,12 @@
 #include "ui/clients/client_info_fields.h"
 #include "ui/clients/clients_list_content.h"
 #include "ui/navigation/service_registry.h"
+#include "ui/widgets/dependency_combo_box.h"
 #include "ui/widgets/csv_export.h"
 #include "ui/widgets/notices.h"
 
+#include <QComboBox>
+#include <QJsonArray>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -32,6 +37,7 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void createWithTwoLocationsThenExport();
+    void clearedReferencesReachTheServer();
 
 private:
     std::unique_ptr<Sandbox> m_demo;
@@ -118,6 +124,53 @@ void TestClientsScreensE2e::createWithTwoLocationsThenExport() {
     QCOMPARE(
         QString::fromUtf8(lines.at(1)),
         QStringLiteral("\"Zz Export, \"\"Test\"\"\",7 rue du Quai,No zone assigned,-,2,0,+230 5999 0000,\r"));
+}
+
+void TestClientsScreensE2e::clearedReferencesReachTheServer() {
+    const QJsonArray zones = QJsonDocument::fromJson(m_demo->api("GET", QStringLiteral("/admin/zones")).body).array();
+    const QJsonArray visits =
+        QJsonDocument::fromJson(m_demo->api("GET", QStringLiteral("/admin/visits")).body).array();
+    QVERIFY(!zones.isEmpty() && !visits.isEmpty());
+    const QJsonObject create{{"client_id", "client-zzcleared"},
+                             {"name", "Zz Cleared"},
+                             {"address", "3 rue Vide"},
+                             {"zone_id", zones.first().toObject().value("zone_id")},
+                             {"visit_id", visits.first().toObject().value("visit_id")},
+                             {"latitude", -20.25},
+                             {"longitude", 57.5}};
+    QCOMPARE(m_demo->api("POST", QStringLiteral("/admin/clients"), QJsonDocument(create).toJson()).status, 201);
+
+    PanePage page(QStringLiteral("/clients"));
+    page.resize(1280, 800);
+    page.show();
+    auto* pane = qobject_cast<ClientsListContent*>(page.pane());
+    QVERIFY(QTest::qWaitFor([pane] { return !pane->loadState()->showsProgress(); }, 10000));
+    pane->toggleClient(QStringLiteral("client-zzcleared"));
+    auto* form = qobject_cast<ClientFormContent*>(pane->form());
+    QVERIFY(form);
+    QVERIFY(QTest::qWaitFor([form] { return !form->isLoading(); }, 10000));
+    ClientInfoFields* fields = form->fields();
+    QCOMPARE(fields->latitudeEdit()->text(), QStringLiteral("-20.25"));
+    for (QComboBox* choice : {static_cast<QComboBox*>(fields->zoneChoice()),
+                              static_cast<QComboBox*>(fields->visitChoice())}) {
+        QVERIFY(choice->currentIndex() > 0);
+        choice->setCurrentIndex(0);
+        Q_EMIT choice->activated(0);
+    }
+    fields->latitudeEdit()->clear();
+    fields->longitudeEdit()->clear();
+    QTest::mouseClick(fields->primaryButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(Notices::lastText(), QStringLiteral("Client updated"), 10000);
+
+    const QList<Client> clients = runTask(ServiceRegistry::instance().find<ApiService>()->getClients());
+    const auto stored = std::find_if(clients.cbegin(), clients.cend(),
+                                     [](const Client& c) { return c.clientId == "client-zzcleared"; });
+    QVERIFY(stored != clients.cend());
+    QCOMPARE(stored->zoneId, std::nullopt);
+    QCOMPARE(stored->visitId, std::nullopt);
+    QCOMPARE(stored->latitude, std::nullopt);
+    QCOMPARE(stored->longitude, std::nullopt);
+    QCOMPARE(stored->address, QStringLiteral("3 rue Vide"));
 }
 
 QTEST_MAIN(TestClientsScreensE2e)

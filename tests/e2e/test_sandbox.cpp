@@ -248,10 +248,14 @@ void TestSandbox::clientsLocationsAndMachines() {
     runTask(api().updateClientLocation(
         clientId, site.locationId,
         {QStringLiteral("site:client-a/b:lobby"), clientId, QStringLiteral("Lobby")}));
-    // The update clears what it does not send: the phone and the coordinates.
-    runTask(api().updateClient(clientId, {QStringLiteral("A/B"), QStringLiteral("2 Rue Royale"),
-                                          QStringLiteral("zone-nord"), std::nullopt, QString(), std::nullopt,
-                                          std::nullopt, std::nullopt}));
+    // The update merges: the phone is emptied, the visit frequency and the
+    // latitude are cleared by null, and the longitude, left out, stays.
+    ClientUpdate update{QStringLiteral("A/B"), QStringLiteral("2 Rue Royale"),
+                        QStringLiteral("zone-nord"), std::nullopt, QString(), std::nullopt,
+                        std::nullopt, std::nullopt};
+    update.clearVisit = true;
+    update.clearLatitude = true;
+    runTask(api().updateClient(clientId, update));
     const QList<Client> clients = runTask(api().getClients());
     const auto client =
         std::find_if(clients.begin(), clients.end(), [&](const Client& c) { return c.clientId == clientId; });
@@ -259,6 +263,7 @@ void TestSandbox::clientsLocationsAndMachines() {
     QCOMPARE(client->address, QStringLiteral("2 Rue Royale"));
     QCOMPARE(client->phone.value_or(QStringLiteral("none")), QString());
     QVERIFY(!client->visitId && !client->latitude);
+    QCOMPARE(client->longitude, std::optional<double>(57.5));
     QCOMPARE(client->locations.size(), 1);
     QCOMPARE(client->locations.first().locationId, QStringLiteral("site:client-a/b:lobby"));
     QCOMPARE(client->machineCount, 2);

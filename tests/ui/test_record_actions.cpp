@@ -12,6 +12,7 @@
 #include "ui/app/pane_page.h"
 #include "ui/clients/client_form_content.h"
 #include "ui/clients/clients_list_content.h"
+#include "ui/widgets/card_list_view.h"
 #include "ui/machines/machines_list_content.h"
 #include "ui/navigation/service_registry.h"
 #include "ui/widgets/confirm_dialog.h"
@@ -24,6 +25,7 @@
 #include <QMenu>
 #include <QToolButton>
 #include <QUrlQuery>
+#include <QContextMenuEvent>
 #include <QtTest>
 
 namespace {
@@ -230,7 +232,14 @@ void TestRecordActions::actionGoesToTheRecordItWasOpenedOn() {
         view->setFocus();
         view->setCurrentIndex(aIndex);
     } else {
-        Q_EMIT view->customContextMenuRequested(view->visualRect(aIndex).center());
+        // A card list opens its menu on the context menu event itself.
+        const QPoint at = view->visualRect(aIndex).center();
+        if (qobject_cast<CardListView*>(view) != nullptr) {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+            QCoreApplication::sendEvent(view->viewport(), &event);
+        } else {
+            Q_EMIT view->customContextMenuRequested(at);
+        }
         QMenu* menu = nullptr;
         for (QMenu* candidate : page.findChildren<QMenu*>()) {
             if (candidate->isVisible())

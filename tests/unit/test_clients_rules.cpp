@@ -85,6 +85,34 @@ private Q_SLOTS:
         QCOMPARE(names(::filterClients(all, filter)), shown);
     }
 
+    void currentAfterRemoval_data() {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QString>("next"); // empty: none
+        QTest::newRow("middle: the next one") << QStringList{"a", "b", "c"} << "b" << QStringList{"a", "c"} << "c";
+        QTest::newRow("last: the one before") << QStringList{"a", "b", "c"} << "c" << QStringList{"a", "b"} << "b";
+        QTest::newRow("the next that is still there")
+            << QStringList{"a", "b", "c", "d"} << "b" << QStringList{"a", "d"} << "d";
+        QTest::newRow("still shown: stays") << QStringList{"a", "b"} << "b" << QStringList{"b", "a"} << "";
+        QTest::newRow("nothing left") << QStringList{"a"} << "a" << QStringList{} << "";
+        QTest::newRow("no current card") << QStringList{"a", "b"} << "" << QStringList{"a"} << "";
+    }
+    void currentAfterRemoval() {
+        QFETCH(QStringList, before);
+        QFETCH(QString, current);
+        QFETCH(QStringList, after);
+        QFETCH(QString, next);
+        const auto clients = [](const QStringList& ids) {
+            QList<Client> out;
+            for (const QString& id : ids)
+                out.append(client(id, id, QString()));
+            return out;
+        };
+        const std::optional<QString> found = ::currentAfterRemoval(clients(before), current, clients(after));
+        QCOMPARE(found.value_or(QString()), next);
+    }
+
     void zoneName() {
         const QList<Zone> zones{{QStringLiteral("zone-nord"), QStringLiteral("Nord"), std::nullopt}};
         QCOMPARE(getZoneName(std::nullopt, zones), QStringLiteral("No zone assigned"));
@@ -202,6 +230,43 @@ private Q_SLOTS:
             QCOMPARE(json.value("email").toString(), value);
         }
         QVERIFY(!json.contains("client_id"));
+    }
+
+    // A reference or coordinate taken away is sent as null: left out, a
+    // merging server keeps the old value while the form says "Client updated".
+    void updateSendsClearedReferencesAsNull_data() {
+        QTest::addColumn<bool>("storedHasThem");
+        QTest::addColumn<bool>("typedKeepsThem");
+        QTest::addColumn<QString>("expected"); // for each member: "null", "value" or "absent"
+        QTest::newRow("cleared: null") << true << false << "null";
+        QTest::newRow("kept: sent") << true << true << "value";
+        QTest::newRow("never set: left out") << false << false << "absent";
+    }
+    void updateSendsClearedReferencesAsNull() {
+        QFETCH(bool, storedHasThem);
+        QFETCH(bool, typedKeepsThem);
+        QFETCH(QString, expected);
+        Client stored = client("c1", "Acme", "1 rue A");
+        if (storedHasThem) {
+            stored.zoneId = QStringLiteral("zone-nord");
+            stored.visitId = QStringLiteral("v5");
+            stored.latitude = -20.5;
+            stored.longitude = 57.0;
+        }
+        ClientFormFields fields = clientFormFields(stored);
+        if (!typedKeepsThem) {
+            fields.zoneId.reset();
+            fields.visitId.reset();
+            fields.latitude = QStringLiteral(" ");
+            fields.longitude.clear();
+        }
+        const QJsonObject json = clientUpdateFromFields(fields, stored).toJson();
+        for (const char* key : {"zone_id", "visit_id", "latitude", "longitude"}) {
+            const QJsonValue value = json.value(QLatin1String(key));
+            const QString got = value.isUndefined() ? "absent" : value.isNull() ? "null" : "value";
+            QVERIFY2(got == expected, key);
+        }
+        QVERIFY(!json.contains("phone")); // the phone keeps its own handling
     }
 
     void locationsSortAndCompareWithoutCase() {

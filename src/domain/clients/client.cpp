@@ -43,15 +43,21 @@ json::ObjectWriter write(const ClientCreate& c) {
 }
 
 json::ObjectWriter write(const ClientUpdate& c) {
+    const auto text = [](json::ObjectWriter& w, const char* key, const std::optional<QString>& value,
+                         bool clear) -> json::ObjectWriter& {
+        return value || !clear ? w.addIfSet(key, value) : w.addNull(key);
+    };
+    const auto real = [](json::ObjectWriter& w, const char* key, const std::optional<double>& value,
+                         bool clear) -> json::ObjectWriter& {
+        return value || !clear ? w.addRealIfSet(key, value) : w.addNull(key);
+    };
     json::ObjectWriter w;
-    w.addString("name", c.name)
-        .addString("address", c.address)
-        .addIfSet("zone_id", c.zoneId)
-        .addIfSet("visit_id", c.visitId)
-        .addIfSet("phone", c.phone)
-        .addIfSet("email", c.email)
-        .addRealIfSet("latitude", c.latitude)
-        .addRealIfSet("longitude", c.longitude);
+    w.addString("name", c.name).addString("address", c.address);
+    text(w, "zone_id", c.zoneId, c.clearZone);
+    text(w, "visit_id", c.visitId, c.clearVisit);
+    w.addIfSet("phone", c.phone).addIfSet("email", c.email);
+    real(w, "latitude", c.latitude, c.clearLatitude);
+    real(w, "longitude", c.longitude, c.clearLongitude);
     return w;
 }
 } // namespace

@@ -59,7 +59,8 @@ struct ClientCreate {
 };
 
 // Optional members only when set; an empty string is sent as is (that is how
-// a field is cleared), and no member can be sent as null.
+// the phone and e-mail are cleared). A reference or a coordinate the user
+// cleared is sent as null: the server keeps a member that is left out.
 struct ClientUpdate {
     QString name;
     QString address;
@@ -69,6 +70,11 @@ struct ClientUpdate {
     std::optional<QString> email;
     std::optional<double> latitude;
     std::optional<double> longitude;
+    // Sent as null when the member itself is none.
+    bool clearZone = false;
+    bool clearVisit = false;
+    bool clearLatitude = false;
+    bool clearLongitude = false;
 
     QJsonObject toJson() const;
     QByteArray toJsonBytes() const;

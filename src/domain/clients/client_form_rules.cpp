@@ -90,6 +90,14 @@ ClientUpdate clientUpdateFromFields(const ClientFormFields& fields, const std::o
     update.email = emptiedOrValue(fields.email, stored ? stored->email : std::nullopt);
     update.latitude = parseCoordinate(fields.latitude);
     update.longitude = parseCoordinate(fields.longitude);
+    // What the user took away must reach the server, which keeps a member
+    // left out; what was never there is left out as before.
+    if (stored) {
+        update.clearZone = !update.zoneId && stored->zoneId;
+        update.clearVisit = !update.visitId && stored->visitId;
+        update.clearLatitude = !update.latitude && stored->latitude;
+        update.clearLongitude = !update.longitude && stored->longitude;
+    }
     return update;
 }
 

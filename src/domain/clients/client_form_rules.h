@@ -55,7 +55,9 @@ ClientCreate clientCreateFromFields(const ClientFormFields& fields);
 // The update request. A phone or e-mail that the user emptied is sent as an
 // empty string, so the stored value is cleared rather than left as it was
 // while the form reports the update; one that was empty and stays empty is
-// left out. `stored` is the client as last saved (none: nothing stored yet).
+// left out. A zone, visit frequency or coordinate that the stored client had
+// and the fields no longer have is sent as null. `stored` is the client as
+// last saved (none: nothing stored yet).
 ClientUpdate clientUpdateFromFields(const ClientFormFields& fields, const std::optional<Client>& stored);
 
 // Locations sorted by description compared case-insensitively.

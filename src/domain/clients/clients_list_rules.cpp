@@ -2,6 +2,7 @@
 
 #include "domain/clients/clients_texts.h"
 
+#include <QSet>
 #include <algorithm>
 
 bool clientMatchesFilter(const Client& client, const QString& lowerSearch,
@@ -17,6 +18,28 @@ bool clientMatchesFilter(const Client& client, const QString& lowerSearch,
 
 QString clientSortKey(const Client& client) {
     return client.name.toLower();
+}
+
+std::optional<QString> currentAfterRemoval(const QList<Client>& before, const QString& currentId,
+                                           const QList<Client>& after) {
+    QSet<QString> kept;
+    for (const Client& client : after)
+        kept.insert(client.clientId);
+    if (kept.contains(currentId))
+        return std::nullopt;
+    const auto at = std::find_if(before.cbegin(), before.cend(),
+                                 [&](const Client& client) { return client.clientId == currentId; });
+    if (at == before.cend())
+        return std::nullopt;
+    for (auto next = at + 1; next != before.cend(); ++next)
+        if (kept.contains(next->clientId))
+            return next->clientId;
+    for (auto previous = at; previous != before.cbegin();) {
+        --previous;
+        if (kept.contains(previous->clientId))
+            return previous->clientId;
+    }
+    return std::nullopt;
 }
 
 QList<Client> filterClients(const QList<Client>& clients, const ClientFilter& filter) {

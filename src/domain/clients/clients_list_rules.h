@@ -27,6 +27,13 @@ bool clientMatchesFilter(const Client& client, const QString& lowerSearch,
 // case-insensitively (both lower-cased, then compared as plain text).
 QList<Client> filterClients(const QList<Client>& clients, const ClientFilter& filter);
 
+// Where the current card goes when its client leaves the shown list (deleted,
+// filtered out): the first client after it in `before` that `after` still
+// shows, else the nearest one before it; none when `after` is empty or the
+// current client is still shown (it stays where it is).
+std::optional<QString> currentAfterRemoval(const QList<Client>& before, const QString& currentId,
+                                           const QList<Client>& after);
+
 // The key the list sorts by.
 QString clientSortKey(const Client& client);
 

@@ -6,11 +6,7 @@
 #include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
 
-#include <QAbstractItemView>
-#include <QHelpEvent>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QToolTip>
 
 namespace {
 constexpr int kMargin = 4;
@@ -29,7 +25,7 @@ QColor mutedText() {
 } // namespace
 
 ClientCardDelegate::ClientCardDelegate(Context context, QObject* parent)
-    : QStyledItemDelegate(parent), m_context(std::move(context)) {}
+    : CardDelegate(parent), m_context(std::move(context)) {}
 
 QRect ClientCardDelegate::deleteButtonRect(const QRect& itemRect) {
     const QRect card = cardRect(itemRect);
@@ -130,46 +126,29 @@ void ClientCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     }
 
     MultiLevelCompletionBadges::paint(painter, placed, option.font);
-    const QColor red = Theme::isDark() ? MaterialColors::red(300) : MaterialColors::red(600);
-    materialIcon(QStringLiteral("delete_outline"), red, 22).paint(painter, del.adjusted(5, 5, -5, -5));
     painter->restore();
+    paintButtons(painter, option, index);
 }
 
-bool ClientCardDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
-                                     const QStyleOptionViewItem& option, const QModelIndex& index) {
-    if (event->type() == QEvent::MouseButtonRelease) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton) {
-            // The view's clicked() comes for both; the card tells them apart.
-            if (deleteButtonRect(option.rect).contains(mouse->position().toPoint()))
-                Q_EMIT deleteClicked(index.row());
-            else
-                Q_EMIT cardClicked(index.row());
-            return true;
-        }
-    }
-    // A press on the delete button neither selects nor opens the card.
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (deleteButtonRect(option.rect).contains(mouse->position().toPoint()))
-            return true;
-    }
-    return QStyledItemDelegate::editorEvent(event, model, option, index);
+QList<CardButton> ClientCardDelegate::buttons(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    if (!index.isValid())
+        return {};
+    CardButton remove;
+    remove.action = QStringLiteral("delete");
+    remove.label = AppLocalizations::deleteLabel();
+    remove.rect = deleteButtonRect(option.rect);
+    remove.look = CardButton::Look::icon;
+    remove.iconName = QStringLiteral("delete_outline");
+    remove.color = Theme::isDark() ? MaterialColors::red(300) : MaterialColors::red(600);
+    remove.key = Qt::Key_Delete;
+    return {remove};
 }
 
-bool ClientCardDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
-                                   const QStyleOptionViewItem& option, const QModelIndex& index) {
-    if (event->type() != QEvent::ToolTip || !index.isValid())
-        return QStyledItemDelegate::helpEvent(event, view, option, index);
-    QString text;
-    if (deleteButtonRect(option.rect).contains(event->pos()))
-        text = AppLocalizations::deleteLabel();
-    else
-        text = MultiLevelCompletionBadges::tooltipAt(badges(option, m_context.clientAt(index)), event->pos());
-    if (text.isEmpty()) {
-        QToolTip::hideText();
-        return true;
-    }
-    QToolTip::showText(event->globalPos(), text, view->viewport());
-    return true;
+QString ClientCardDelegate::openLabel(const QModelIndex&) const {
+    return AppLocalizations::edit();
+}
+
+QString ClientCardDelegate::toolTipAt(const QPoint& pos, const QStyleOptionViewItem& option,
+                                      const QModelIndex& index) const {
+    return MultiLevelCompletionBadges::tooltipAt(badges(option, m_context.clientAt(index)), pos);
 }

@@ -3,7 +3,8 @@
 #include "domain/clients/client.h"
 #include "ui/clients/multi_level_completion_badges.h"
 
-#include <QStyledItemDelegate>
+#include "ui/widgets/card_delegate.h"
+
 #include <functional>
 
 // Draws one client of the list as a card: a blue building icon, the name,
@@ -12,10 +13,10 @@
 // The selected client's card is tinted and outlined in the primary colour.
 // All cards have one height, so a long list lays out at once.
 //
-// A click on the drawn delete button comes out as deleteClicked(row), one
-// elsewhere on the card as cardClicked(row) (rows of the view's model); the
+// Its one button is "delete" (also the Delete key); Enter and a click off
+// the button open the card, and the menu offers "Edit" then "Delete". The
 // badges answer with their tooltips.
-class ClientCardDelegate : public QStyledItemDelegate {
+class ClientCardDelegate : public CardDelegate {
     Q_OBJECT
 public:
     struct Context {
@@ -31,19 +32,16 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                     const QModelIndex& index) override;
-    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                   const QModelIndex& index) override;
+    QList<CardButton> buttons(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QString openLabel(const QModelIndex& index) const override;
 
     static constexpr int cardHeight = 96;
     // Where the card in `itemRect` draws its delete button (tests click it).
     static QRect deleteButtonRect(const QRect& itemRect);
 
-Q_SIGNALS:
-    void deleteClicked(int row);
-    // A left click anywhere else on the card.
-    void cardClicked(int row);
+protected:
+    QString toolTipAt(const QPoint& pos, const QStyleOptionViewItem& option,
+                      const QModelIndex& index) const override;
 
 private:
     QList<MultiLevelCompletionBadges::Placed> badges(const QStyleOptionViewItem& option,

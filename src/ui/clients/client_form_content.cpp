@@ -1,11 +1,10 @@
 #include "ui/clients/client_form_content.h"
 
-#include "domain/api/api_service.h"
+#include "domain/clients/client_form_controller.h"
 #include "domain/clients/clients_texts.h"
 #include "domain/l10n/app_localizations.h"
-#include "domain/status/connection_error.h"
+#include "domain/status/load_state.h"
 #include "shared/l10n/app_shared_localizations.h"
-#include "shared/utils/identifiers.h"
 #include "ui/clients/client_info_fields.h"
 #include "ui/navigation/pane_host.h"
 #include "ui/navigation/pane_services.h"
@@ -96,7 +95,8 @@ ClientFormContent::ClientFormContent(const PaneServices& services, QWidget* pare
 
 ClientFormContent::ClientFormContent(ApiService* api, PaneHost* host, std::optional<Client> client,
                                      ClientFormCallbacks callbacks, QWidget* parent)
-    : QWidget(parent), m_api(api), m_host(host), m_client(std::move(client)), m_stored(m_client),
+    : QWidget(parent), m_host(host),
+      m_controller(new ClientFormController(api, std::move(client), LocationWriting::atOnce, this)),
       m_callbacks(std::move(callbacks)) {
     setObjectName(QStringLiteral("clientForm"));
 
@@ -150,20 +150,51 @@ ClientFormContent::ClientFormContent(ApiService* api, PaneHost* host, std::optio
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, &ClientFormContent::goBack);
 
-    if (m_client) {
-        m_fields->setFields(clientFormFields(*m_client));
-        m_locations = locationItems(m_client->locations);
-        sortLocations(m_locations);
-    }
+    if (m_controller->isEditing())
+        m_fields->setFields(m_controller->openedFields());
+    connect(m_controller, &ClientFormController::changed, this, &ClientFormContent::redraw);
+    connect(m_controller, &ClientFormController::noticeRequested, this,
+            [this](const QString& text, bool failure) {
+                m_host->showNotice(text, failure ? NoticeStyle::error : NoticeStyle::standard);
+            });
+    connect(m_controller, &ClientFormController::created, this, [this](const QString& id) {
+        if (m_callbacks.created)
+            m_callbacks.created(id);
+        switchToEditMode();
+    });
+    // Either closes this form: not from inside the controller's coroutine.
+    connect(
+        m_controller, &ClientFormController::saved, this,
+        [this] {
+            if (m_callbacks.saved)
+                m_callbacks.saved();
+            else
+                goBack();
+        },
+        Qt::QueuedConnection);
     redraw();
     redrawLocations();
     m_tasks.start(loadFormData());
 }
 
+bool ClientFormContent::isEditing() const {
+    return m_controller->isEditing();
+}
+
 QString ClientFormContent::clientId() const {
-    if (m_createdId)
-        return *m_createdId;
-    return m_client ? m_client->clientId : QString();
+    return m_controller->clientId();
+}
+
+bool ClientFormContent::isLoading() const {
+    return m_controller->isLoading();
+}
+
+bool ClientFormContent::isSaving() const {
+    return m_controller->isSaving();
+}
+
+const QList<LocationItem>& ClientFormContent::locations() const {
+    return m_controller->locations();
 }
 
 QWidget* ClientFormContent::buildLocationsTab() {
@@ -223,18 +254,30 @@ QWidget* ClientFormContent::buildLocationsTab() {
 
 void ClientFormContent::redraw() {
     const bool editing = isEditing();
+    const bool saving = isSaving();
     m_title->setText(editing ? ClientsTexts::editClient() : ClientsTexts::newClient());
     m_tabs->setAccessibleName(m_title->text());
     m_fields->setEditing(editing);
-    m_fields->setSaving(m_saving);
-    m_locationsCancel->setEnabled(!m_saving);
-    m_locationsUpdate->setEnabled(!m_saving);
+    m_fields->setSaving(saving);
+    m_locationsCancel->setEnabled(!saving);
+    m_locationsUpdate->setEnabled(!saving);
+    // One write at a time: the location buttons wait for the one running.
+    const bool writing = m_controller->isWriting();
+    m_locationsTab->findChild<QPushButton*>(QStringLiteral("addLocationButton"))->setEnabled(!writing);
+    for (QToolButton* remove : m_locationsTab->findChildren<QToolButton*>(QStringLiteral("locationDelete")))
+        remove->setEnabled(!writing);
     m_tabs->setTabVisible(1, editing);
     m_tabs->tabBar()->setVisible(editing);
-    m_body->setCurrentIndex(m_loading ? 0 : 1);
+    m_body->setCurrentIndex(isLoading() ? 0 : 1);
+    // Rebuilding the rows deletes the field that may have asked for the
+    // change: do it once its signal is done.
+    if (m_controller->locations() != m_drawnLocations)
+        QTimer::singleShot(0, this, &ClientFormContent::redrawLocations);
 }
 
 void ClientFormContent::redrawLocations() {
+    const QList<LocationItem>& locations = m_controller->locations();
+    m_drawnLocations = locations;
     while (QLayoutItem* item = m_locationRows->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
             widget->hide();
@@ -242,9 +285,9 @@ void ClientFormContent::redrawLocations() {
         }
         delete item;
     }
-    for (int i = 0; i < m_locations.size(); ++i)
-        m_locationRows->addWidget(new LocationRow(m_locations.at(i), i, this, m_noLocation->parentWidget()));
-    m_noLocation->setVisible(m_locations.isEmpty());
+    for (int i = 0; i < locations.size(); ++i)
+        m_locationRows->addWidget(new LocationRow(locations.at(i), i, this, m_noLocation->parentWidget()));
+    m_noLocation->setVisible(locations.isEmpty());
     // Tab goes from the add field through the rows to the buttons.
     QWidget* previous =
         m_newLocation->parentWidget()->findChild<QPushButton*>(QStringLiteral("addLocationButton"));
@@ -259,86 +302,25 @@ void ClientFormContent::redrawLocations() {
     setTabOrder(previous, m_locationsCancel);
 }
 
-void ClientFormContent::notifyFailure(std::exception_ptr failure) {
-    m_host->showNotice(failedActionNotice(failure), NoticeStyle::error);
-}
-
 QCoro::Task<> ClientFormContent::loadFormData() {
-    m_loading = true;
-    redraw();
-    if (m_api == nullptr) { // built without a server (some tests)
-        m_loading = false;
-        redraw();
-        co_return;
-    }
-    try {
-        QList<Zone> zones = co_await m_tasks.guard(m_api->getZones());
-        QList<VisitDefinition> visits = co_await m_tasks.guard(m_api->getVisitDefinitions());
-        m_fields->setChoices(zones, visits, true);
-    } catch (const TaskCancelled&) {
-        throw;
-    } catch (...) {
-        notifyFailure(std::current_exception());
-    }
-    m_loading = false;
-    redraw();
+    co_await m_tasks.guard(m_controller->loadFormData());
+    m_fields->setChoices(m_controller->zones(), m_controller->visits(), true);
     if (!isEditing())
         m_fields->nameEdit()->setFocus(Qt::OtherFocusReason);
 }
 
 void ClientFormContent::save() {
-    if (m_saving || !m_fields->validate()) {
-        if (!m_saving)
+    if (isSaving() || !m_fields->validate()) {
+        if (!isSaving())
             m_tabs->setCurrentIndex(0);
         return;
     }
-    m_tasks.start(saveTask());
+    m_tasks.start([](ClientFormController* controller, ClientFormFields fields) -> QCoro::Task<> {
+        co_await controller->save(std::move(fields));
+    }(m_controller, m_fields->fields()));
 }
 
-QCoro::Task<> ClientFormContent::saveTask() {
-    if (m_api == nullptr) // built without a server (some tests)
-        co_return;
-    m_saving = true;
-    redraw();
-    const ClientFormFields fields = m_fields->fields();
-    try {
-        if (!isEditing()) {
-            ClientCreate create = clientCreateFromFields(fields);
-            const Client created = co_await m_tasks.guard(m_api->createClient(create));
-            m_stored = created;
-            m_host->showNotice(ClientsTexts::clientCreated());
-            if (m_callbacks.created)
-                m_callbacks.created(created.clientId);
-            switchToEditMode(created.clientId);
-        } else {
-            ClientUpdate update = clientUpdateFromFields(fields, m_stored);
-            co_await m_tasks.guard(m_api->updateClient(clientId(), update));
-            m_host->showNotice(ClientsTexts::clientUpdated());
-            m_saving = false;
-            redraw();
-            // Either closes this form: not from inside its own coroutine.
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    if (m_callbacks.saved)
-                        m_callbacks.saved();
-                    else
-                        goBack();
-                },
-                Qt::QueuedConnection);
-            co_return;
-        }
-    } catch (const TaskCancelled&) {
-        throw;
-    } catch (...) {
-        notifyFailure(std::current_exception());
-    }
-    m_saving = false;
-    redraw();
-}
-
-void ClientFormContent::switchToEditMode(const QString& id) {
-    m_createdId = id;
+void ClientFormContent::switchToEditMode() {
     redraw();
     // After the new tab bar is drawn.
     QTimer::singleShot(0, this, [this] {
@@ -355,102 +337,32 @@ void ClientFormContent::goBack() {
 }
 
 void ClientFormContent::addLocationFromField() {
-    const QString description = m_newLocation->text().trimmed();
-    if (description.isEmpty())
+    if (m_newLocation->text().trimmed().isEmpty())
         return;
-    if (hasLocationDescription(m_locations, description)) {
-        m_host->showNotice(ClientsTexts::duplicateLocation());
-        return;
-    }
-    m_tasks.start(addLocationTask(description));
+    m_tasks.start(addLocationTask(m_newLocation->text()));
 }
 
 QCoro::Task<> ClientFormContent::addLocationTask(QString description) {
-    if (m_api == nullptr) // built without a server (some tests)
-        co_return;
-    const QString id = clientId();
-    if (id.isEmpty()) {
-        m_locations.append({std::nullopt, description});
-    } else {
-        const QString locationId = generateLocationId(description, id);
-        ClientLocationCreate create{locationId, id, description};
-        try {
-            co_await m_tasks.guard(m_api->createClientLocation(id, create));
-        } catch (const TaskCancelled&) {
-            throw;
-        } catch (...) {
-            notifyFailure(std::current_exception());
-            co_return;
-        }
-        m_locations.append({locationId, description});
-    }
-    sortLocations(m_locations);
-    m_newLocation->clear();
-    redrawLocations();
+    // The field keeps its text unless the location was added.
+    const bool added = co_await m_tasks.guard(m_controller->addLocation(description));
+    if (added)
+        m_newLocation->clear();
 }
 
 void ClientFormContent::renameLocation(int index, const QString& text) {
-    if (index < 0 || index >= m_locations.size())
+    if (index < 0 || index >= locations().size())
         return;
-    const QString description = text.trimmed();
-    if (description.isEmpty() || description == m_locations.at(index).description)
-        return;
-    m_tasks.start(renameLocationTask(index, description));
-}
-
-QCoro::Task<> ClientFormContent::renameLocationTask(int index, QString text) {
-    if (m_api == nullptr) // built without a server (some tests)
-        co_return;
-    const LocationItem old = m_locations.at(index);
-    const QString id = clientId();
-    if (id.isEmpty() || !old.locationId) {
-        m_locations[index].description = text;
-    } else {
-        const QString newId = generateLocationId(text, id);
-        ClientLocationUpdate update{newId, id, text};
-        try {
-            co_await m_tasks.guard(m_api->updateClientLocation(id, *old.locationId, update));
-        } catch (const TaskCancelled&) {
-            throw;
-        } catch (...) {
-            notifyFailure(std::current_exception());
-            redrawLocations();
-            co_return;
-        }
-        // The list may have moved while awaiting: find the entry again.
-        const int at = int(m_locations.indexOf(old));
-        if (at < 0)
-            co_return;
-        m_locations[at] = {newId, text};
-    }
-    sortLocations(m_locations);
-    // Rebuilding the rows deletes the field that asked; do it once its signal is done.
-    QTimer::singleShot(0, this, &ClientFormContent::redrawLocations);
+    m_tasks.start([](ClientFormContent* form, LocationItem item, QString text) -> QCoro::Task<> {
+        const bool renamed = co_await form->m_tasks.guard(form->m_controller->renameLocation(item, text));
+        if (!renamed) // the row shows the stored description again
+            QTimer::singleShot(0, form, &ClientFormContent::redrawLocations);
+    }(this, locations().at(index), text));
 }
 
 void ClientFormContent::removeLocation(int index) {
-    if (index < 0 || index >= m_locations.size())
+    if (index < 0 || index >= locations().size())
         return;
-    m_tasks.start(removeLocationTask(index));
-}
-
-QCoro::Task<> ClientFormContent::removeLocationTask(int index) {
-    if (m_api == nullptr) // built without a server (some tests)
-        co_return;
-    const LocationItem item = m_locations.at(index);
-    const QString id = clientId();
-    if (!id.isEmpty() && item.locationId) {
-        try {
-            co_await m_tasks.guard(m_api->deleteClientLocation(id, *item.locationId));
-        } catch (const TaskCancelled&) {
-            throw;
-        } catch (...) {
-            notifyFailure(std::current_exception());
-            co_return;
-        }
-    }
-    const int at = int(m_locations.indexOf(item));
-    if (at >= 0)
-        m_locations.removeAt(at);
-    QTimer::singleShot(0, this, &ClientFormContent::redrawLocations);
+    m_tasks.start([](ClientFormController* controller, LocationItem item) -> QCoro::Task<> {
+        co_await controller->removeLocation(std::move(item));
+    }(m_controller, locations().at(index)));
 }

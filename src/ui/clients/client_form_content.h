@@ -2,8 +2,6 @@
 
 #include "domain/clients/client.h"
 #include "domain/clients/client_form_rules.h"
-#include "domain/configuration/visit_definition.h"
-#include "domain/configuration/zone.h"
 #include "shared/utils/task_scope.h"
 
 #include <QCoroTask>
@@ -12,6 +10,7 @@
 #include <optional>
 
 class ApiService;
+class ClientFormController;
 class ClientInfoFields;
 class PaneHost;
 class QLineEdit;
@@ -41,11 +40,12 @@ public:
     // A pane of its own: the client to edit is the pane's argument.
     ClientFormContent(const PaneServices& services, QWidget* parent = nullptr);
 
-    bool isEditing() const { return m_createdId.has_value() || m_client.has_value(); }
+    ClientFormController* controller() const { return m_controller; }
+    bool isEditing() const;
     QString clientId() const;
-    bool isLoading() const { return m_loading; }
-    bool isSaving() const { return m_saving; }
-    const QList<LocationItem>& locations() const { return m_locations; }
+    bool isLoading() const;
+    bool isSaving() const;
+    const QList<LocationItem>& locations() const;
     QTabWidget* tabs() const { return m_tabs; }
     ClientInfoFields* fields() const { return m_fields; }
 
@@ -56,27 +56,18 @@ public:
 
 private:
     QCoro::Task<> loadFormData();
-    QCoro::Task<> saveTask();
     QCoro::Task<> addLocationTask(QString description);
-    QCoro::Task<> renameLocationTask(int index, QString text);
-    QCoro::Task<> removeLocationTask(int index);
-    void switchToEditMode(const QString& id);
+    void switchToEditMode();
     void goBack();
     void redraw();
     void redrawLocations();
     QWidget* buildLocationsTab();
-    void notifyFailure(std::exception_ptr failure);
 
-    ApiService* m_api;
     PaneHost* m_host;
-    std::optional<Client> m_client;
-    // The client as last stored, for telling an emptied field from an unset one.
-    std::optional<Client> m_stored;
+    ClientFormController* m_controller;
     ClientFormCallbacks m_callbacks;
-    std::optional<QString> m_createdId;
-    bool m_loading = true;
-    bool m_saving = false;
-    QList<LocationItem> m_locations;
+    // The rows drawn last: rebuilt only when the locations change.
+    QList<LocationItem> m_drawnLocations;
 
     QLabel* m_title = nullptr;
     QStackedWidget* m_body = nullptr;

@@ -1,9 +1,8 @@
 #include "ui/clients/client_form_screen.h"
 
-#include "domain/api/api_service.h"
+#include "domain/clients/client_form_controller.h"
 #include "domain/clients/clients_texts.h"
 #include "domain/l10n/app_localizations.h"
-#include "domain/status/connection_error.h"
 #include "shared/l10n/app_shared_localizations.h"
 #include "ui/app/pane_page.h"
 #include "ui/clients/client_form_content.h"
@@ -46,12 +45,19 @@ QWidget* buildClientFormPane(const PaneServices& services, QWidget* parent) {
     return new ClientFormContent(services, parent);
 }
 
+namespace {
+std::optional<Client> clientArgument(const QVariant& argument) {
+    if (argument.canConvert<Client>())
+        return argument.value<Client>();
+    return std::nullopt;
+}
+} // namespace
+
 ClientFormScreen::ClientFormScreen(const PaneServices& services, QWidget* parent)
-    : QWidget(parent), m_api(services.api), m_host(services.host) {
+    : QWidget(parent), m_host(services.host),
+      m_controller(new ClientFormController(services.api, clientArgument(services.arguments),
+                                            LocationWriting::onSave, this)) {
     setObjectName(QStringLiteral("clientFormScreen"));
-    if (services.arguments.canConvert<Client>())
-        m_client = services.arguments.value<Client>();
-    m_stored = m_client;
 
     auto* titleBar = new QWidget(this);
     titleBar->setObjectName(QStringLiteral("clientFormTitleBar"));
@@ -96,23 +102,47 @@ ClientFormScreen::ClientFormScreen(const PaneServices& services, QWidget* parent
     PaneHost* host = m_host;
     connect(m_fields, &ClientInfoFields::cancelClicked, this, [host] { host->goBack(); });
 
-    if (m_client) {
-        m_fields->setFields(clientFormFields(*m_client));
-        // The client's order; nothing is sorted here.
-        m_rows = locationItems(m_client->locations);
-    }
+    if (isEditing())
+        m_fields->setFields(m_controller->openedFields());
     m_fields->setEditing(isEditing());
+    connect(m_controller, &ClientFormController::changed, this, &ClientFormScreen::redraw);
+    connect(m_controller, &ClientFormController::noticeRequested, this,
+            [this](const QString& text, bool failure) {
+                m_host->showNotice(text, failure ? NoticeStyle::error : NoticeStyle::standard);
+            });
+    // Leaving destroys this page: not from inside the controller's coroutine.
+    connect(
+        m_controller, &ClientFormController::saved, this, [host] { host->goBack(); }, Qt::QueuedConnection);
     redrawRows();
     redraw();
     m_tasks.start(loadFormData());
 }
 
+bool ClientFormScreen::isEditing() const {
+    return m_controller->isEditing();
+}
+
+bool ClientFormScreen::isLoading() const {
+    return m_controller->isLoading();
+}
+
+bool ClientFormScreen::isSaving() const {
+    return m_controller->isSaving();
+}
+
+const QList<LocationItem>& ClientFormScreen::rows() const {
+    return m_controller->locations();
+}
+
 void ClientFormScreen::redraw() {
-    m_body->setCurrentIndex(m_loading ? 0 : 1);
-    m_fields->setSaving(m_saving);
+    m_body->setCurrentIndex(isLoading() ? 0 : 1);
+    m_fields->setSaving(isSaving());
+    if (rows() != m_drawnRows)
+        QMetaObject::invokeMethod(this, &ClientFormScreen::redrawRows, Qt::QueuedConnection);
 }
 
 void ClientFormScreen::redrawRows() {
+    m_drawnRows = rows();
     while (QLayoutItem* item = m_rowLayout->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
             widget->hide();
@@ -120,13 +150,13 @@ void ClientFormScreen::redrawRows() {
         }
         delete item;
     }
-    for (int i = 0; i < m_rows.size(); ++i) {
+    for (int i = 0; i < m_drawnRows.size(); ++i) {
         auto* row = new QFrame(m_fields);
         row->setObjectName(QStringLiteral("locationRow"));
         row->setFrameShape(QFrame::StyledPanel);
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(12, 2, 4, 2);
-        const QString description = m_rows.at(i).description.trimmed();
+        const QString description = m_drawnRows.at(i).description.trimmed();
         auto* text = new QLabel(row);
         text->setObjectName(QStringLiteral("locationText"));
         text->setTextFormat(Qt::PlainText);
@@ -137,7 +167,7 @@ void ClientFormScreen::redrawRows() {
             text->setFont(italic);
             text->setStyleSheet(QStringLiteral("color: %1;").arg(MaterialColors::grey(600).name()));
         } else {
-            text->setText(m_rows.at(i).description);
+            text->setText(m_drawnRows.at(i).description);
         }
         auto* edit = rowButton(QStringLiteral("edit"), Theme::onSurfaceVariant(),
                                ClientsTexts::editLocation(), QStringLiteral("locationEditButton"), row);
@@ -147,7 +177,7 @@ void ClientFormScreen::redrawRows() {
         line->addWidget(edit);
         line->addWidget(remove);
         connect(edit, &QToolButton::clicked, this,
-                [this, i] { showLocationDialog(m_rows.at(i).description, i); });
+                [this, i] { showLocationDialog(m_drawnRows.at(i).description, i); });
         connect(remove, &QToolButton::clicked, this, [this, i] { removeRow(i); });
         m_rowLayout->addWidget(row);
     }
@@ -165,10 +195,7 @@ void ClientFormScreen::redrawRows() {
 }
 
 void ClientFormScreen::removeRow(int index) {
-    if (index < 0 || index >= m_rows.size())
-        return;
-    m_rows.removeAt(index);
-    QMetaObject::invokeMethod(this, &ClientFormScreen::redrawRows, Qt::QueuedConnection);
+    m_controller->removeRow(index);
 }
 
 void ClientFormScreen::showLocationDialog(const QString& initialDescription, int editingIndex) {
@@ -212,125 +239,27 @@ void ClientFormScreen::showLocationDialog(const QString& initialDescription, int
 void ClientFormScreen::acceptDialog(QDialog* dialog, int editingIndex) {
     auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("locationDescription"));
     auto* message = dialog->findChild<QLabel*>(QStringLiteral("locationDialogError"));
-    const QString text = field->text().trimmed();
-    QString error;
-    if (text.isEmpty())
-        error = ClientsTexts::locationHint();
-    else if (hasLocationDescription(m_rows, text, editingIndex))
-        error = ClientsTexts::duplicateLocation();
+    const QString error = m_controller->rowRefusal(field->text(), editingIndex);
     if (!error.isEmpty()) {
         message->setText(error);
         message->show();
         field->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (editingIndex >= 0 && editingIndex < m_rows.size())
-        m_rows[editingIndex].description = text;
-    else
-        m_rows.append({std::nullopt, text});
+    m_controller->setRow(editingIndex, field->text());
     dialog->accept();
-    redrawRows();
 }
 
 QCoro::Task<> ClientFormScreen::loadFormData() {
-    m_loading = true;
-    redraw();
-    if (m_api == nullptr) { // built without a server (some tests)
-        m_loading = false;
-        redraw();
-        co_return;
-    }
-    try {
-        QList<Zone> zones = co_await m_tasks.guard(m_api->getZones());
-        QList<VisitDefinition> visits = co_await m_tasks.guard(m_api->getVisitDefinitions());
-        // The page keeps an id that no loaded record has.
-        m_fields->setChoices(zones, visits, false);
-    } catch (const TaskCancelled&) {
-        throw;
-    } catch (...) {
-        m_host->showNotice(failedActionNotice(std::current_exception()), NoticeStyle::error);
-    }
-    m_loading = false;
-    redraw();
+    co_await m_tasks.guard(m_controller->loadFormData());
+    // The page keeps an id that no loaded record has.
+    m_fields->setChoices(m_controller->zones(), m_controller->visits(), false);
 }
 
 void ClientFormScreen::save() {
-    if (m_saving || !m_fields->validate())
+    if (isSaving() || !m_fields->validate())
         return;
-    m_tasks.start(saveTask());
-}
-
-QCoro::Task<> ClientFormScreen::saveTask() {
-    if (m_api == nullptr) // built without a server (some tests)
-        co_return;
-    m_saving = true;
-    redraw();
-    const ClientFormFields fields = m_fields->fields();
-    try {
-        if (m_saveFailed)
-            co_await catchUpWithServer();
-        if (!m_stored) {
-            ClientCreate create = clientCreateFromFields(fields);
-            m_unansweredCreate = create;
-            try {
-                m_stored = co_await m_tasks.guard(m_api->createClient(create));
-            } catch (...) {
-                if (isRefusal(std::current_exception()))
-                    m_unansweredCreate.reset();
-                throw;
-            }
-            m_unansweredCreate.reset();
-        } else {
-            ClientUpdate update = clientUpdateFromFields(fields, m_stored);
-            co_await m_tasks.guard(m_api->updateClient(m_stored->clientId, update));
-        }
-        const QString clientId = m_stored->clientId;
-        const QList<LocationWrite> writes = locationWrites(m_stored->locations, m_rows, clientId);
-        // One after the other, in order: a removal frees the identifier that
-        // a creation with the same description takes.
-        for (const LocationWrite& write : writes) {
-            switch (write.kind) {
-            case LocationWrite::Kind::remove:
-                co_await m_tasks.guard(m_api->deleteClientLocation(clientId, write.locationId));
-                break;
-            case LocationWrite::Kind::create: {
-                ClientLocationCreate create{write.newLocationId, clientId, write.description};
-                co_await m_tasks.guard(m_api->createClientLocation(clientId, create));
-                break;
-            }
-            case LocationWrite::Kind::update: {
-                ClientLocationUpdate update{write.newLocationId, clientId, write.description};
-                co_await m_tasks.guard(m_api->updateClientLocation(clientId, write.locationId, update));
-                break;
-            }
-            }
-        }
-        m_host->showNotice(isEditing() ? ClientsTexts::clientUpdated() : ClientsTexts::clientCreated());
-        m_saving = false;
-        redraw();
-        // Leaving destroys this page: not from inside its own coroutine.
-        PaneHost* host = m_host;
-        QMetaObject::invokeMethod(
-            this, [host] { host->goBack(); }, Qt::QueuedConnection);
-        co_return;
-    } catch (const TaskCancelled&) {
-        throw;
-    } catch (...) {
-        m_saveFailed = true;
-        m_host->showNotice(failedActionNotice(std::current_exception()), NoticeStyle::error);
-    }
-    m_saving = false;
-    redraw();
-}
-
-QCoro::Task<> ClientFormScreen::catchUpWithServer() {
-    if (m_stored || m_unansweredCreate) {
-        const QList<Client> clients = co_await m_tasks.guard(m_api->getClients());
-        if (std::optional<Client> held = clientAfterFailedSave(clients, m_stored, m_unansweredCreate)) {
-            m_stored = std::move(held);
-            adoptStoredLocations(m_rows, m_stored->locations);
-        }
-    }
-    m_unansweredCreate.reset();
-    m_saveFailed = false;
+    m_tasks.start([](ClientFormController* controller, ClientFormFields fields) -> QCoro::Task<> {
+        co_await controller->save(std::move(fields));
+    }(m_controller, m_fields->fields()));
 }

@@ -5,14 +5,14 @@
 #include "shared/utils/task_scope.h"
 
 #include <QCoroTask>
+#include <QDialog>
 #include <QPointer>
 #include <QWidget>
 #include <optional>
 
-class ApiService;
+class ClientFormController;
 class ClientInfoFields;
 class PaneHost;
-#include <QDialog>
 class QLabel;
 class QStackedWidget;
 class QVBoxLayout;
@@ -27,10 +27,11 @@ class ClientFormScreen : public QWidget {
 public:
     explicit ClientFormScreen(const PaneServices& services, QWidget* parent = nullptr);
 
-    bool isEditing() const { return m_client.has_value(); }
-    bool isLoading() const { return m_loading; }
-    bool isSaving() const { return m_saving; }
-    const QList<LocationItem>& rows() const { return m_rows; }
+    ClientFormController* controller() const { return m_controller; }
+    bool isEditing() const;
+    bool isLoading() const;
+    bool isSaving() const;
+    const QList<LocationItem>& rows() const;
     ClientInfoFields* fields() const { return m_fields; }
     // The open location dialog, null when none is open.
     QDialog* locationDialog() const { return m_dialog; }
@@ -42,26 +43,14 @@ public:
 
 private:
     QCoro::Task<> loadFormData();
-    QCoro::Task<> saveTask();
-    // Before saving again after a failure: what the failed save did.
-    QCoro::Task<> catchUpWithServer();
     void redraw();
     void redrawRows();
     // Validates the dialog's text; applies it and closes the dialog when valid.
     void acceptDialog(QDialog* dialog, int editingIndex);
 
-    ApiService* m_api;
     PaneHost* m_host;
-    std::optional<Client> m_client; // as the page opened it: none for a new client
-    // The client as the server holds it, as far as this page knows: a save
-    // that fails part-way leaves what it did, and the next one goes on from there.
-    std::optional<Client> m_stored;
-    // A creation whose answer never came: the server may hold it.
-    std::optional<ClientCreate> m_unansweredCreate;
-    bool m_saveFailed = false;
-    QList<LocationItem> m_rows;
-    bool m_loading = true;
-    bool m_saving = false;
+    ClientFormController* m_controller;
+    QList<LocationItem> m_drawnRows;
 
     QLabel* m_title = nullptr;
     QStackedWidget* m_body = nullptr;

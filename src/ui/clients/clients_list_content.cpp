@@ -1,12 +1,13 @@
 #include "ui/clients/clients_list_content.h"
 
-#include "domain/api/api_service.h"
+#include "domain/clients/client_form_controller.h"
+#include "domain/clients/clients_list_controller.h"
 #include "domain/clients/clients_list_rules.h"
 #include "domain/clients/clients_texts.h"
 #include "domain/clients/completion_rules.h"
 #include "domain/export/csv_document.h"
 #include "domain/l10n/app_localizations.h"
-#include "domain/status/connection_error.h"
+#include "domain/status/load_state.h"
 #include "ui/clients/client_card_delegate.h"
 #include "ui/clients/client_form_content.h"
 #include "ui/dashboard/pane_header.h"
@@ -15,6 +16,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
+#include "ui/widgets/card_list_view.h"
 #include "ui/widgets/csv_export.h"
 #include "ui/widgets/current_record.h"
 #include "ui/widgets/search_field.h"
@@ -28,7 +30,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -42,7 +43,8 @@ QString clientIdOf(const Client& client) {
 } // namespace
 
 ClientsListContent::ClientsListContent(const PaneServices& services, QWidget* parent)
-    : QWidget(parent), m_api(services.api), m_host(services.host) {
+    : QWidget(parent), m_api(services.api), m_host(services.host),
+      m_controller(new ClientsListController(services.api, this)) {
     setObjectName(QStringLiteral("clientsPane"));
 
     auto* header = new PaneHeader(ClientsTexts::title(), services.sidebar, this);
@@ -55,7 +57,7 @@ ClientsListContent::ClientsListContent(const PaneServices& services, QWidget* pa
     header->addTrailing(m_exportButton);
     QToolButton* add = header->addIconButton(QStringLiteral("add"), ClientsTexts::newClient(),
                                              QStringLiteral("newClientButton"));
-    connect(add, &QToolButton::clicked, this, [this] { openForm(std::nullopt); });
+    connect(add, &QToolButton::clicked, m_controller, &ClientsListController::startCreating);
     QToolButton* refresh = header->addIconButton(QStringLiteral("refresh"), AppLocalizations::refresh(),
                                                  QStringLiteral("refreshButton"));
     connect(refresh, &QToolButton::clicked, this, &ClientsListContent::reload);
@@ -63,7 +65,9 @@ ClientsListContent::ClientsListContent(const PaneServices& services, QWidget* pa
     // Built in reading order: Tab and screen readers follow creation order.
     QWidget* filters = buildFilters();
     m_status = new StatusPane(
-        &m_loadState, buildContent(), [this] { reload(); }, this);
+        m_controller->loadState(), buildContent(), [this] { reload(); }, this);
+    // Refresh keeps the cards on screen, usable, under a corner spinner.
+    m_status->setProgressOverContent(true, StatusPane::OverContent::corner);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -79,21 +83,36 @@ ClientsListContent::ClientsListContent(const PaneServices& services, QWidget* pa
         m_search->selectAll();
     });
 
-    connect(&m_loadState, &LoadState::changed, this, &ClientsListContent::redraw);
+    connect(m_controller->loadState(), &LoadState::changed, this, &ClientsListContent::redraw);
+    connect(m_controller, &ClientsListController::changed, this, &ClientsListContent::redrawRecords);
+    connect(m_controller, &ClientsListController::formChanged, this, &ClientsListContent::redraw);
+    connect(m_controller, &ClientsListController::noticeRequested, this,
+            [this](const QString& text, bool failure) {
+                m_host->showNotice(text, failure ? NoticeStyle::error : NoticeStyle::standard);
+            });
     redraw();
     reload();
 }
 
 ClientsListContent::~ClientsListContent() = default;
 
+LoadState* ClientsListContent::loadState() const {
+    return m_controller->loadState();
+}
+
+const QList<Client>& ClientsListContent::shownClients() const {
+    return m_controller->shownClients();
+}
+
+const QList<Client>& ClientsListContent::allClients() const {
+    return m_controller->allClients();
+}
+
 QWidget* ClientsListContent::buildFilters() {
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("clientsFilters"));
     m_search = makeSearchField(QStringLiteral("clientSearch"), bar);
-    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
-        m_lowerSearch = text.toLower();
-        filterClients();
-    });
+    connect(m_search, &QLineEdit::textChanged, m_controller, &ClientsListController::setSearchText);
 
     auto* zoneLabel = new QLabel(ClientsTexts::filterByZone(), bar);
     m_zoneChoice = new SearchableComboBox(bar);
@@ -105,8 +124,7 @@ QWidget* ClientsListContent::buildFilters() {
     m_zoneChoice->view()->setAccessibleName(ClientsTexts::filterByZone());
     connect(m_zoneChoice, &QComboBox::activated, this, [this](int index) {
         const QVariant id = m_zoneChoice->itemData(index);
-        m_zoneFilter = id.isValid() ? std::optional<QString>(id.toString()) : std::nullopt;
-        filterClients();
+        m_controller->setZoneFilter(id.isValid() ? std::optional<QString>(id.toString()) : std::nullopt);
     });
     redrawZoneChoices();
 
@@ -129,39 +147,34 @@ QWidget* ClientsListContent::buildContent() {
     m_model = new RecordTableModel<Client>(
         {RecordColumn<Client>(
             ClientsTexts::title(), [this](const Client& client) { return QVariant(accessibleText(client)); },
-            nullptr, nullptr, [](const Client& client) { return QVariant(clientSortKey(client)); })},
-        this);
-    m_proxy = new RecordFilterProxy<Client>(m_model, this);
-    m_proxy->setPredicate(
-        [this](const Client& client) { return clientMatchesFilter(client, m_lowerSearch, m_zoneFilter); });
-    m_proxy->sort(0, Qt::AscendingOrder);
+            nullptr, nullptr)},
+        this, clientIdOf);
 
     m_listColumn = new QWidget(content);
     m_listStack = new QStackedWidget(m_listColumn);
-    m_list = new QListView(m_listStack);
+    m_list = new CardListView(m_listStack);
     m_list->setObjectName(QStringLiteral("clientList"));
     m_list->setAccessibleName(ClientsTexts::title());
-    m_list->setModel(m_proxy);
+    m_list->setModel(m_model);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setUniformItemSizes(true);
-    m_list->setMouseTracking(true);
-    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_list->setMenuObjectName(QStringLiteral("clientContextMenu"));
     m_list->installEventFilter(this);
     m_delegate = new ClientCardDelegate(
-        {[this](const QModelIndex& index) -> const Client& { return m_proxy->record(index.row()); },
-         [this](const Client& client) { return detailLine(client); },
-         [this](const Client& client) {
-             return m_selected && m_selected->clientId == client.clientId;
-         }},
+        {[this](const QModelIndex& index) -> const Client& { return m_model->record(index.row()); },
+         [this](const Client& client) { return m_controller->detailLine(client); },
+         [this](const Client& client) { return m_controller->selectedId() == client.clientId; }},
         m_list);
-    m_list->setItemDelegate(m_delegate);
-    connect(m_delegate, &ClientCardDelegate::deleteClicked, this,
-            [this](int row) { requestDelete(idAt(m_proxy->index(row, 0))); });
-    connect(m_delegate, &ClientCardDelegate::cardClicked, this,
-            [this](int row) { toggleClient(idAt(m_proxy->index(row, 0))); });
-    connect(m_list, &QListView::customContextMenuRequested, this, &ClientsListContent::showContextMenu);
+    m_list->setCardDelegate(m_delegate);
+    // The card's button, Delete, Enter, its menu and a screen reader's
+    // actions name the client by id; one no longer listed is left alone.
+    connect(m_list, &CardListView::actionTriggered, this, [this](const QString& id, const QString& action) {
+        if (action == QLatin1String("delete"))
+            requestDelete(id, true);
+    });
+    connect(m_list, &CardListView::cardActivated, this, [this](const QString& id) { toggleClient(id, true); });
 
     m_emptyView = new QWidget(m_listStack);
     m_emptyView->setObjectName(QStringLiteral("clientsEmptyView"));
@@ -204,14 +217,9 @@ QWidget* ClientsListContent::buildContent() {
     return content;
 }
 
-QString ClientsListContent::detailLine(const Client& client) const {
-    return getZoneName(client.zoneId, m_zones) + QStringLiteral(" • ") +
-           visitFrequencyText(client.visitId, m_visits);
-}
-
 // What a screen reader says for a card: everything drawn on it.
 QString ClientsListContent::accessibleText(const Client& client) const {
-    QStringList parts{client.name, client.address, detailLine(client),
+    QStringList parts{client.name, client.address, m_controller->detailLine(client),
                       ClientsTexts::locationsCount(locationCount(client)),
                       ClientsTexts::machinesCount(client.machineCount)};
     const CompletionRow<LevelBadge> badges = clientCompletionBadges(client);
@@ -222,90 +230,45 @@ QString ClientsListContent::accessibleText(const Client& client) const {
     return parts.join(QStringLiteral(", "));
 }
 
-QList<Client> ClientsListContent::shownClients() const {
-    QList<Client> shown;
-    shown.reserve(m_proxy->rowCount());
-    for (int row = 0; row < m_proxy->rowCount(); ++row)
-        shown.append(m_proxy->record(row));
-    return shown;
-}
-
 void ClientsListContent::reload() {
-    m_tasks.start(loadData());
+    m_controller->reload();
 }
 
-QCoro::Task<> ClientsListContent::loadData() {
-    if (m_api == nullptr) // built without a server (some tests)
-        co_return;
-    LoadState::Load load = m_loadState.startLoad();
-    // One after the other, as the list needs all three.
-    std::optional<QList<Client>> clients = co_await load.run(m_tasks, m_api->getClients());
-    if (!clients)
-        co_return;
-    std::optional<QList<Zone>> zones = co_await load.run(m_tasks, m_api->getZones());
-    if (!zones)
-        co_return;
-    std::optional<QList<VisitDefinition>> visits = co_await load.run(m_tasks, m_api->getVisitDefinitions());
-    if (!visits)
-        co_return;
-    m_allClients = std::move(*clients);
-    m_zones = std::move(*zones);
-    m_visits = std::move(*visits);
+void ClientsListContent::redrawRecords() {
     redrawZoneChoices();
-    setRecordsKeepingCurrent(m_list, m_model, m_allClients, clientIdOf);
-    load.succeed();
-}
-
-QCoro::Task<> ClientsListContent::refreshClientsList() {
-    if (m_api == nullptr) // built without a server (some tests)
-        co_return;
-    std::optional<QList<Client>> clients;
-    try {
-        clients.emplace(co_await m_tasks.guard(m_api->getClients()));
-    } catch (const TaskCancelled&) {
-        throw;
-    } catch (...) {
-        // Quiet: the list stays as it was.
-        co_return;
-    }
-    m_allClients = std::move(*clients);
-    setRecordsKeepingCurrent(m_list, m_model, m_allClients, clientIdOf);
-    redraw();
-}
-
-void ClientsListContent::filterClients() {
-    m_proxy->refilter();
+    const QString currentId = idAt(m_list->currentIndex());
+    const std::optional<QString> next =
+        currentAfterRemoval(m_model->records(), currentId, m_controller->shownClients());
+    setRecordsKeepingCurrent(m_list, m_model, m_controller->shownClients(), clientIdOf);
+    // A keyboard user deleting down the list lands on the next card, not
+    // the one above, which is where the model would leave them.
+    if (next && m_list->selectionModel() != nullptr)
+        m_list->selectionModel()->setCurrentIndex(m_list->indexOfKey(*next), QItemSelectionModel::NoUpdate);
     redraw();
 }
 
 void ClientsListContent::redrawZoneChoices() {
-    const QVariant current = m_zoneFilter ? QVariant(*m_zoneFilter) : QVariant();
+    const std::optional<QString> filter = m_controller->zoneFilter();
     QList<SearchableComboBox::Choice> choices;
-    choices.reserve(m_zones.size() + 1);
+    choices.reserve(m_controller->zones().size() + 1);
     choices.append({QVariant(), ClientsTexts::allZones()});
     // Every zone, those in the bin too: their clients are still filterable.
-    bool known = false;
-    for (const Zone& zone : m_zones) {
+    for (const Zone& zone : m_controller->zones())
         choices.append({zone.zoneId, zone.name});
-        known = known || (current.isValid() && zone.zoneId == current.toString());
-    }
-    // A zone the server no longer returns at all ends its filter.
-    m_zoneChoice->setChoices(choices, known ? current : QVariant());
-    if (!known && m_zoneFilter) {
-        m_zoneFilter.reset();
-        m_proxy->refilter();
-    }
+    m_zoneChoice->setChoices(choices, filter ? QVariant(*filter) : QVariant());
 }
 
 void ClientsListContent::redraw() {
-    const bool loading = m_loadState.isLoading();
-    m_countBadge->setText(QString::number(m_allClients.size()));
-    m_countBadge->setVisible(!loading && !m_allClients.isEmpty());
-    const bool shownAny = m_proxy->rowCount() > 0;
-    m_emptyText->setText(m_allClients.isEmpty() ? ClientsTexts::noClients() : ClientsTexts::noResults());
+    const LoadState* state = m_controller->loadState();
+    const bool loading = state->isLoading();
+    const QList<Client>& all = m_controller->allClients();
+    m_countBadge->setText(QString::number(all.size()));
+    m_countBadge->setVisible(!loading && !all.isEmpty());
+    const bool shownAny = m_model->rowCount() > 0;
+    m_emptyText->setText(all.isEmpty() ? ClientsTexts::noClients() : ClientsTexts::noResults());
     m_listStack->setCurrentWidget(shownAny ? m_list : m_emptyView);
-    m_exportButton->setEnabled(!m_loadState.showsProgress() && !m_loadState.hasFailure() && shownAny);
-    const bool formOpen = m_selected.has_value() || m_creating;
+    m_exportButton->setEnabled(!state->showsProgress() && !state->hasFailure() && shownAny);
+    const bool formOpen = m_controller->isFormOpen();
     m_divider->setVisible(formOpen);
     m_formColumn->setVisible(formOpen);
     m_list->viewport()->update();
@@ -317,43 +280,23 @@ QString ClientsListContent::idAt(const QModelIndex& index) const {
     return client != nullptr ? client->clientId : QString();
 }
 
-std::optional<Client> ClientsListContent::shownClient(const QString& clientId, bool noticeWhenGone) const {
-    const QModelIndex index = clientId.isEmpty() ? QModelIndex() : indexOfRecord(m_list, m_model, clientId, clientIdOf);
-    if (index.isValid())
-        return *recordAt(m_list, m_model, index);
+bool ClientsListContent::isShown(const QString& clientId, bool noticeWhenGone) const {
+    if (m_controller->shownClient(clientId))
+        return true;
     if (noticeWhenGone)
         m_host->showNotice(AppLocalizations::noLongerListed());
-    return std::nullopt;
+    return false;
 }
 
 void ClientsListContent::toggleClient(const QString& clientId, bool noticeWhenGone) {
-    const std::optional<Client> client = shownClient(clientId, noticeWhenGone);
-    if (!client)
-        return;
-    if (m_selected && m_selected->clientId == client->clientId) {
-        closeForm();
-        return;
-    }
-    openForm(client);
-}
-
-void ClientsListContent::openForm(std::optional<Client> client) {
-    m_creating = !client.has_value();
-    m_selected = std::move(client);
-    redraw();
-}
-
-void ClientsListContent::closeForm() {
-    m_selected.reset();
-    m_creating = false;
-    redraw();
+    if (isShown(clientId, noticeWhenGone))
+        m_controller->toggleClient(clientId);
 }
 
 // The form is made afresh whenever the selection changes, so it never shows
 // the state of another client.
 void ClientsListContent::rebuildForm() {
-    const QString identity =
-        m_selected ? m_selected->clientId : (m_creating ? QStringLiteral("new") : QString());
+    const QString identity = m_controller->formIdentity();
     if (identity == m_formIdentity && (identity.isEmpty() || m_form))
         return;
     m_formIdentity = identity;
@@ -364,49 +307,35 @@ void ClientsListContent::rebuildForm() {
     }
     if (identity.isEmpty())
         return;
+    // The client the form writes is current in the list after every write
+    // the server confirmed (locations included), without a spinner.
     ClientFormCallbacks callbacks;
-    callbacks.saved = [this] {
-        closeForm();
-        reload();
-    };
-    callbacks.close = [this] {
-        closeForm();
-    };
-    callbacks.created = [this](const QString&) {
-        m_tasks.start(refreshClientsList());
-    };
-    auto* form = new ClientFormContent(m_api, m_host, m_selected, std::move(callbacks), m_formColumn);
+    callbacks.saved = [this] { m_controller->closeForm(); };
+    callbacks.close = [this] { m_controller->closeForm(); };
+    callbacks.created = [](const QString&) {};
+    auto* form =
+        new ClientFormContent(m_api, m_host, m_controller->selectedClient(), std::move(callbacks), m_formColumn);
+    connect(form->controller(), &ClientFormController::clientStored, m_controller,
+            &ClientsListController::applyStoredClient);
     m_formColumn->layout()->addWidget(form);
     m_form = form;
     form->show();
 }
 
 void ClientsListContent::requestDelete(const QString& clientId, bool noticeWhenGone) {
-    if (std::optional<Client> client = shownClient(clientId, noticeWhenGone))
-        m_tasks.start(deleteClient(std::move(*client)));
+    if (const std::optional<Client> client = m_controller->shownClient(clientId))
+        m_tasks.start(deleteClient(client->clientId, client->name));
+    else
+        isShown(clientId, noticeWhenGone);
 }
 
-QCoro::Task<> ClientsListContent::deleteClient(Client client) {
-    if (m_api == nullptr) // built without a server (some tests)
-        co_return;
-    ConfirmRequest request{AppLocalizations::confirmDeletion(),
-                           ClientsTexts::confirmDeleteClientMessage(client.name),
+QCoro::Task<> ClientsListContent::deleteClient(QString clientId, QString name) {
+    ConfirmRequest request{AppLocalizations::confirmDeletion(), ClientsTexts::confirmDeleteClientMessage(name),
                            AppLocalizations::deleteLabel(), ConfirmStyle::destructive};
     const bool yes = co_await m_tasks.guard(m_host->confirm(request));
     if (!yes)
         co_return;
-    try {
-        co_await m_tasks.guard(m_api->deleteClient(client.clientId));
-    } catch (const TaskCancelled&) {
-        throw;
-    } catch (...) {
-        m_host->showNotice(failedActionNotice(std::current_exception()), NoticeStyle::error);
-        co_return;
-    }
-    if (m_selected && m_selected->clientId == client.clientId)
-        closeForm();
-    reload();
-    m_host->showNotice(ClientsTexts::clientDeleted());
+    co_await m_tasks.guard(m_controller->deleteClient(clientId));
 }
 
 void ClientsListContent::exportCsv() {
@@ -417,7 +346,8 @@ void ClientsListContent::exportCsv() {
 
 bool ClientsListContent::exportCsvTo(const QString& path) {
     const QByteArray document =
-        csvDocument(clientsCsvHeader(), clientsCsvRows(shownClients(), m_zones, m_visits));
+        csvDocument(clientsCsvHeader(),
+                    clientsCsvRows(m_controller->shownClients(), m_controller->zones(), m_controller->visits()));
     const QString error = writeCsvFile(path, document);
     if (!error.isEmpty()) {
         m_host->showNotice(AppLocalizations::errorGeneric(error), NoticeStyle::error);
@@ -427,40 +357,15 @@ bool ClientsListContent::exportCsvTo(const QString& path) {
     return true;
 }
 
-// The drawn delete button has keyboard equivalents on the current card:
-// Delete asks to delete it, Enter or Space opens or closes its form, and the
-// menu key offers the same actions.
+// Space opens or closes the current card's form, as Enter does.
 bool ClientsListContent::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_list && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const QString id = idAt(m_list->currentIndex());
-        if (!id.isEmpty() && key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
-            requestDelete(id);
-            return true;
-        }
-        if (!id.isEmpty() &&
-            (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space)) {
+        if (!id.isEmpty() && key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
             toggleClient(id);
             return true;
         }
     }
     return QWidget::eventFilter(watched, event);
-}
-
-// The menu names its client by id when it opens: a reload while it is open
-// (after a save or a delete) may put another client in that row.
-void ClientsListContent::showContextMenu(const QPoint& pos) {
-    QModelIndex index = m_list->indexAt(pos);
-    if (!index.isValid())
-        index = m_list->currentIndex();
-    const QString id = idAt(index);
-    if (id.isEmpty())
-        return;
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("clientContextMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(AppLocalizations::edit(), this, [this, id] { toggleClient(id, true); });
-    menu->addAction(AppLocalizations::deleteLabel(), this, [this, id] { requestDelete(id, true); });
-    const QPoint at = m_list->indexAt(pos).isValid() ? pos : m_list->visualRect(index).center();
-    menu->popup(m_list->viewport()->mapToGlobal(at));
 }

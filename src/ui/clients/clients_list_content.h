@@ -1,19 +1,18 @@
 #pragma once
 
 #include "domain/clients/client.h"
-#include "domain/configuration/visit_definition.h"
-#include "domain/configuration/zone.h"
-#include "domain/status/load_state.h"
 #include "shared/utils/task_scope.h"
+#include "ui/widgets/card_list_view.h"
 #include "ui/widgets/record_table_model.h"
 
 #include <QCoroTask>
 #include <QPointer>
 #include <QWidget>
-#include <optional>
 
 class ApiService;
 class ClientCardDelegate;
+class ClientsListController;
+class LoadState;
 class PaneHost;
 class SearchableComboBox;
 class QFrame;
@@ -29,6 +28,7 @@ struct PaneServices;
 // The clients pane of the dashboard and the page of "/clients": every live
 // client as a card, narrowed by a search text and a zone, with delete and
 // CSV export; the client form opens beside the list to create or edit one.
+// What it shows and does is its controller's; the pane draws it and asks.
 class ClientsListContent : public QWidget {
     Q_OBJECT
 public:
@@ -36,11 +36,12 @@ public:
     ~ClientsListContent() override;
 
     StatusPane* statusPane() const { return m_status; }
-    LoadState* loadState() { return &m_loadState; }
-    QListView* listView() const { return m_list; }
+    ClientsListController* controller() const { return m_controller; }
+    LoadState* loadState() const;
+    CardListView* listView() const { return m_list; }
     // The clients in the order shown.
-    QList<Client> shownClients() const;
-    const QList<Client>& allClients() const { return m_allClients; }
+    const QList<Client>& shownClients() const;
+    const QList<Client>& allClients() const;
     // The form beside the list, null while closed.
     QWidget* form() const { return m_form; }
 
@@ -61,32 +62,22 @@ protected:
 private:
     QWidget* buildFilters();
     QWidget* buildContent();
-    QCoro::Task<> loadData();
-    QCoro::Task<> refreshClientsList();
-    QCoro::Task<> deleteClient(Client client);
-    void filterClients();
+    QCoro::Task<> deleteClient(QString clientId, QString name);
+    void redrawRecords();
     void redraw();
     void redrawZoneChoices();
-    void openForm(std::optional<Client> client);
-    void closeForm();
     void rebuildForm();
     void exportCsv();
-    void showContextMenu(const QPoint& pos);
     // The id of the client at a row of the list's model; empty for none.
     QString idAt(const QModelIndex& index) const;
-    std::optional<Client> shownClient(const QString& clientId, bool noticeWhenGone) const;
-    QString detailLine(const Client& client) const;
+    // Whether the client is still shown; `noticeWhenGone` says when not.
+    bool isShown(const QString& clientId, bool noticeWhenGone) const;
     QString accessibleText(const Client& client) const;
 
+    // Handed to the form, which writes through its own controller.
     ApiService* m_api;
     PaneHost* m_host;
-    QList<Client> m_allClients;
-    QList<Zone> m_zones;
-    QList<VisitDefinition> m_visits;
-    QString m_lowerSearch;
-    std::optional<QString> m_zoneFilter;
-    std::optional<Client> m_selected;
-    bool m_creating = false;
+    ClientsListController* m_controller;
     QString m_formIdentity; // "" closed, "new", or the client id
 
     QLabel* m_countBadge = nullptr;
@@ -94,8 +85,7 @@ private:
     QLineEdit* m_search = nullptr;
     SearchableComboBox* m_zoneChoice = nullptr;
     RecordTableModel<Client>* m_model = nullptr;
-    RecordFilterProxy<Client>* m_proxy = nullptr;
-    QListView* m_list = nullptr;
+    CardListView* m_list = nullptr;
     ClientCardDelegate* m_delegate = nullptr;
     QStackedWidget* m_listStack = nullptr;
     QLabel* m_emptyText = nullptr;
@@ -106,6 +96,5 @@ private:
     QWidget* m_formColumn = nullptr;
     QPointer<QWidget> m_form;
     StatusPane* m_status = nullptr;
-    LoadState m_loadState;
     TaskScope m_tasks; // last: cancelled first
 };
