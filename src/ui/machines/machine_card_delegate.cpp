@@ -24,6 +24,10 @@ constexpr int kTitle = 24;
 constexpr int kLine = 20;
 constexpr int kPill = 24;
 constexpr int kDelete = 32;
+// What a card asks of the list's width: the list gives each card its whole
+// width, so asking more would push the delete button behind a scroll bar
+// whenever the form beside the list narrows it.
+constexpr int kMinimumCardWidth = 160;
 
 QColor muted() {
     return Theme::isDark() ? MaterialColors::grey(400) : MaterialColors::grey(600);
@@ -97,13 +101,12 @@ MachineCardDelegate::Geometry MachineCardDelegate::geometry(const QStyleOptionVi
     return g;
 }
 
-QSize MachineCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+QSize MachineCardDelegate::sizeHint(const QStyleOptionViewItem& /*option*/, const QModelIndex& index) const {
     // Only the pending pill changes the height: no text is measured here,
     // so laying out thousands of rows stays cheap.
     const Machine& machine = machineAt(index);
     const int content = kTitle + kLine + (machine.pendingSerial ? kPill + 4 : 0);
-    return {option.rect.width() > 0 ? option.rect.width() : 500,
-            2 * kPad + std::max(content, kIcon) + 2 * kMarginY};
+    return {kMinimumCardWidth, 2 * kPad + std::max(content, kIcon) + 2 * kMarginY};
 }
 
 void MachineCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -215,14 +218,29 @@ void MachineCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
 
 bool MachineCardDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                                       const QModelIndex& index) {
-    if (event->type() == QEvent::MouseButtonRelease) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        const Machine& machine = machineAt(index);
-        if (mouse->button() == Qt::LeftButton &&
-            geometry(option, machine).deleteButton.contains(mouse->position().toPoint())) {
-            Q_EMIT deleteClicked(index.data(RecordRowRole).toInt());
-            return true;
+    const auto onDelete = [&](const QEvent* e) {
+        const auto* mouse = static_cast<const QMouseEvent*>(e);
+        return geometry(option, machineAt(index)).deleteButton.contains(mouse->position().toPoint());
+    };
+    if (event->type() == QEvent::MouseButtonPress &&
+        static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        m_pressSeen = true;
+        m_pressedOnDelete = onDelete(event);
+    }
+    // The view hands a release here only when the press was on the same card.
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        const bool pressedOnDelete = !m_pressSeen || m_pressedOnDelete;
+        const bool pressedOnCard = !m_pressSeen || !m_pressedOnDelete;
+        m_pressSeen = false;
+        const int row = index.data(RecordRowRole).toInt();
+        if (onDelete(event)) {
+            if (pressedOnDelete)
+                Q_EMIT deleteClicked(row);
+        } else if (pressedOnCard) {
+            Q_EMIT cardClicked(row);
         }
+        return true;
     }
     return QStyledItemDelegate::editorEvent(event, model, option, index);
 }

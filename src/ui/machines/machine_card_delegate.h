@@ -12,8 +12,9 @@ class MachineReferences;
 // Draws one machine as a card: the coffee-machine icon, the type name (in
 // its dependency style) and the serial, the client and location names in
 // theirs, the pending serial pill, the completion badges and the delete
-// button. A click on the drawn delete button comes out as deleteClicked;
-// the badges and the button have tooltips.
+// button. A click on the drawn delete button comes out as deleteClicked,
+// a click anywhere else on the card as cardClicked, never both; the badges
+// and the button have tooltips. A card is as wide as the list shows it.
 class MachineCardDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -43,10 +44,15 @@ public:
 
 Q_SIGNALS:
     void deleteClicked(int sourceRow);
+    void cardClicked(int sourceRow);
 
 private:
     const Machine& machineAt(const QModelIndex& index) const;
 
     const RecordTableModel<Machine>* m_model;
     Context m_context;
+    // Where the left button went down, when the view told: a release on the
+    // delete button deletes only after a press on it.
+    bool m_pressSeen = false;
+    bool m_pressedOnDelete = false;
 };

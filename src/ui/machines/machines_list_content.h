@@ -1,8 +1,6 @@
 #pragma once
 
 #include "domain/machines/machine.h"
-#include "domain/machines/machine_filters.h"
-#include "domain/machines/machine_lookups.h"
 #include "shared/utils/task_scope.h"
 #include "ui/widgets/record_table_model.h"
 
@@ -15,6 +13,7 @@ class ApiService;
 class LoadState;
 class MachineCardDelegate;
 class MachineFormContent;
+class MachinesListController;
 class PaneHost;
 class SearchableComboBox;
 class QLabel;
@@ -34,16 +33,17 @@ public:
     explicit MachinesListContent(const PaneServices& services, QWidget* parent = nullptr);
     ~MachinesListContent() override;
 
-    LoadState* loadState() const { return m_loadState; }
+    MachinesListController* controller() const { return m_controller; }
+    LoadState* loadState() const;
     StatusPane* statusPane() const { return m_status; }
     QListView* listView() const { return m_list; }
     MachineCardDelegate* cardDelegate() const { return m_delegate; }
     MachineFormContent* form() const;
-    const QList<Machine>& machines() const { return m_machines; }
+    const QList<Machine>& machines() const;
     // The machines shown, in the list's order.
-    QList<Machine> shownMachines() const;
+    const QList<Machine>& shownMachines() const;
     std::optional<QString> selectedSerial() const;
-    bool isAdding() const { return m_adding; }
+    bool isAdding() const;
 
     void reload();
     // The card of a shown row: select (or unselect) it.
@@ -62,29 +62,20 @@ protected:
 private:
     QWidget* buildContent();
     QWidget* buildWelcome();
-    QCoro::Task<> loadData();
-    QCoro::Task<> deleteMachine(Machine machine);
-    void applyFilters();
+    QCoro::Task<> confirmDelete(QString serial);
+    void showRecords();
     void fillFilterBoxes();
     void navigateToForm();
-    void select(std::optional<Machine> machine, bool adding);
     void rebuildForm();
-    void closeForm();
     void redraw();
     void exportCsv();
     void showContextMenu(const QPoint& pos);
     // The serial of the machine at an index of the list's model; empty for none.
     QString serialAt(const QModelIndex& index) const;
-    std::optional<Machine> shownMachine(const QString& serial, bool noticeWhenGone) const;
+    bool isShown(const QString& serial, bool noticeWhenGone) const;
 
-    ApiService* m_api;
     PaneHost* m_host;
-    LoadState* m_loadState;
-    QList<Machine> m_machines;
-    MachineReferences m_refs;
-    MachineFilters m_filters;
-    std::optional<Machine> m_selected;
-    bool m_adding = false;
+    MachinesListController* m_controller;
 
     QLabel* m_countBadge = nullptr;
     QToolButton* m_exportButton = nullptr;
@@ -104,7 +95,6 @@ private:
     QWidget* m_formHost = nullptr;
     QPointer<MachineFormContent> m_form;
     RecordTableModel<Machine>* m_model = nullptr;
-    RecordFilterProxy<Machine>* m_proxy = nullptr;
     MachineCardDelegate* m_delegate = nullptr;
     bool m_fillingFilters = false;
     TaskScope m_tasks; // last: cancelled first
