@@ -322,7 +322,7 @@ void TestMachinesHomeControllers::formSavesWhatItShows_data() {
                       R"("client_id":"c2","location_id":null})");
     QTest::newRow("temporary serial follows the choices")
         << machine("uid:mt-a:generic:default", "mt-a") << "" << false << Id("mt-b") << none
-        << QByteArray(R"(PUT /api/admin/machines/uid:mt-a:generic:default )"
+        << QByteArray(R"(PUT /api/admin/machines/uid%3Amt-a%3Ageneric%3Adefault )"
                       R"({"serial_number":"uid:mt-b:generic:default","machine_type_id":"mt-b",)"
                       R"("client_id":null,"location_id":null})");
     QTest::newRow("create leaves out what is not chosen")

@@ -36,6 +36,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QListView>
@@ -148,6 +149,13 @@ private Q_SLOTS:
     void deleteAsksThenTellsTheOutcome();
     void formSerialRules();
     void formSavesTheGeneratedSerial();
+    void trashIconOnlyAsksToDelete();
+    void clearedChoicesAreSentAsNull();
+    void formShowsAChoiceTheListsLack();
+    void vanishedFilterShowsAllAndFiltersNothing_data();
+    void vanishedFilterShowsAllAndFiltersNothing();
+    void cardsFitTheListBesideTheForm_data();
+    void cardsFitTheListBesideTheForm();
     void homeCountsAndBadges();
     void homeConnectionRefusedThenRetryReloads();
     void screenshots_data();
@@ -215,6 +223,8 @@ FakeResponse TestMachinesHome::answer(const RecordedRequest& request) {
                               m_data.machines.end());
         return {200, "{}"};
     }
+    if (request.method == "PUT" && path.contains("/admin/machines/"))
+        return {200, "{}"};
     if (request.method == "POST" && path.endsWith("/admin/machines")) {
         const QJsonObject body = QJsonDocument::fromJson(request.body).object();
         m_data.machines.append(body);
@@ -454,6 +464,173 @@ void TestMachinesHome::formSavesTheGeneratedSerial() {
                           {"client_id", "c-acme"}, {"location_id", "site:c-acme:hall"}}));
 }
 
+namespace {
+// Where a shown card draws its delete button, in the list's viewport.
+QRect trashOf(MachinesListContent* pane, int row) {
+    QListView* list = pane->listView();
+    QStyleOptionViewItem option;
+    option.initFrom(list->viewport());
+    option.rect = list->visualRect(list->model()->index(row, 0));
+    return pane->cardDelegate()->geometry(option, pane->shownMachines().at(row)).deleteButton;
+}
+} // namespace
+
+void TestMachinesHome::trashIconOnlyAsksToDelete() {
+    PanePage page(QStringLiteral("/machines"));
+    page.resize(1200, 700);
+    page.show();
+    auto* pane = page.findChild<MachinesListContent*>();
+    QVERIFY(loaded(pane->loadState()));
+    QWidget* viewport = pane->listView()->viewport();
+
+    // The trash of a closed card asks, and opens nothing.
+    ConfirmDialog::setNextAnswer(false);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, trashOf(pane, 0).center());
+    QTRY_COMPARE(ConfirmDialog::askedCount(), 1);
+    QCOMPARE(ConfirmDialog::lastRequest().message, QStringLiteral("Are you sure you want to delete this item? AB-1?"));
+    QVERIFY(pane->form() == nullptr);
+    QCOMPARE(pane->selectedSerial(), std::optional<QString>());
+
+    // The card itself opens the form.
+    const QRect card = pane->listView()->visualRect(pane->listView()->model()->index(0, 0));
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(card.left() + 80, card.center().y()));
+    QCOMPARE(pane->selectedSerial(), std::optional<QString>(QStringLiteral("AB-1")));
+    QPointer<MachineFormContent> form = pane->form();
+    QVERIFY(QTest::qWaitFor([form] { return !form->isLoading(); }, 5000));
+    auto* serial = form->findChild<QLineEdit*>(QStringLiteral("serialInput"));
+    serial->setText(QStringLiteral("AB-1-typed"));
+
+    // The trash of the open card, answered no: the form and its edit stay.
+    ConfirmDialog::setNextAnswer(false);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, trashOf(pane, 0).center());
+    QTRY_COMPARE(ConfirmDialog::askedCount(), 2);
+    QCOMPARE(pane->form(), form.data());
+    QCOMPARE(serial->text(), QStringLiteral("AB-1-typed"));
+    // Another card's trash does not switch the form either.
+    ConfirmDialog::setNextAnswer(false);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, trashOf(pane, 1).center());
+    QTRY_COMPARE(ConfirmDialog::askedCount(), 3);
+    QCOMPARE(ConfirmDialog::lastRequest().message, QStringLiteral("Are you sure you want to delete this item? xab?"));
+    QCOMPARE(pane->form(), form.data());
+}
+
+void TestMachinesHome::clearedChoicesAreSentAsNull() {
+    PanePage page(QStringLiteral("/machines"));
+    page.resize(1300, 800);
+    page.show();
+    auto* pane = page.findChild<MachinesListContent*>();
+    QVERIFY(loaded(pane->loadState()));
+    pane->activateRow(0); // AB-1: type, client and location set
+    MachineFormContent* form = pane->form();
+    QVERIFY(QTest::qWaitFor([form] { return !form->isLoading(); }, 5000));
+    form->findChild<QComboBox*>(QStringLiteral("machineTypeInput"))->setCurrentIndex(0);
+    form->findChild<QComboBox*>(QStringLiteral("clientInput"))->setCurrentIndex(0);
+    QCOMPARE(form->findChild<QComboBox*>(QStringLiteral("locationInput"))->currentText(), QStringLiteral("None"));
+    m_server.clear();
+    form->findChild<QPushButton*>(QStringLiteral("formPrimary"))->click();
+    QVERIFY(QTest::qWaitFor([] { return Notices::shownCount() > 0; }, 5000));
+    QCOMPARE(Notices::lastText(), QStringLiteral("Updated successfully"));
+    const RecordedRequest& put = m_server.requests().first();
+    QCOMPARE(put.method + ' ' + put.target, QByteArray("PUT /api/admin/machines/AB-1"));
+    QCOMPARE(put.body, QByteArray(R"({"serial_number":"AB-1","machine_type_id":null,"client_id":null,)"
+                                  R"("location_id":null})"));
+}
+
+void TestMachinesHome::formShowsAChoiceTheListsLack() {
+    m_data.machines.prepend(machineJson("LOST-1", "mt-gone", "c-gone"));
+    PanePage page(QStringLiteral("/machines"));
+    page.resize(1300, 800);
+    page.show();
+    auto* pane = page.findChild<MachinesListContent*>();
+    QVERIFY(loaded(pane->loadState()));
+    pane->activateRow(0);
+    MachineFormContent* form = pane->form();
+    QVERIFY(QTest::qWaitFor([form] { return !form->isLoading(); }, 5000));
+    auto* type = form->findChild<QComboBox*>(QStringLiteral("machineTypeInput"));
+    auto* client = form->findChild<QComboBox*>(QStringLiteral("clientInput"));
+    QCOMPARE(type->currentText(), QStringLiteral("mt-gone"));
+    QCOMPARE(client->currentText(), QStringLiteral("c-gone"));
+    // Once: the entry is not doubled by the box's own fallback.
+    QCOMPARE(type->findText(QStringLiteral("mt-gone")), type->count() - 1);
+    QCOMPARE(type->count(), 3); // None, Espresso 2000, mt-gone
+    m_server.clear();
+    form->findChild<QPushButton*>(QStringLiteral("formPrimary"))->click();
+    QVERIFY(QTest::qWaitFor([] { return Notices::shownCount() > 0; }, 5000));
+    QCOMPARE(QJsonDocument::fromJson(m_server.requests().first().body).object(),
+             (QJsonObject{{"serial_number", "LOST-1"}, {"machine_type_id", "mt-gone"}, {"client_id", "c-gone"},
+                          {"location_id", QJsonValue()}}));
+}
+
+void TestMachinesHome::vanishedFilterShowsAllAndFiltersNothing_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("filtered");
+    QTest::newRow("client") << "clientFilter" << "c-closed" << 1;
+    QTest::newRow("type") << "typeFilter" << "mt-old" << 1;
+}
+
+void TestMachinesHome::vanishedFilterShowsAllAndFiltersNothing() {
+    QFETCH(QString, box);
+    QFETCH(QString, value);
+    QFETCH(int, filtered);
+    PanePage page(QStringLiteral("/machines"));
+    page.resize(1200, 700);
+    page.show();
+    auto* pane = page.findChild<MachinesListContent*>();
+    QVERIFY(loaded(pane->loadState()));
+    auto* filter = page.findChild<QComboBox*>(box);
+    filter->setCurrentIndex(filter->findData(value));
+    QCOMPARE(pane->shownMachines().size(), filtered);
+
+    QList<QJsonObject>& records = box == QStringLiteral("clientFilter") ? m_data.clients : m_data.types;
+    const QString key = box == QStringLiteral("clientFilter") ? QStringLiteral("client_id")
+                                                              : QStringLiteral("machine_type_id");
+    records.removeIf([&](const QJsonObject& o) { return o[key].toString() == value; });
+    pane->reload();
+    QVERIFY(loaded(pane->loadState()));
+    QCOMPARE(filter->currentText(), QStringLiteral("All"));
+    QVERIFY(!filter->currentData().isValid());
+    QCOMPARE(pane->shownMachines().size(), 4);
+    QVERIFY(pane->listView()->isVisible());
+}
+
+void TestMachinesHome::cardsFitTheListBesideTheForm_data() {
+    QTest::addColumn<int>("width");
+    QTest::newRow("1024") << 1024;
+    QTest::newRow("1600") << 1600;
+}
+
+void TestMachinesHome::cardsFitTheListBesideTheForm() {
+    QFETCH(int, width);
+    PanePage page(QStringLiteral("/machines"));
+    page.resize(width, 720);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    auto* pane = page.findChild<MachinesListContent*>();
+    QVERIFY(loaded(pane->loadState()));
+    for (bool formOpen : {false, true}) {
+        if (formOpen) {
+            pane->activateRow(0);
+            QVERIFY(pane->form() != nullptr);
+        }
+        QListView* list = pane->listView();
+        QTRY_VERIFY(list->width() < width);
+        QTest::qWait(20); // the list lays its rows out again after the resize
+        QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+        const int right = list->viewport()->width();
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const QRect trash = trashOf(pane, row);
+            QVERIFY2(trash.right() < right && trash.left() > 0,
+                     qPrintable(QStringLiteral("row %1: trash %2..%3, viewport %4, form %5")
+                                    .arg(row)
+                                    .arg(trash.left())
+                                    .arg(trash.right())
+                                    .arg(right)
+                                    .arg(formOpen)));
+        }
+    }
+}
+
 void TestMachinesHome::homeCountsAndBadges() {
     PaneServices services;
     services.api = ServiceRegistry::instance().find<ApiService>();
@@ -466,13 +643,15 @@ void TestMachinesHome::homeCountsAndBadges() {
     QVERIFY(loaded(pane.loadState()));
     QCOMPARE(pane.statusPane()->body(), StatusPane::Body::content);
 
+    // The machine and the client in the bin count nowhere.
     CounterCard* machines = pane.card(DashboardPane::machines);
-    QCOMPARE(machines->count(), 5);
+    QCOMPARE(machines->count(), 4);
     QStringList tips;
     for (const auto& [rect, badge] : machines->shownBadges())
         tips << badge.tooltip;
     QCOMPARE(tips, (QStringList{"1 machine without client", "1 duplicate serial", "1 temporary serial",
-                                "3 machines without location"}));
+                                "2 machines without location"}));
+    QCOMPARE(pane.card(DashboardPane::clients)->count(), 1);
     QCOMPARE(pane.card(DashboardPane::clients)->shownBadges().size(), 3);
     QCOMPARE(pane.card(DashboardPane::planning)->shownBadges().first().second.tooltip,
              QStringLiteral("1 route without operator"));
@@ -527,7 +706,7 @@ void TestMachinesHome::homeConnectionRefusedThenRetryReloads() {
     QVERIFY(QTest::qWaitFor([&] { return pane.statusPane()->body() == StatusPane::Body::content; }, 10000));
     QCOMPARE(paths, (QStringList{"/api/admin/operators", "/api/admin/clients", "/api/admin/machines",
                                  "/api/admin/routes"}));
-    QCOMPARE(pane.card(DashboardPane::clients)->count(), 2);
+    QCOMPARE(pane.card(DashboardPane::clients)->count(), 1); // the other is in the bin
 }
 
 void TestMachinesHome::screenshots_data() {

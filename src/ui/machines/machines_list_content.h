@@ -9,7 +9,6 @@
 #include <QWidget>
 #include <optional>
 
-class ApiService;
 class LoadState;
 class MachineCardDelegate;
 class MachineFormContent;
