@@ -185,7 +185,7 @@
     <name>MachineTypesContent</name>
     <message>
         <source>No items</source>
-        <translation>Aucun article</translation>
+        <translation>Aucun item</translation>
     </message>
     <message>
         <source>Machine Types</source>

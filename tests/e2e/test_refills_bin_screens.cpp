@@ -18,6 +18,7 @@
 #include "ui/app/pane_page.h"
 #include "ui/bin/bin_card_delegate.h"
 #include "ui/bin/bin_pane.h"
+#include "ui/widgets/card_list_view.h"
 #include "ui/navigation/service_registry.h"
 #include "ui/refills/refills_history_pane.h"
 #include "ui/theme/theme.h"

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAccessibleTableInterface>
 #include <QHeaderView>
 #include <QWidget>
@@ -29,10 +30,18 @@ QStringList unnamedControls(QWidget* root) {
             QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(view);
             const QAbstractItemModel* model = view->model();
             if (model && model->rowCount() > 0 && model->columnCount() > 0) {
+                // A table by its first cell; a list of cards by its first item,
+                // whose actions must have names a reader can say.
                 QAccessibleTableInterface* table = iface ? iface->tableInterface() : nullptr;
-                QAccessibleInterface* cell = table ? table->cellAt(0, 0) : nullptr;
+                QAccessibleInterface* cell = table                              ? table->cellAt(0, 0)
+                                             : iface && iface->childCount() > 0 ? iface->child(0)
+                                                                                : nullptr;
                 if (!cell || cell->text(QAccessible::Name).isEmpty())
                     problems.append(describe(widget) + QStringLiteral(" hides its cells"));
+                if (QAccessibleActionInterface* actions = cell ? cell->actionInterface() : nullptr)
+                    for (const QString& action : actions->actionNames())
+                        if (action.trimmed().isEmpty())
+                            problems.append(describe(widget) + QStringLiteral(" has an unnamed card action"));
             }
         }
     }

@@ -4,6 +4,7 @@
 #include "domain/api/api_service.h"
 #include "domain/app/environment.h"
 #include "domain/configuration/catalogue_pane_controller.h"
+#include "domain/configuration/items_controller.h"
 #include "domain/configuration/machine_types_controller.h"
 #include "domain/configuration/zones_controller.h"
 #include "domain/l10n/translations.h"
@@ -15,7 +16,6 @@
 #include "ui/configuration/catalogue_list_view.h"
 #include "ui/configuration/catalogue_pane.h"
 #include "ui/configuration/machine_type_item_list.h"
-#include <QStandardItemModel>
 #include "ui/navigation/service_registry.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/confirm_dialog.h"
@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
@@ -40,16 +41,16 @@ namespace {
 
 struct PaneCase {
     QString route;
-    QString listPath;                 // the collection the pane writes to
-    QMap<QString, QByteArray> lists;  // GET path → reply
-    QString nameInput;                // objectName of the field filled on selection ("" none)
-    QString selectedText;             // what it shows for record "a"
+    QString listPath;                   // the collection the pane writes to
+    QMap<QString, QByteArray> lists;    // GET path → reply
+    QString nameInput;                  // objectName of the field filled on selection ("" none)
+    QString selectedText;               // what it shows for record "a"
     std::function<void(QWidget*)> fill; // makes the add form valid
     QString invalidNotice;
     QString createdNotice;
     QString updatedNotice;
     QString deletedNotice;
-    QString deleteMessage;            // for record "a"
+    QString deleteMessage; // for record "a"
 };
 
 QByteArray json(const QJsonArray& array) {
@@ -66,18 +67,26 @@ void type(QWidget* root, const QString& name, const QString& text) {
 const QJsonArray kCategories = {
     QJsonObject{{"category_id", "a"}, {"category_name", "Coffees"}, {"category_icon", "C"}},
     QJsonObject{{"category_id", "b"}, {"category_name", "Teas"}, {"category_icon", "T"}},
-    QJsonObject{{"category_id", "gone"}, {"category_name", "Old"}, {"category_icon", "O"}, {"deleted_at", "2026-01-01"}},
+    QJsonObject{{"category_id", "gone"},
+                {"category_name", "Old"},
+                {"category_icon", "O"},
+                {"deleted_at", "2026-01-01"}},
 };
 const QJsonArray kItems = {
-    QJsonObject{{"item_id", "a"}, {"name", "Milk"}, {"category_id", "a"}, {"unit", "kg"}, {"conversion_factor", 2}},
-    QJsonObject{{"item_id", "b"}, {"name", "Sugar"}, {"category_id", "b"}, {"unit", "g"}, {"conversion_factor", 500}},
+    QJsonObject{
+        {"item_id", "a"}, {"name", "Milk"}, {"category_id", "a"}, {"unit", "kg"}, {"conversion_factor", 2}},
+    QJsonObject{
+        {"item_id", "b"}, {"name", "Sugar"}, {"category_id", "b"}, {"unit", "g"}, {"conversion_factor", 500}},
 };
 const QJsonArray kMachineTypes = {
     QJsonObject{{"machine_type_id", "a"}, {"name", "Krea"}, {"item_ids", QJsonArray{"a"}}},
     QJsonObject{{"machine_type_id", "b"}, {"name", "Godrej"}},
 };
 const QJsonArray kVisits = {
-    QJsonObject{{"visit_id", "a"}, {"type", "timesPerWeek"}, {"times_per_week", 2}, {"selected_days", QJsonArray{0, 3}}},
+    QJsonObject{{"visit_id", "a"},
+                {"type", "timesPerWeek"},
+                {"times_per_week", 2},
+                {"selected_days", QJsonArray{0, 3}}},
     QJsonObject{{"visit_id", "b"}, {"type", "twiceDaily"}, {"selected_days", QJsonArray{1}}},
 };
 const QJsonArray kZones = {
@@ -85,16 +94,23 @@ const QJsonArray kZones = {
     QJsonObject{{"zone_id", "b"}, {"name", "South"}},
 };
 const QJsonArray kClients = {
-    QJsonObject{{"client_id", "c1"}, {"name", "bravo"}, {"address", "1 Road"}, {"zone_id", "a"}, {"machine_count", 1}},
+    QJsonObject{{"client_id", "c1"},
+                {"name", "bravo"},
+                {"address", "1 Road"},
+                {"zone_id", "a"},
+                {"machine_count", 1}},
     QJsonObject{{"client_id", "c2"}, {"name", "Alpha"}, {"address", "2 Road"}, {"zone_id", "a"}},
     QJsonObject{{"client_id", "c3"}, {"name", "Solo"}, {"address", "3 Road"}, {"zone_id", "b"}},
 };
 
 QList<PaneCase> paneCases() {
     const QMap<QString, QByteArray> all = {
-        {"/api/admin/categories", json(kCategories)}, {"/api/admin/items", json(kItems)},
-        {"/api/admin/machine-types", json(kMachineTypes)}, {"/api/admin/visits", json(kVisits)},
-        {"/api/admin/zones", json(kZones)}, {"/api/admin/clients", json(kClients)},
+        {"/api/admin/categories", json(kCategories)},
+        {"/api/admin/items", json(kItems)},
+        {"/api/admin/machine-types", json(kMachineTypes)},
+        {"/api/admin/visits", json(kVisits)},
+        {"/api/admin/zones", json(kZones)},
+        {"/api/admin/clients", json(kClients)},
     };
     return {
         {"/categories", "/api/admin/categories", all, "nameInput", "Coffees",
@@ -115,8 +131,9 @@ QList<PaneCase> paneCases() {
          "All fields are required", "Item created", "Item updated", "Item deleted",
          "Are you sure you want to delete the item \"Milk\"?"},
         {"/machine-types", "/api/admin/machine-types", all, "nameInput", "Krea",
-         [](QWidget* pane) { type(pane, "nameInput", "Bianchi"); }, "Name is required", "Machine type created",
-         "Machine type updated", "Machine type deleted", "Are you sure you want to delete the type \"Krea\"?"},
+         [](QWidget* pane) { type(pane, "nameInput", "Bianchi"); }, "Name is required",
+         "Machine type created", "Machine type updated", "Machine type deleted",
+         "Are you sure you want to delete the type \"Krea\"?"},
         {"/visit-definitions", "/api/admin/visits", all, "", "",
          [](QWidget* pane) {
              for (int day : {4, 0, 2})
@@ -125,8 +142,8 @@ QList<PaneCase> paneCases() {
          "Please select exactly 3 day(s)", "Visit frequency created", "Visit frequency updated",
          "Visit frequency deleted", "Are you sure you want to delete this visit definition?"},
         {"/zones", "/api/admin/zones", all, "renameInput", "North",
-         [](QWidget* pane) { type(pane, "nameInput", "East"); }, "Name is required", "Zone created", "Zone updated",
-         "Zone deleted", "Are you sure you want to delete the zone \"North\"?"},
+         [](QWidget* pane) { type(pane, "nameInput", "East"); }, "Name is required", "Zone created",
+         "Zone updated", "Zone deleted", "Are you sure you want to delete the zone \"North\"?"},
     };
 }
 
@@ -141,7 +158,8 @@ FakeResponse answer(const PaneCase& pane, const RecordedRequest& request, bool f
     return FakeResponse(200, "{}");
 }
 
-int countRequests(const QList<RecordedRequest>& requests, const QByteArray& method, const QString& path = {}) {
+int countRequests(const QList<RecordedRequest>& requests, const QByteArray& method,
+                  const QString& path = {}) {
     int count = 0;
     for (const RecordedRequest& request : requests) {
         if (request.method == method && (path.isEmpty() || QString::fromUtf8(request.path) == path))
@@ -175,6 +193,7 @@ private Q_SLOTS:
     void resultAfterCloseDropped();
     void categoriesSortByCodeUnit();
     void itemsGroupsAndFactor();
+    void itemsFilterOfAGoneCategory();
     void visitIdentifiers_data();
     void visitIdentifiers();
     void machineTypeToggle();
@@ -210,7 +229,8 @@ void TestCataloguePanes::init() {
     installTranslations(QLocale(QStringLiteral("en")));
     m_server = std::make_unique<FakeHttpServer>();
     m_failWrites = false;
-    m_server->setHandler([this](const RecordedRequest& request) { return answer(m_case, request, m_failWrites); });
+    m_server->setHandler(
+        [this](const RecordedRequest& request) { return answer(m_case, request, m_failWrites); });
     m_api = new ApiService(SecureStore(QStringLiteral("tavo_plin_test_catalogue")));
     runTask(m_api->init(Environment({{QStringLiteral("TAVO_PLIN_API_URL"), m_server->baseUrl("/api")}})));
     ServiceRegistry::instance().put(m_api, true);
@@ -362,7 +382,9 @@ void TestCataloguePanes::resultAfterCloseDropped() {
     ServiceRegistry::instance().put(api, true);
 
     Open o = open(pane.route);
-    const auto gets = [](const RecordedRequest& request) { return request.method == "GET"; };
+    const auto gets = [](const RecordedRequest& request) {
+        return request.method == "GET";
+    };
     // The lists come one after another for some panes: answer until loaded.
     QTRY_VERIFY_WITH_TIMEOUT(
         [&] {
@@ -385,10 +407,12 @@ void TestCataloguePanes::categoriesSortByCodeUnit() {
     m_case = paneCases().at(0);
     m_case.lists["/api/admin/categories"] = json({
         QJsonObject{{"category_id", "1"}, {"category_name", "banana"}, {"category_icon", "x"}},
-        QJsonObject{{"category_id", "2"}, {"category_name", QString::fromUtf8("Éclair")}, {"category_icon", "x"}},
+        QJsonObject{
+            {"category_id", "2"}, {"category_name", QString::fromUtf8("Éclair")}, {"category_icon", "x"}},
         QJsonObject{{"category_id", "3"}, {"category_name", "Apple"}, {"category_icon", "x"}},
         QJsonObject{{"category_id", "4"}, {"category_name", "Zed"}, {"category_icon", "x"}},
-        QJsonObject{{"category_id", "5"}, {"category_name", "Binned"}, {"category_icon", "x"}, {"deleted_at", "t"}},
+        QJsonObject{
+            {"category_id", "5"}, {"category_name", "Binned"}, {"category_icon", "x"}, {"deleted_at", "t"}},
     });
     Open o = open("/categories");
     waitLoaded(o);
@@ -403,9 +427,22 @@ void TestCataloguePanes::itemsGroupsAndFactor() {
     m_case = paneCases().at(1);
     m_case.lists["/api/admin/items"] = json({
         QJsonObject{{"item_id", "i1"}, {"name", "Loose"}, {"unit", "u"}, {"conversion_factor", 1}},
-        QJsonObject{{"item_id", "i2"}, {"name", "Stray"}, {"category_id", "nowhere"}, {"unit", "u"}, {"conversion_factor", 1}},
-        QJsonObject{{"item_id", "i3"}, {"name", "Milk"}, {"category_id", "a"}, {"unit", "kg"}, {"conversion_factor", 500}},
-        QJsonObject{{"item_id", "i4"}, {"name", "Old"}, {"category_id", "a"}, {"unit", "kg"}, {"conversion_factor", 1}, {"deleted_at", "t"}},
+        QJsonObject{{"item_id", "i2"},
+                    {"name", "Stray"},
+                    {"category_id", "nowhere"},
+                    {"unit", "u"},
+                    {"conversion_factor", 1}},
+        QJsonObject{{"item_id", "i3"},
+                    {"name", "Milk"},
+                    {"category_id", "a"},
+                    {"unit", "kg"},
+                    {"conversion_factor", 500}},
+        QJsonObject{{"item_id", "i4"},
+                    {"name", "Old"},
+                    {"category_id", "a"},
+                    {"unit", "kg"},
+                    {"conversion_factor", 1},
+                    {"deleted_at", "t"}},
     });
     Open o = open("/items");
     waitLoaded(o);
@@ -472,6 +509,31 @@ void TestCataloguePanes::visitIdentifiers() {
     QCOMPARE(sent.value("selected_days").toArray(), days);
 }
 
+// The filtered category binned elsewhere: after the reload the list and the
+// drop-down agree on "All" instead of the drop-down saying "All" over a
+// list still narrowed to a category it no longer offers.
+void TestCataloguePanes::itemsFilterOfAGoneCategory() {
+    m_case = paneCases().at(1);
+    Open o = open("/items");
+    waitLoaded(o);
+    auto* items = qobject_cast<ItemsController*>(o.controller);
+    auto* filter = o.page->findChild<QComboBox*>(QStringLiteral("categoryFilter"));
+    items->setCategoryFilter(QStringLiteral("b"));
+    QCOMPARE(o.list->cards().value(0).title, QStringLiteral("Teas"));
+    QCOMPARE(filter->currentText(), QStringLiteral("T Teas"));
+
+    m_case.lists["/api/admin/categories"] = json({
+        QJsonObject{{"category_id", "a"}, {"category_name", "Coffees"}, {"category_icon", "C"}},
+        QJsonObject{
+            {"category_id", "b"}, {"category_name", "Teas"}, {"category_icon", "T"}, {"deleted_at", "t"}},
+    });
+    o.controller->load();
+    QTRY_COMPARE(o.controller->loadState()->isLoading(), false);
+    QCOMPARE(items->categoryFilter(), std::nullopt);
+    QCOMPARE(filter->currentIndex(), 0);
+    QCOMPARE(o.list->cards().value(0).title, QStringLiteral("Coffees"));
+}
+
 void TestCataloguePanes::machineTypeToggle() {
     m_case = paneCases().at(2);
     Open o = open("/machine-types");
@@ -491,6 +553,13 @@ void TestCataloguePanes::machineTypeToggle() {
     QCOMPARE(countRequests(m_server->requests(), "POST", "/api/admin/machine-types/a/items/b"), 1);
     // The panel stays on the type after the reload.
     QCOMPARE(o.controller->selectedId(), std::optional<QString>("a"));
+
+    // Its empty text reads as this pane's own in French, not as the items pane's.
+    installTranslations(QLocale(QStringLiteral("fr")));
+    Open french = open("/machine-types");
+    QCOMPARE(french.page->findChild<QLabel*>(QStringLiteral("noItems"))->text(),
+             QStringLiteral("Aucun item"));
+    installTranslations(QLocale(QStringLiteral("en")));
 }
 
 void TestCataloguePanes::zonePanelAndWarning() {
@@ -514,12 +583,24 @@ void TestCataloguePanes::zonePanelAndWarning() {
     clickCard(o.list, "a");
     auto* rename = o.page->findChild<QWidget*>(QStringLiteral("renameForm"));
     QVERIFY(rename->isVisibleTo(o.page.get()));
-    QCOMPARE(o.page->findChild<QLabel*>(QStringLiteral("zoneClientCount"))->text(), QStringLiteral("2 clients"));
+    QCOMPARE(o.page->findChild<QLabel*>(QStringLiteral("zoneClientCount"))->text(),
+             QStringLiteral("2 clients"));
     type(o.page.get(), "renameInput", "Nord");
     QTest::keyClick(o.page->findChild<QLineEdit*>(QStringLiteral("renameInput")), Qt::Key_Return);
     QTRY_COMPARE(Notices::lastText(), QStringLiteral("Zone updated"));
     QCOMPARE(o.controller->selectedId(), std::optional<QString>("a"));
     QVERIFY(!rename->isVisibleTo(o.page.get()));
+
+    // The card clicked closed with its rename form open: a save has no zone
+    // on screen to rename, and sends nothing.
+    const int writes = countRequests(m_server->requests(), "PUT");
+    zones->select(QStringLiteral("b"));
+    zones->select(QStringLiteral("b"));
+    QVERIFY(!o.controller->selectedId());
+    zones->setName(QStringLiteral("Sud"));
+    zones->save();
+    QTest::qWait(200);
+    QCOMPARE(countRequests(m_server->requests(), "PUT"), writes);
 }
 
 void TestCataloguePanes::screenshots_data() {
@@ -542,8 +623,9 @@ void TestCataloguePanes::screenshots() {
         waitLoaded(o);
         clickCard(o.list, "a");
         QTest::qWait(50);
-        const QString name = QStringLiteral("catalogue%1_%2").arg(QString(pane.route).replace('/', '_'),
-                                                                  QString::fromLatin1(QTest::currentDataTag()));
+        const QString name =
+            QStringLiteral("catalogue%1_%2")
+                .arg(QString(pane.route).replace('/', '_'), QString::fromLatin1(QTest::currentDataTag()));
         QVERIFY(o.page->grab().save(screenshotPath(name)));
     }
     Theme::apply(*qApp, Theme::Mode::Light);

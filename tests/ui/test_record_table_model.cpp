@@ -160,6 +160,7 @@ void TestRecordTableModel::keyedListAppliesTheDifference_data() {
     QTest::newRow("emptied") << five << QStringList{} << true;
     // A key given twice cannot say which row is which.
     QTest::newRow("duplicate keys") << five << QStringList{"a:A", "a:A2", "c:C"} << true;
+    QTest::newRow("duplicate keys before") << QStringList{"a:A", "a:A2", "c:C"} << five << true;
 }
 
 // The list reaches the new one exactly, without a reset, and the rows that

@@ -18,13 +18,27 @@ private Q_SLOTS:
             << nameCity << QList<QStringList>{{QStringLiteral("Café Rémi"), QStringLiteral("Nîmes")}}
             << QByteArray("Name,City\r\nCaf\xC3\xA9 R\xC3\xA9mi,N\xC3\xAEmes\r\n");
         QTest::newRow("comma, quote and line break quoted")
-            << nameCity
-            << QList<QStringList>{{QStringLiteral("Dupont, \"Le Bar\""), QStringLiteral("a\nb")}}
+            << nameCity << QList<QStringList>{{QStringLiteral("Dupont, \"Le Bar\""), QStringLiteral("a\nb")}}
             << QByteArray("Name,City\r\n\"Dupont, \"\"Le Bar\"\"\",\"a\nb\"\r\n");
         QTest::newRow("short row padded, empty fields kept")
             << nameCity << QList<QStringList>{{QStringLiteral("Solo")}, {QString(), QStringLiteral("x")}}
             << QByteArray("Name,City\r\nSolo,\r\n,x\r\n");
         QTest::newRow("no rows") << nameCity << QList<QStringList>{} << QByteArray("Name,City\r\n");
+        // A spreadsheet runs a cell starting with = + - @ as a formula: such
+        // cells are written as text, numbers and phone numbers left as they are
+        // (a sign then digits only: "-2+3…" is computed, so it is no number).
+        QTest::newRow("formulas neutralised")
+            << nameCity
+            << QList<QStringList>{{QStringLiteral("=HYPERLINK(\"x\")"), QStringLiteral("@SUM(A1)")},
+                                  {QStringLiteral("+cmd"), QStringLiteral("-2+3+cmd|' /C calc'!A0")},
+                                  {QStringLiteral("-Bar"), QStringLiteral("\tTab")}}
+            << QByteArray("Name,City\r\n\"'=HYPERLINK(\"\"x\"\")\",'@SUM(A1)\r\n'+cmd,'-2+3+cmd|' /C "
+                          "calc'!A0\r\n'-Bar,'\tTab\r\n");
+        QTest::newRow("numbers and phones kept")
+            << nameCity
+            << QList<QStringList>{{QStringLiteral("+33 6 12 34 56 78"), QStringLiteral("-12,5")},
+                                  {QStringLiteral("-"), QStringLiteral("a=b")}}
+            << QByteArray("Name,City\r\n+33 6 12 34 56 78,\"-12,5\"\r\n-,a=b\r\n");
     }
     void document() {
         QFETCH(QStringList, header);

@@ -70,7 +70,9 @@ void CataloguePaneController::save() {
 
 QCoro::Task<> CataloguePaneController::saveTask() {
     const SaveMode mode = saveMode();
-    if (mode == SaveMode::none)
+    // An update names the record on screen; with none selected (a card
+    // clicked closed while its rename form was open) there is nothing to save.
+    if (mode == SaveMode::none || (mode == SaveMode::update && !m_selectedId))
         co_return;
     if (const std::optional<QString> problem = validate(mode)) {
         notify(*problem);

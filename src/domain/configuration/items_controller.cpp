@@ -4,6 +4,8 @@
 #include "domain/l10n/app_localizations.h"
 #include "shared/utils/identifiers.h"
 
+#include <algorithm>
+
 ItemsController::ItemsController(ApiService* api, QObject* parent) : CataloguePaneController(api, parent) {}
 
 QList<Item> ItemsController::filteredItems() const {
@@ -58,7 +60,8 @@ QList<CatalogueCard> ItemsController::cards() const {
             CatalogueCard card;
             card.id = item.itemId;
             card.title = item.name;
-            card.subtitle = tr("%1 • Conversion: %2").arg(item.unit, formatConversionFactor(item.conversionFactor));
+            card.subtitle =
+                tr("%1 • Conversion: %2").arg(item.unit, formatConversionFactor(item.conversionFactor));
             cards.append(card);
         }
     }
@@ -74,6 +77,13 @@ QCoro::Task<> ItemsController::fetch(LoadState::Load& load) {
         co_return;
     m_items = *items;
     m_categories = *categories;
+    // A filter on a category no longer offered would narrow the list while
+    // the drop-down, which lists active categories only, reads "All".
+    if (m_filter &&
+        !std::any_of(m_categories.cbegin(), m_categories.cend(), [this](const Category& category) {
+            return category.categoryId == *m_filter && !category.isDeleted();
+        }))
+        m_filter.reset();
     load.succeed();
 }
 
@@ -93,7 +103,8 @@ QCoro::Task<> ItemsController::sendCreate() {
 }
 
 QCoro::Task<> ItemsController::sendUpdate(QString id) {
-    ItemUpdate update{m_name.trimmed(), m_formCategory, m_unit.trimmed(), *parseConversionFactor(m_factor.trimmed())};
+    ItemUpdate update{m_name.trimmed(), m_formCategory, m_unit.trimmed(),
+                      *parseConversionFactor(m_factor.trimmed())};
     co_await api()->updateItem(id, update);
 }
 
@@ -111,7 +122,8 @@ QString ItemsController::deletedNotice() const {
 
 DeleteQuestion ItemsController::deleteQuestion(const QString& id) const {
     const Item* item = find(id);
-    return {tr("Are you sure you want to delete the item \"%1\"?").arg(item != nullptr ? item->name : id), {}};
+    return {tr("Are you sure you want to delete the item \"%1\"?").arg(item != nullptr ? item->name : id),
+            {}};
 }
 
 void ItemsController::fillForm(const QString& id) {

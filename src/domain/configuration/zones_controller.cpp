@@ -78,7 +78,8 @@ QCoro::Task<> ZonesController::fetch(LoadState::Load& load) {
 CataloguePaneController::SaveMode ZonesController::saveMode() const {
     if (isAdding())
         return SaveMode::create;
-    return m_zoneInEdit ? SaveMode::update : SaveMode::none;
+    // The rename form belongs to the zone on screen only.
+    return m_zoneInEdit && selectedId() == m_zoneInEdit->zoneId ? SaveMode::update : SaveMode::none;
 }
 
 std::optional<QString> ZonesController::validate(SaveMode) const {

@@ -2,9 +2,38 @@
 
 namespace {
 
-void appendField(QString& out, const QString& field) {
-    const bool quoted = field.contains(u',') || field.contains(u'"') || field.contains(u'\r') ||
-                        field.contains(u'\n');
+// Spreadsheet programs run a cell that starts with "=", "+", "-" or "@" (or
+// a tab or carriage return before one) as a formula, so a client named
+// "=HYPERLINK(...)" would become a link, or worse, on the office's machine.
+// Such cells get a leading apostrophe, which spreadsheets read as "text".
+// A sign followed only by what numbers and phone numbers are made of
+// ("+33 6 12 34 56 78", "-12,5") is left alone, as is a lone sign; "-2+3…"
+// is not, since a spreadsheet computes it.
+bool readsAsFormula(const QString& field) {
+    if (field.isEmpty())
+        return false;
+    const QChar first = field.front();
+    if (first == u'=' || first == u'@' || first == u'\t' || first == u'\r')
+        return true;
+    if (first != u'+' && first != u'-')
+        return false;
+    if (field.size() == 1)
+        return false;
+    if (!field.at(1).isDigit())
+        return true;
+    for (qsizetype i = 2; i < field.size(); ++i) {
+        const QChar c = field.at(i);
+        if (!c.isDigit() && c != u' ' && c != u'.' && c != u',' && c != u'(' && c != u')' && c != u'-' &&
+            c != u'/')
+            return true;
+    }
+    return false;
+}
+
+void appendField(QString& out, const QString& text) {
+    const QString field = readsAsFormula(text) ? QLatin1Char('\'') + text : text;
+    const bool quoted =
+        field.contains(u',') || field.contains(u'"') || field.contains(u'\r') || field.contains(u'\n');
     if (!quoted) {
         out += field;
         return;

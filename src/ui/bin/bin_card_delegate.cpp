@@ -42,31 +42,10 @@ QFont chipFont(const QFont& base) {
 int buttonWidth(const QFont& font, const QString& text) {
     return QFontMetrics(font).horizontalAdvance(text) + 32;
 }
-
-void paintButton(QPainter* painter, const QRect& rect, const QFont& font, const QString& text, bool filled,
-                 const QColor& color, bool enabled) {
-    painter->save();
-    QColor accent = color;
-    if (!enabled)
-        accent = MaterialColors::grey(Theme::isDark() ? 700 : 400);
-    if (filled) {
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(accent);
-    } else {
-        painter->setPen(QPen(accent, 1));
-        painter->setBrush(Qt::NoBrush);
-    }
-    painter->drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), rect.height() / 2.0,
-                             rect.height() / 2.0);
-    painter->setFont(font);
-    painter->setPen(filled ? QColor(Qt::white) : accent);
-    painter->drawText(rect, Qt::AlignCenter, text);
-    painter->restore();
-}
 } // namespace
 
 BinCardDelegate::BinCardDelegate(const RecordTableModel<BinItem>* model, Context context, QObject* parent)
-    : QStyledItemDelegate(parent), m_model(model), m_context(std::move(context)) {}
+    : CardDelegate(parent), m_model(model), m_context(std::move(context)) {}
 
 BinCardDelegate::Geometry BinCardDelegate::geometry(const QStyleOptionViewItem& option,
                                                     const BinItem& item) const {
@@ -127,11 +106,7 @@ void BinCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         painter->drawRoundedRect(g.card.adjusted(1, 1, -1, -1), 10, 10);
     }
 
-    QFont buttonFont = option.font;
-    buttonFont.setWeight(QFont::DemiBold);
-    paintButton(painter, g.restore, buttonFont, BinTexts::restore(), false, Theme::primary(), true);
-    paintButton(painter, g.purge, buttonFont, BinTexts::deletePermanently(), true, MaterialColors::red(600),
-                canPurge(item));
+    paintButtons(painter, option, index);
 
     const int left = g.card.left() + kPad;
     const int width = g.restore.left() - 16 - left;
@@ -200,43 +175,42 @@ void BinCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->restore();
 }
 
-bool BinCardDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
-                                  const QStyleOptionViewItem& option, const QModelIndex& index) {
-    if (event->type() == QEvent::MouseButtonRelease) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton) {
-            const BinItem& item = m_model->record(index.row());
-            const Geometry g = geometry(option, item);
-            const QPoint pos = mouse->position().toPoint();
-            if (g.restore.contains(pos)) {
-                Q_EMIT restoreClicked(index.row());
-                return true;
-            }
-            if (g.purge.contains(pos)) {
-                // A disabled button does nothing.
-                if (canPurge(item))
-                    Q_EMIT purgeClicked(index.row());
-                return true;
-            }
-        }
-    }
-    return QStyledItemDelegate::editorEvent(event, model, option, index);
+QList<CardButton> BinCardDelegate::buttons(const QStyleOptionViewItem& option,
+                                           const QModelIndex& index) const {
+    if (!index.isValid())
+        return {};
+    const BinItem& item = m_model->record(index.row());
+    const Geometry g = geometry(option, item);
+    CardButton restore;
+    restore.action = QStringLiteral("restore");
+    restore.label = BinTexts::restore();
+    restore.rect = g.restore;
+    restore.look = CardButton::Look::outlined;
+    restore.color = Theme::primary();
+    CardButton purge;
+    purge.action = QStringLiteral("purge");
+    purge.label = BinTexts::deletePermanently();
+    purge.rect = g.purge;
+    purge.look = CardButton::Look::filled;
+    purge.color = MaterialColors::red(600);
+    // Drawn disabled while devices hold the purge back.
+    purge.enabled = canPurge(item);
+    purge.key = Qt::Key_Delete;
+    return {restore, purge};
 }
 
-bool BinCardDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
-                                const QStyleOptionViewItem& option, const QModelIndex& index) {
-    if (event->type() == QEvent::ToolTip && index.isValid()) {
-        const BinItem& item = m_model->record(index.row());
-        const Geometry g = geometry(option, item);
-        if (!g.chip.isEmpty() && g.chip.contains(event->pos())) {
-            QStringList lines;
-            for (const SyncStatusEntry& entry : blockingDevices(item, m_context.syncStatus()))
-                lines.append(deviceLine(entry));
-            QToolTip::showText(event->globalPos(), lines.join(QLatin1Char('\n')), view->viewport(), g.chip);
-            return true;
-        }
-        QToolTip::hideText();
-        return true;
-    }
-    return QStyledItemDelegate::helpEvent(event, view, option, index);
+QString BinCardDelegate::enterAction(const QModelIndex&) const {
+    return QStringLiteral("restore");
+}
+
+QString BinCardDelegate::toolTipAt(const QPoint& pos, const QStyleOptionViewItem& option,
+                                   const QModelIndex& index) const {
+    const BinItem& item = m_model->record(index.row());
+    const Geometry g = geometry(option, item);
+    if (g.chip.isEmpty() || !g.chip.contains(pos))
+        return {};
+    QStringList lines;
+    for (const SyncStatusEntry& entry : blockingDevices(item, m_context.syncStatus()))
+        lines.append(deviceLine(entry));
+    return lines.join(QLatin1Char('\n'));
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "domain/bin/bin_records.h"
+#include "ui/widgets/card_delegate.h"
 #include "ui/widgets/record_table_model.h"
 
-#include <QStyledItemDelegate>
 #include <functional>
 
 // Draws one binned record as a card (BinItemCard): name with the orange
@@ -12,9 +12,9 @@
 // and at the right the outlined Restore button and the red purge button,
 // drawn disabled while devices hold the purge back.
 //
-// Clicks on the drawn buttons come out as restoreClicked / purgeClicked;
-// the chip's tooltip lists the blocking devices.
-class BinCardDelegate : public QStyledItemDelegate {
+// Its buttons are "restore" (also Enter) and "purge" (also Delete); the
+// chip's tooltip lists the blocking devices.
+class BinCardDelegate : public CardDelegate {
     Q_OBJECT
 public:
     struct Context {
@@ -27,10 +27,8 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                     const QModelIndex& index) override;
-    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                   const QModelIndex& index) override;
+    QList<CardButton> buttons(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QString enterAction(const QModelIndex& index) const override;
 
     // Where the card of `rect` draws its buttons and chip (tests click them).
     struct Geometry {
@@ -42,9 +40,9 @@ public:
     };
     Geometry geometry(const QStyleOptionViewItem& option, const BinItem& item) const;
 
-Q_SIGNALS:
-    void restoreClicked(int row);
-    void purgeClicked(int row);
+protected:
+    QString toolTipAt(const QPoint& pos, const QStyleOptionViewItem& option,
+                      const QModelIndex& index) const override;
 
 private:
     const RecordTableModel<BinItem>* m_model;

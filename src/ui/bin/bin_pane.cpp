@@ -13,14 +13,12 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
-#include "ui/widgets/current_record.h"
+#include "ui/widgets/card_list_view.h"
 #include "ui/widgets/status_pane.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
-#include <QMenu>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -42,8 +40,8 @@ BinPane::BinPane(const PaneServices& services, QWidget* parent)
 
     auto* header = new PaneHeader(BinTexts::title(), services.sidebar, this);
     m_countBadge = header->addCountBadge(QStringLiteral("binCountBadge"));
-    QToolButton* refresh =
-        header->addIconButton(QStringLiteral("refresh"), AppLocalizations::refresh(), QStringLiteral("refreshButton"));
+    QToolButton* refresh = header->addIconButton(QStringLiteral("refresh"), AppLocalizations::refresh(),
+                                                 QStringLiteral("refreshButton"));
     connect(refresh, &QToolButton::clicked, m_controller, &BinController::reload);
 
     m_banner = new QFrame(this);
@@ -128,9 +126,9 @@ QWidget* BinPane::buildContent() {
                     lines.append(deviceLine(entry));
                 return lines.join(QLatin1Char('\n'));
             })},
-        this);
+        this, [](const BinItem& item) { return item.id; });
     m_recordStack = new QStackedWidget(content);
-    m_records = new QListView(m_recordStack);
+    m_records = new CardListView(m_recordStack);
     m_records->setObjectName(QStringLiteral("binRecords"));
     m_records->setAccessibleName(BinTexts::title());
     m_records->setModel(m_recordModel);
@@ -139,20 +137,15 @@ QWidget* BinPane::buildContent() {
     m_records->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_records->setUniformItemSizes(false);
     m_records->setResizeMode(QListView::Adjust);
-    m_records->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_records->installEventFilter(this);
+    m_records->setMenuObjectName(QStringLiteral("binContextMenu"));
     m_cardDelegate = new BinCardDelegate(m_recordModel,
                                          {[controller] { return controller->selectedKindKey(); },
                                           [controller] {
                                               return controller->syncStatus();
                                           }},
                                          m_records);
-    m_records->setItemDelegate(m_cardDelegate);
-    connect(m_cardDelegate, &BinCardDelegate::restoreClicked, this,
-            [this](int row) { requestRestore(m_controller->selectedKindKey(), idAt(row)); });
-    connect(m_cardDelegate, &BinCardDelegate::purgeClicked, this,
-            [this](int row) { requestPurge(m_controller->selectedKindKey(), idAt(row)); });
-    connect(m_records, &QListView::customContextMenuRequested, this, &BinPane::showContextMenu);
+    m_records->setCardDelegate(m_cardDelegate);
+    connect(m_records, &CardListView::actionTriggered, this, &BinPane::runCardAction);
 
     m_emptyView = new QWidget(m_recordStack);
     m_emptyView->setObjectName(QStringLiteral("binEmptyView"));
@@ -197,15 +190,22 @@ void BinPane::redraw() {
             {QString(kind.key), binKindIcon(QString(kind.key)), m_controller->count(QString(kind.key))});
     m_kindModel->setRecords(kinds);
     const QList<BinItem> shown = m_controller->shownRecords();
-    setRecordsKeepingCurrent(m_records, m_recordModel, shown, [](const BinItem& item) { return item.id; });
+    m_recordModel->setRecords(shown);
     m_recordStack->setCurrentWidget(shown.isEmpty() ? m_emptyView : static_cast<QWidget*>(m_records));
 }
 
-QString BinPane::idAt(int row) const {
-    return row >= 0 && row < m_recordModel->rowCount() ? m_recordModel->record(row).id : QString();
+// The card's buttons, Enter (restore), Delete (purge), its menu and a
+// screen reader's actions all come here, naming the record by id.
+void BinPane::runCardAction(const QString& id, const QString& action) {
+    const QString kindKey = m_controller->selectedKindKey();
+    if (action == QLatin1String("restore"))
+        requestRestore(kindKey, id, true);
+    else if (action == QLatin1String("purge"))
+        requestPurge(kindKey, id, true);
 }
 
-std::optional<BinItem> BinPane::listedRecord(const QString& kindKey, const QString& id, bool noticeWhenGone) const {
+std::optional<BinItem> BinPane::listedRecord(const QString& kindKey, const QString& id,
+                                             bool noticeWhenGone) const {
     std::optional<BinItem> item = id.isEmpty() ? std::nullopt : m_controller->record(kindKey, id);
     if (!item && noticeWhenGone)
         m_host->showNotice(AppLocalizations::noLongerListed());
@@ -240,44 +240,4 @@ QCoro::Task<> BinPane::confirmPurge(QString kindKey, BinItem item) {
     if (!yes)
         co_return;
     co_await m_tasks.guard(m_controller->purgeItem(kindKey, item));
-}
-
-// The card's buttons are drawn, not widgets: the keyboard reaches them
-// through the current card (Enter restores, Delete purges, the menu key
-// offers both).
-bool BinPane::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_records && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const QString id = idAt(m_records->currentIndex().row());
-        if (!id.isEmpty() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-            requestRestore(m_controller->selectedKindKey(), id);
-            return true;
-        }
-        if (!id.isEmpty() && key->key() == Qt::Key_Delete) {
-            requestPurge(m_controller->selectedKindKey(), id);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-// The menu names its record by kind and id when it opens: a reload while it
-// is open (a restore finishing, Refresh) may put another record in that row.
-void BinPane::showContextMenu(const QPoint& pos) {
-    QModelIndex index = m_records->indexAt(pos);
-    if (!index.isValid())
-        index = m_records->currentIndex();
-    const QString id = idAt(index.row());
-    if (id.isEmpty())
-        return;
-    const QString kindKey = m_controller->selectedKindKey();
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("binContextMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(BinTexts::restore(), this, [this, kindKey, id] { requestRestore(kindKey, id, true); });
-    QAction* purge = menu->addAction(BinTexts::deletePermanently(), this,
-                                     [this, kindKey, id] { requestPurge(kindKey, id, true); });
-    purge->setEnabled(canPurge(m_recordModel->record(index.row())));
-    const QPoint at = m_records->indexAt(pos).isValid() ? pos : m_records->visualRect(index).center();
-    menu->popup(m_records->viewport()->mapToGlobal(at));
 }

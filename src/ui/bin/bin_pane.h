@@ -13,6 +13,7 @@ class BinCardDelegate;
 class BinController;
 class PaneHost;
 class QLabel;
+class CardListView;
 class QListView;
 class QStackedWidget;
 class StatusPane;
@@ -29,7 +30,7 @@ public:
 
     BinController* controller() const { return m_controller; }
     StatusPane* statusPane() const { return m_status; }
-    QListView* recordList() const { return m_records; }
+    CardListView* recordList() const { return m_records; }
     BinCardDelegate* cardDelegate() const { return m_cardDelegate; }
 
     // The confirmation, then the action, for the record `id` of a kind as it
@@ -38,15 +39,10 @@ public:
     void requestRestore(const QString& kindKey, const QString& id, bool noticeWhenGone = false);
     void requestPurge(const QString& kindKey, const QString& id, bool noticeWhenGone = false);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     QWidget* buildContent();
     void redraw();
-    void showContextMenu(const QPoint& pos);
-    // The id of the card at a row of the record list.
-    QString idAt(int row) const;
+    void runCardAction(const QString& id, const QString& action);
     std::optional<BinItem> listedRecord(const QString& kindKey, const QString& id, bool noticeWhenGone) const;
     QCoro::Task<> confirmRestore(QString kindKey, BinItem item);
     QCoro::Task<> confirmPurge(QString kindKey, BinItem item);
@@ -58,7 +54,7 @@ private:
     QListView* m_kinds = nullptr;
     RecordTableModel<BinKindEntry>* m_kindModel = nullptr;
     QStackedWidget* m_recordStack = nullptr;
-    QListView* m_records = nullptr;
+    CardListView* m_records = nullptr;
     RecordTableModel<BinItem>* m_recordModel = nullptr;
     BinCardDelegate* m_cardDelegate = nullptr;
     QWidget* m_emptyView = nullptr;

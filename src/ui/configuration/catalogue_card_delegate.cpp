@@ -1,5 +1,6 @@
 #include "ui/configuration/catalogue_card_delegate.h"
 
+#include "domain/l10n/app_localizations.h"
 #include "domain/status/visit_frequency_strip.h"
 #include "shared/l10n/app_shared_localizations.h"
 #include "ui/theme/icons.h"
@@ -33,14 +34,29 @@ void drawBadge(QPainter* painter, const QRect& at, int count) {
     painter->drawText(pill, Qt::AlignCenter, text);
 }
 
+QRect deleteButtonRect(const QRect& itemRect) {
+    const QRect card = itemRect.adjusted(kMargin, kMargin, -kMargin, -kMargin);
+    return QRect(card.right() - 12 - 32, card.center().y() - 16, 32, 32);
+}
+
 } // namespace
 
 CatalogueCardDelegate::CatalogueCardDelegate(CardAt cardAt, IsSelected isSelected, QObject* parent)
-    : QStyledItemDelegate(parent), m_cardAt(std::move(cardAt)), m_isSelected(std::move(isSelected)) {}
+    : CardDelegate(parent), m_cardAt(std::move(cardAt)), m_isSelected(std::move(isSelected)) {}
 
-QRect CatalogueCardDelegate::deleteButtonRect(const QRect& itemRect) {
-    const QRect card = itemRect.adjusted(kMargin, kMargin, -kMargin, -kMargin);
-    return QRect(card.right() - 12 - 32, card.center().y() - 16, 32, 32);
+QList<CardButton> CatalogueCardDelegate::buttons(const QStyleOptionViewItem& option,
+                                                 const QModelIndex& index) const {
+    const CatalogueCard* card = m_cardAt(index);
+    if (card == nullptr || !card->isRecord())
+        return {};
+    CardButton remove;
+    remove.action = QStringLiteral("delete");
+    remove.label = AppLocalizations::deleteLabel();
+    remove.rect = deleteButtonRect(option.rect);
+    remove.iconName = QStringLiteral("delete");
+    remove.color = QColor(0xE57373);
+    remove.key = Qt::Key_Delete;
+    return {remove};
 }
 
 QSize CatalogueCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -58,14 +74,16 @@ void CatalogueCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         return;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    if (card->isRecord())
+    if (card->isRecord()) {
         paintCard(painter, option, *card);
-    else
+        paintButtons(painter, option, index);
+    } else
         paintGroup(painter, option.rect, *card);
     painter->restore();
 }
 
-void CatalogueCardDelegate::paintGroup(QPainter* painter, const QRect& rect, const CatalogueCard& card) const {
+void CatalogueCardDelegate::paintGroup(QPainter* painter, const QRect& rect,
+                                       const CatalogueCard& card) const {
     QRect area = rect.adjusted(kMargin + 4, 0, -kMargin, 0);
     QFont font = painter->font();
     font.setPixelSize(20);
@@ -78,8 +96,8 @@ void CatalogueCardDelegate::paintGroup(QPainter* painter, const QRect& rect, con
     painter->setFont(font);
     painter->setPen(Theme::primary());
     const int titleLeft = emoji.right() + 8;
-    const int titleWidth = std::min(painter->fontMetrics().horizontalAdvance(card.title) + 4,
-                                    area.right() - titleLeft - 48);
+    const int titleWidth =
+        std::min(painter->fontMetrics().horizontalAdvance(card.title) + 4, area.right() - titleLeft - 48);
     painter->drawText(QRect(titleLeft, area.top(), titleWidth, area.height()), Qt::AlignVCenter,
                       painter->fontMetrics().elidedText(card.title, Qt::ElideRight, titleWidth));
     if (card.badge >= 0)
@@ -114,7 +132,8 @@ void CatalogueCardDelegate::paintCard(QPainter* painter, const QStyleOptionViewI
         painter->setPen(Theme::onSurface());
         painter->drawText(lead, Qt::AlignCenter, card.emoji);
     } else if (!card.icon.isEmpty()) {
-        const QColor colour = card.icon == QLatin1String("event_repeat") ? QColor(0x1E88E5) : Theme::primary();
+        const QColor colour =
+            card.icon == QLatin1String("event_repeat") ? QColor(0x1E88E5) : Theme::primary();
         materialIcon(card.icon, colour, 24).paint(painter, lead.adjusted(6, 0, -6, 0));
     }
     const int left = (card.emoji.isEmpty() && card.icon.isEmpty()) ? rect.left() + 16 : lead.right() + 8;
@@ -127,7 +146,8 @@ void CatalogueCardDelegate::paintCard(QPainter* painter, const QStyleOptionViewI
     titleFont.setWeight(QFont::Medium);
     painter->setFont(titleFont);
     painter->setPen(Theme::onSurface());
-    const QRect titleRect(left, twoLines ? rect.top() + 10 : rect.top(), width, twoLines ? 22 : rect.height());
+    const QRect titleRect(left, twoLines ? rect.top() + 10 : rect.top(), width,
+                          twoLines ? 22 : rect.height());
     painter->drawText(titleRect, Qt::AlignVCenter | Qt::AlignLeft,
                       painter->fontMetrics().elidedText(card.title, Qt::ElideRight, width));
 
@@ -136,7 +156,8 @@ void CatalogueCardDelegate::paintCard(QPainter* painter, const QStyleOptionViewI
         QFont font = painter->font();
         font.setPixelSize(11);
         int x = subRect.left();
-        const QList<VisitStripDay> days = visitStripDays(card.stripDays, AppSharedLocalizations::dayLetters());
+        const QList<VisitStripDay> days =
+            visitStripDays(card.stripDays, AppSharedLocalizations::dayLetters());
         if (days.isEmpty()) {
             font.setWeight(QFont::Normal);
             painter->setFont(font);
@@ -170,6 +191,4 @@ void CatalogueCardDelegate::paintCard(QPainter* painter, const QStyleOptionViewI
         painter->drawText(subRect, Qt::AlignVCenter | Qt::AlignLeft,
                           painter->fontMetrics().elidedText(card.subtitle, Qt::ElideRight, width));
     }
-
-    materialIcon(QStringLiteral("delete"), QColor(0xE57373), 22).paint(painter, deleteRect.adjusted(5, 5, -5, -5));
 }

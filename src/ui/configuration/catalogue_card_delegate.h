@@ -1,14 +1,15 @@
 #pragma once
 
 #include "domain/configuration/catalogue_card.h"
+#include "ui/widgets/card_delegate.h"
 
-#include <QStyledItemDelegate>
 #include <functional>
 
 // Draws the lines of a catalogue list: record cards (leading emoji or icon,
 // title, subtitle or week strip, delete button at the right end; the
 // selected one tinted with a 2-pixel primary border) and group headings.
-class CatalogueCardDelegate : public QStyledItemDelegate {
+// A record card has one button, "delete"; a heading has none.
+class CatalogueCardDelegate : public CardDelegate {
     Q_OBJECT
 public:
     using CardAt = std::function<const CatalogueCard*(const QModelIndex&)>;
@@ -16,11 +17,11 @@ public:
 
     CatalogueCardDelegate(CardAt cardAt, IsSelected isSelected, QObject* parent = nullptr);
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-    // Where a card's delete button sits within the card's rectangle.
-    static QRect deleteButtonRect(const QRect& itemRect);
+    QList<CardButton> buttons(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
     void paintGroup(QPainter* painter, const QRect& rect, const CatalogueCard& card) const;

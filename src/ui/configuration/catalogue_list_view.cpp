@@ -8,33 +8,41 @@
 namespace {
 
 QList<RecordColumn<CatalogueCard>> columns() {
-    return {RecordColumn<CatalogueCard>(
-        QString(),
-        [](const CatalogueCard& card) -> QVariant {
-            // What a screen reader reads for the cell.
-            QString text = card.emoji.isEmpty() ? card.title : card.emoji + QLatin1Char(' ') + card.title;
-            if (card.badge >= 0)
-                text += QStringLiteral(" (%1)").arg(card.badge);
-            if (!card.subtitle.isEmpty())
-                text += QStringLiteral(", ") + card.subtitle;
-            return text;
-        })};
+    return {RecordColumn<CatalogueCard>(QString(), [](const CatalogueCard& card) -> QVariant {
+        // What a screen reader reads for the cell.
+        QString text = card.emoji.isEmpty() ? card.title : card.emoji + QLatin1Char(' ') + card.title;
+        if (card.badge >= 0)
+            text += QStringLiteral(" (%1)").arg(card.badge);
+        if (!card.subtitle.isEmpty())
+            text += QStringLiteral(", ") + card.subtitle;
+        return text;
+    })};
 }
 
 } // namespace
 
 CatalogueListView::CatalogueListView(QWidget* parent)
-    : QListView(parent), m_model(new RecordTableModel<CatalogueCard>(columns(), this)) {
+    : CardListView(parent),
+      m_model(new RecordTableModel<CatalogueCard>(columns(), this, [](const CatalogueCard& card) {
+          // Headings are no records: they carry no key, so nothing acts on them.
+          return card.isRecord() ? card.id : QString();
+      })) {
     setModel(m_model);
-    setItemDelegate(new CatalogueCardDelegate([this](const QModelIndex& index) { return cardAt(index); },
-                                              [this](const QString& id) { return m_selectedId == id; }, this));
+    setCardDelegate(new CatalogueCardDelegate([this](const QModelIndex& index) { return cardAt(index); },
+                                              [this](const QString& id) { return m_selectedId == id; },
+                                              this));
+    setMenuObjectName(QStringLiteral("catalogueContextMenu"));
+    connect(this, &CardListView::cardActivated, this, &CatalogueListView::selectRequested);
+    connect(this, &CardListView::actionTriggered, this, [this](const QString& id, const QString& action) {
+        if (action == QLatin1String("delete"))
+            Q_EMIT deleteRequested(id);
+    });
     setSelectionMode(QAbstractItemView::NoSelection);
     setFrameShape(QFrame::NoFrame);
     setUniformItemSizes(false);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setResizeMode(QListView::Adjust);
-    setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
 }
@@ -77,41 +85,15 @@ QRect CatalogueListView::cardRect(const QString& id) const {
 }
 
 QRect CatalogueListView::deleteRect(const QString& id) const {
-    const QRect card = cardRect(id);
-    return card.isNull() ? QRect() : CatalogueCardDelegate::deleteButtonRect(card);
+    return buttonRect(id, QStringLiteral("delete"));
 }
 
-void CatalogueListView::mouseReleaseEvent(QMouseEvent* event) {
-    QListView::mouseReleaseEvent(event);
-    if (event->button() != Qt::LeftButton)
-        return;
-    const QModelIndex index = indexAt(event->position().toPoint());
-    const CatalogueCard* card = cardAt(index);
-    if (card == nullptr || !card->isRecord())
-        return;
-    const QString id = card->id;
-    if (CatalogueCardDelegate::deleteButtonRect(visualRect(index)).contains(event->position().toPoint()))
-        Q_EMIT deleteRequested(id);
-    else
-        Q_EMIT selectRequested(id);
-}
-
+// Space selects too, as on the other lists of the catalogue.
 void CatalogueListView::keyPressEvent(QKeyEvent* event) {
-    const CatalogueCard* card = cardAt(currentIndex());
-    if (card != nullptr && card->isRecord()) {
-        const QString id = card->id;
-        switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Space:
-            Q_EMIT selectRequested(id);
-            return;
-        case Qt::Key_Delete:
-            Q_EMIT deleteRequested(id);
-            return;
-        default:
-            break;
-        }
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier &&
+        !keyOf(currentIndex()).isEmpty()) {
+        activate(currentIndex());
+        return;
     }
-    QListView::keyPressEvent(event);
+    CardListView::keyPressEvent(event);
 }

@@ -1,15 +1,15 @@
 #pragma once
 
 #include "domain/configuration/catalogue_card.h"
+#include "ui/widgets/card_list_view.h"
 #include "ui/widgets/record_table_model.h"
 
-#include <QListView>
 #include <functional>
 
 // The card list of a catalogue pane, over the controller's cards. A click
 // on a card selects it, a click on its bin deletes it; with the keyboard,
 // Enter or Space selects the current card and Delete deletes it.
-class CatalogueListView : public QListView {
+class CatalogueListView : public CardListView {
     Q_OBJECT
 public:
     explicit CatalogueListView(QWidget* parent = nullptr);
@@ -29,7 +29,6 @@ Q_SIGNALS:
     void deleteRequested(const QString& id);
 
 protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -22,8 +22,8 @@ namespace {
 // The deletion dialog of the pattern: the pane's message, its warning in
 // an orange box when there is one, Cancel and a red Delete.
 QCoro::Task<bool> askDeletion(PaneHost* host, DeleteQuestion question) {
-    ConfirmRequest request{AppLocalizations::confirmDeletion(), question.message, AppLocalizations::deleteLabel(),
-                           ConfirmStyle::destructive, nullptr};
+    ConfirmRequest request{AppLocalizations::confirmDeletion(), question.message,
+                           AppLocalizations::deleteLabel(), ConfirmStyle::destructive, nullptr};
     if (!question.warning.isEmpty()) {
         auto* box = new QFrame;
         box->setObjectName(QStringLiteral("deleteWarning"));
@@ -48,10 +48,11 @@ QCoro::Task<bool> askDeletion(PaneHost* host, DeleteQuestion question) {
 CataloguePane::CataloguePane(const PaneServices& services, CataloguePaneController* controller,
                              const CataloguePaneTexts& texts, QWidget* parent)
     : QWidget(parent), m_controller(controller), m_host(services.host),
-      m_header(new PaneHeader(texts.title, services.sidebar, this)), m_badge(m_header->addCountBadge(QStringLiteral("countBadge"))),
+      m_header(new PaneHeader(texts.title, services.sidebar, this)),
+      m_badge(m_header->addCountBadge(QStringLiteral("countBadge"))),
       m_add(m_header->addIconButton(QStringLiteral("add"), texts.addTooltip, QStringLiteral("addButton"))),
-      m_refresh(
-          m_header->addIconButton(QStringLiteral("refresh"), AppLocalizations::refresh(), QStringLiteral("refreshButton"))),
+      m_refresh(m_header->addIconButton(QStringLiteral("refresh"), AppLocalizations::refresh(),
+                                        QStringLiteral("refreshButton"))),
       m_listColumn(new QVBoxLayout), m_listStack(new QStackedWidget), m_list(new CatalogueListView),
       m_empty(new QLabel(texts.emptyText)), m_divider(new QFrame), m_formColumn(new QWidget),
       m_listHolder(new QWidget) {
@@ -87,7 +88,8 @@ CataloguePane::CataloguePane(const PaneServices& services, CataloguePaneControll
     row->addWidget(m_divider);
     row->addWidget(m_formColumn, 1);
 
-    m_status = new StatusPane(controller->loadState(), content, [controller] { controller->load(); }, this);
+    m_status = new StatusPane(
+        controller->loadState(), content, [controller] { controller->load(); }, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -102,7 +104,8 @@ CataloguePane::CataloguePane(const PaneServices& services, CataloguePaneControll
     PaneHost* host = services.host;
     connect(controller, &CataloguePaneController::noticeRequested, this,
             [host](const QString& text) { host->showNotice(text); });
-    controller->setConfirm([host](DeleteQuestion question) { return askDeletion(host, std::move(question)); });
+    controller->setConfirm(
+        [host](DeleteQuestion question) { return askDeletion(host, std::move(question)); });
 
     redraw();
     controller->load();

@@ -57,7 +57,8 @@ public:
 
     void setRecords(QList<T> records) {
         m_sortKeys.clear();
-        if (!m_key || m_records.isEmpty() || records.isEmpty() || !keysAreUnique(records)) {
+        if (!m_key || m_records.isEmpty() || records.isEmpty() || !keysAreUnique(records) ||
+            !keysAreUnique(m_records)) {
             beginResetModel();
             m_records = std::move(records);
             endResetModel();
