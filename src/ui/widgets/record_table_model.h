@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/keyed_table_model.h"
+
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
@@ -48,23 +50,47 @@ template <typename T> struct RecordColumn {
 // kept with their persistent indexes (selection, current row) and told to
 // redraw when they changed. A view over it keeps its place over a reload.
 // Without a key, replacing the list resets the model.
-template <typename T> class RecordTableModel : public QAbstractTableModel {
+template <typename T> class RecordTableModel : public KeyedTableModel {
 public:
     using Key = std::function<QString(const T&)>;
 
     explicit RecordTableModel(QList<RecordColumn<T>> columns, QObject* parent = nullptr, Key key = nullptr)
-        : QAbstractTableModel(parent), m_columns(std::move(columns)), m_key(std::move(key)) {}
+        : KeyedTableModel(parent), m_columns(std::move(columns)), m_key(std::move(key)) {}
 
     void setRecords(QList<T> records) {
         m_sortKeys.clear();
-        if (!m_key || m_records.isEmpty() || records.isEmpty() || !keysAreUnique(records) ||
-            !keysAreUnique(m_records)) {
+        QStringList before;
+        QStringList after;
+        if (m_key && !m_records.isEmpty() && !records.isEmpty()) {
+            before = keysOf(m_records);
+            after = keysOf(records);
+        }
+        if (before.isEmpty() || !keysAreUnique(before) || !keysAreUnique(after)) {
             beginResetModel();
             m_records = std::move(records);
             endResetModel();
             return;
         }
-        applyDifference(std::move(records));
+        moveRowsByKey(before, after,
+                      // A proxy sorts again at each step: the cached keys go with the rows.
+                      {[this](int first, int count) {
+                           m_records.remove(first, count);
+                           m_sortKeys.clear();
+                       },
+                       [this](const QList<int>& order) {
+                           m_sortKeys.clear();
+                           QList<T> reordered;
+                           reordered.reserve(order.size());
+                           for (int row : order)
+                               reordered.append(std::move(m_records[row]));
+                           m_records = std::move(reordered);
+                       },
+                       [this, &records](int first, int count) {
+                           for (int row = first; row < first + count; ++row)
+                               m_records.insert(row, records.at(row));
+                           m_sortKeys.clear();
+                       }});
+        redrawChanged(records);
     }
     const QList<T>& records() const { return m_records; }
     // The record of a row of this model (not of a proxy over it).
@@ -132,91 +158,17 @@ public:
     }
 
 private:
-    bool keysAreUnique(const QList<T>& records) const {
-        QSet<QString> seen;
-        seen.reserve(records.size());
-        for (const T& record : records) {
-            const QString key = m_key(record);
-            if (seen.contains(key))
-                return false;
-            seen.insert(key);
-        }
-        return true;
+    QStringList keysOf(const QList<T>& records) const {
+        QStringList keys;
+        keys.reserve(records.size());
+        for (const T& record : records)
+            keys.append(m_key(record));
+        return keys;
     }
 
-    // Removals, then the survivors put in the new order as one layout
-    // change, then insertions, then a redraw of the survivors that changed.
-    void applyDifference(QList<T> records) {
-        QHash<QString, qsizetype> wanted; // key → position in the new list
-        wanted.reserve(records.size());
-        for (qsizetype i = 0; i < records.size(); ++i)
-            wanted.insert(m_key(records.at(i)), i);
-
-        for (qsizetype row = m_records.size() - 1; row >= 0;) {
-            if (wanted.contains(m_key(m_records.at(row)))) {
-                --row;
-                continue;
-            }
-            qsizetype first = row;
-            while (first > 0 && !wanted.contains(m_key(m_records.at(first - 1))))
-                --first;
-            beginRemoveRows({}, int(first), int(row));
-            m_records.remove(first, row - first + 1);
-            endRemoveRows();
-            row = first - 1;
-        }
-
-        // Where each survivor goes among the survivors, in the new order.
-        QList<qsizetype> target(m_records.size());
-        for (qsizetype row = 0; row < m_records.size(); ++row)
-            target[row] = wanted.value(m_key(m_records.at(row)));
-        if (!std::is_sorted(target.cbegin(), target.cend())) {
-            Q_EMIT layoutAboutToBeChanged();
-            QList<qsizetype> order(m_records.size());
-            for (qsizetype i = 0; i < order.size(); ++i)
-                order[i] = i;
-            std::sort(order.begin(), order.end(),
-                      [&](qsizetype a, qsizetype b) { return target[a] < target[b]; });
-            QList<qsizetype> newRow(order.size());
-            QList<T> reordered;
-            reordered.reserve(order.size());
-            for (qsizetype i = 0; i < order.size(); ++i) {
-                newRow[order[i]] = i;
-                reordered.append(m_records.at(order[i]));
-            }
-            m_records = std::move(reordered);
-            const QModelIndexList before = persistentIndexList();
-            QModelIndexList after;
-            after.reserve(before.size());
-            for (const QModelIndex& index : before)
-                after.append(index.isValid() ? createIndex(int(newRow[index.row()]), index.column()) : index);
-            changePersistentIndexList(before, after);
-            Q_EMIT layoutChanged();
-        }
-
-        // Now the survivors are in the new order: walk the new list, inserting
-        // each run of new records where it belongs.
-        QSet<QString> kept;
-        kept.reserve(m_records.size());
-        for (const T& record : std::as_const(m_records))
-            kept.insert(m_key(record));
-        for (qsizetype i = 0; i < records.size();) {
-            if (kept.contains(m_key(records.at(i)))) {
-                ++i;
-                continue;
-            }
-            qsizetype last = i;
-            while (last + 1 < records.size() && !kept.contains(m_key(records.at(last + 1))))
-                ++last;
-            beginInsertRows({}, int(i), int(last));
-            m_records.insert(i, last - i + 1, records.at(i));
-            for (qsizetype k = i + 1; k <= last; ++k)
-                m_records[k] = records.at(k);
-            endInsertRows();
-            i = last + 1;
-        }
-
-        // Changed survivors redraw; without a comparison every row may have.
+    // Rows now line up with `records`: the ones that changed take their new
+    // value and redraw; without a comparison every row may have changed.
+    void redrawChanged(const QList<T>& records) {
         qsizetype changedFirst = -1;
         for (qsizetype row = 0; row <= m_records.size(); ++row) {
             bool changed = false;
@@ -225,8 +177,10 @@ private:
                     changed = !(m_records.at(row) == records.at(row));
                 else
                     changed = true;
-                if (changed)
+                if (changed) {
                     m_records[row] = records.at(row);
+                    m_sortKeys.clear();
+                }
             }
             if (changed && changedFirst < 0)
                 changedFirst = row;
