@@ -154,6 +154,7 @@ private Q_SLOTS:
     void formShowsAChoiceTheListsLack();
     void vanishedFilterShowsAllAndFiltersNothing_data();
     void vanishedFilterShowsAllAndFiltersNothing();
+    void keyboardDeleteKeepsTheListAndMovesToTheNextCard();
     void cardsFitTheListBesideTheForm_data();
     void cardsFitTheListBesideTheForm();
     void homeCountsAndBadges();
@@ -283,9 +284,10 @@ void TestMachinesHome::listShowsStatesFiltersAndExport() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray csv = file.readAll();
     QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
+    // The unset location's "--" leads with a minus: the export neutralises it.
     QCOMPARE(csv.mid(3), QByteArray("Type,Serial Number,Client,Location,Pending serial\r\n"
                                     "Espresso 2000,AB-1,Acme,Hall d'entrée,AB-9\r\n"
-                                    "Espresso 2000,ZZ:1,Acme,--,\r\n"));
+                                    "Espresso 2000,ZZ:1,Acme,'--,\r\n"));
     QVERIFY(Notices::lastText().startsWith(QStringLiteral("2 machines exported to")));
 
     // Enter on a card opens it in the form; again closes it.
@@ -592,6 +594,44 @@ void TestMachinesHome::vanishedFilterShowsAllAndFiltersNothing() {
     QVERIFY(!filter->currentData().isValid());
     QCOMPARE(pane->shownMachines().size(), 4);
     QVERIFY(pane->listView()->isVisible());
+}
+
+void TestMachinesHome::keyboardDeleteKeepsTheListAndMovesToTheNextCard() {
+    PanePage page(QStringLiteral("/machines"));
+    page.resize(1200, 700);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    auto* pane = page.findChild<MachinesListContent*>();
+    QVERIFY(loaded(pane->loadState()));
+    QListView* list = pane->listView();
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(1, 0)); // xab, in the middle
+
+    // The list never leaves the screen while the reload after the delete runs.
+    bool listHidden = false;
+    connect(pane->loadState(), &LoadState::changed, this, [&] {
+        if (!list->isVisible())
+            listHidden = true;
+    });
+    ConfirmDialog::setNextAnswer(true);
+    QTest::keyClick(list, Qt::Key_Delete);
+    QTRY_COMPARE(Notices::lastText(), QStringLiteral("Item deleted successfully"));
+    QVERIFY(loaded(pane->loadState()));
+    QVERIFY(!listHidden);
+    QCOMPARE(pane->shownMachines().size(), 3);
+    // The next machine is the current card, and the keyboard is still there.
+    QCOMPARE(list->currentIndex().row(), 1);
+    QVERIFY(list->currentIndex().data().toString().contains(QStringLiteral("uid:mt-default:generic:default")));
+    QVERIFY(list->hasFocus());
+
+    // A plain Refresh keeps them too, showing its progress over the list.
+    page.findChild<QToolButton*>(QStringLiteral("refreshButton"))->click();
+    QVERIFY(pane->loadState()->isLoading());
+    QVERIFY(list->isVisible());
+    QVERIFY(pane->statusPane()->showsProgressOverlay());
+    QVERIFY(loaded(pane->loadState()));
+    QCOMPARE(list->currentIndex().row(), 1);
+    QVERIFY(list->hasFocus());
 }
 
 void TestMachinesHome::cardsFitTheListBesideTheForm_data() {

@@ -9,11 +9,7 @@
 #include "ui/theme/theme.h"
 #include "ui/widgets/dependency_label.h"
 
-#include <QAbstractItemView>
-#include <QHelpEvent>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QToolTip>
 
 namespace {
 constexpr int kMarginX = 8;
@@ -79,7 +75,7 @@ QFont titleFont(const QFont& base) {
 
 MachineCardDelegate::MachineCardDelegate(const RecordTableModel<Machine>* model, Context context,
                                          QObject* parent)
-    : QStyledItemDelegate(parent), m_model(model), m_context(std::move(context)) {}
+    : CardDelegate(parent), m_model(model), m_context(std::move(context)) {}
 
 const Machine& MachineCardDelegate::machineAt(const QModelIndex& index) const {
     return m_model->record(index.data(RecordRowRole).toInt());
@@ -156,8 +152,6 @@ void MachineCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         MachineCompletionBadges::layout(option.font, machine, g.textRight, middle);
     MachineCompletionBadges::paint(painter, option.font, pills);
     const int textRight = pills.isEmpty() ? g.textRight : pills.first().rect.left() - 8;
-    const QColor deleteColor = Theme::isDark() ? MaterialColors::red(300) : MaterialColors::red(600);
-    materialIcon(QStringLiteral("delete"), deleteColor, 22).paint(painter, g.deleteButton.adjusted(5, 5, -5, -5));
 
     // Title: type name – serial.
     int y = g.card.top() + kPad;
@@ -214,54 +208,34 @@ void MachineCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
                           metrics.elidedText(pending, Qt::ElideRight, pillTextRect.width()));
     }
     painter->restore();
+    paintButtons(painter, option, index);
 }
 
-bool MachineCardDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                                      const QModelIndex& index) {
-    const auto onDelete = [&](const QEvent* e) {
-        const auto* mouse = static_cast<const QMouseEvent*>(e);
-        return geometry(option, machineAt(index)).deleteButton.contains(mouse->position().toPoint());
-    };
-    if (event->type() == QEvent::MouseButtonPress &&
-        static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        m_pressSeen = true;
-        m_pressedOnDelete = onDelete(event);
-    }
-    // The view hands a release here only when the press was on the same card.
-    if (event->type() == QEvent::MouseButtonRelease &&
-        static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        const bool pressedOnDelete = !m_pressSeen || m_pressedOnDelete;
-        const bool pressedOnCard = !m_pressSeen || !m_pressedOnDelete;
-        m_pressSeen = false;
-        const int row = index.data(RecordRowRole).toInt();
-        if (onDelete(event)) {
-            if (pressedOnDelete)
-                Q_EMIT deleteClicked(row);
-        } else if (pressedOnCard) {
-            Q_EMIT cardClicked(row);
-        }
-        return true;
-    }
-    return QStyledItemDelegate::editorEvent(event, model, option, index);
+QList<CardButton> MachineCardDelegate::buttons(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    if (!index.isValid())
+        return {};
+    CardButton remove;
+    remove.action = QString::fromLatin1(deleteAction);
+    remove.label = AppLocalizations::deleteLabel();
+    remove.rect = geometry(option, machineAt(index)).deleteButton;
+    remove.iconName = QStringLiteral("delete");
+    remove.color = Theme::isDark() ? MaterialColors::red(300) : MaterialColors::red(600);
+    remove.key = Qt::Key_Delete;
+    return {remove};
 }
 
-bool MachineCardDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                                    const QModelIndex& index) {
-    if (event->type() != QEvent::ToolTip || !index.isValid())
-        return QStyledItemDelegate::helpEvent(event, view, option, index);
+QString MachineCardDelegate::openLabel(const QModelIndex&) const {
+    return AppLocalizations::edit();
+}
+
+QString MachineCardDelegate::toolTipAt(const QPoint& pos, const QStyleOptionViewItem& option,
+                                       const QModelIndex& index) const {
     const Machine& machine = machineAt(index);
     const Geometry g = geometry(option, machine);
-    if (g.deleteButton.contains(event->pos())) {
-        QToolTip::showText(event->globalPos(), AppLocalizations::deleteLabel(), view->viewport(), g.deleteButton);
-        return true;
-    }
     const int middle = g.card.top() + kPad + kTitle / 2;
     for (const auto& pill : MachineCompletionBadges::layout(option.font, machine, g.textRight, middle)) {
-        if (pill.rect.contains(event->pos()) && !pill.tooltip.isEmpty()) {
-            QToolTip::showText(event->globalPos(), pill.tooltip, view->viewport(), pill.rect);
-            return true;
-        }
+        if (pill.rect.contains(pos))
+            return pill.tooltip;
     }
-    QToolTip::hideText();
-    return true;
+    return {};
 }

@@ -20,6 +20,7 @@
 #include "ui/widgets/searchable_combo_box.h"
 #include "ui/widgets/csv_export.h"
 #include "ui/widgets/current_record.h"
+#include "ui/widgets/card_list_view.h"
 #include "ui/widgets/status_pane.h"
 
 #include <QAbstractItemView>
@@ -215,7 +216,7 @@ QWidget* MachinesListContent::buildContent() {
                                })},
         this, serialOf);
 
-    m_list = new QListView(m_listStack);
+    m_list = new CardListView(m_listStack);
     m_list->setObjectName(QStringLiteral("machinesList"));
     m_list->setAccessibleName(MachineTexts::title());
     m_list->setModel(m_model);
@@ -227,7 +228,10 @@ QWidget* MachinesListContent::buildContent() {
     m_list->setLayoutMode(QListView::Batched);
     m_list->setBatchSize(200);
     m_list->setMouseTracking(true);
+    // The menu is the card list's own, opened here so a reload while it is
+    // open cannot change the machine it names.
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_list->setMenuObjectName(QStringLiteral("machineContextMenu"));
     m_list->installEventFilter(this);
     m_delegate = new MachineCardDelegate(m_model,
                                          {[controller]() -> const MachineReferences& {
@@ -235,13 +239,16 @@ QWidget* MachinesListContent::buildContent() {
                                           },
                                           [controller] { return controller->selectedSerial(); }},
                                          m_list);
-    m_list->setItemDelegate(m_delegate);
-    connect(m_delegate, &MachineCardDelegate::deleteClicked, this,
-            [this](int sourceRow) { requestDelete(serialAt(m_model->index(sourceRow, 0)), false); });
+    m_list->setCardDelegate(m_delegate);
     // Not the view's clicked(): Qt emits it for the release on the delete
-    // button too, which would also open or close the form.
-    connect(m_delegate, &MachineCardDelegate::cardClicked, this,
-            [this](int sourceRow) { activateMachine(serialAt(m_model->index(sourceRow, 0))); });
+    // button too, which would also open or close the form. The card list
+    // tells a card's click from its button's.
+    connect(m_list, &CardListView::actionTriggered, this, [this](const QString& serial, const QString& action) {
+        if (action == QLatin1String(MachineCardDelegate::deleteAction))
+            requestDelete(serial, true);
+    });
+    connect(m_list, &CardListView::cardActivated, this,
+            [this](const QString& serial) { activateMachine(serial, true); });
     connect(m_list, &QListView::customContextMenuRequested, this, &MachinesListContent::showContextMenu);
     m_listStack->addWidget(m_list);
     m_emptySmall = centredState(m_listStack, QStringLiteral("machinesEmptySmall"), QStringLiteral("coffee_maker"),
@@ -422,20 +429,14 @@ void MachinesListContent::exportCsv() {
     m_host->showNotice(MachineTexts::exported(int(shownMachines().size()), path));
 }
 
-// The card's delete button is drawn: the keyboard reaches it through the
-// current card (Enter or Space opens it in the form, Delete deletes it,
-// the menu key offers both).
+// Space opens the current card as Enter does; the card list handles Enter,
+// Delete and the menu key.
 bool MachinesListContent::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_list && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const QString serial = serialAt(m_list->currentIndex());
-        if (!serial.isEmpty() &&
-            (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space)) {
+        if (!serial.isEmpty() && key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
             activateMachine(serial);
-            return true;
-        }
-        if (!serial.isEmpty() && key->key() == Qt::Key_Delete) {
-            requestDelete(serial);
             return true;
         }
     }
@@ -448,14 +449,10 @@ void MachinesListContent::showContextMenu(const QPoint& pos) {
     QModelIndex index = m_list->indexAt(pos);
     if (!index.isValid())
         index = m_list->currentIndex();
-    const QString serial = serialAt(index);
-    if (serial.isEmpty())
+    QMenu* menu = m_list->buildMenu(index);
+    if (menu == nullptr)
         return;
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("machineContextMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(AppLocalizations::edit(), this, [this, serial] { activateMachine(serial, true); });
-    menu->addAction(AppLocalizations::deleteLabel(), this, [this, serial] { requestDelete(serial, true); });
     const QPoint at = m_list->indexAt(pos).isValid() ? pos : m_list->visualRect(index).center();
     menu->popup(m_list->viewport()->mapToGlobal(at));
 }

@@ -2,6 +2,7 @@
 
 #include "domain/machines/machine.h"
 #include "shared/utils/task_scope.h"
+#include "ui/widgets/card_list_view.h"
 #include "ui/widgets/record_table_model.h"
 
 #include <QCoroTask>
@@ -35,7 +36,7 @@ public:
     MachinesListController* controller() const { return m_controller; }
     LoadState* loadState() const;
     StatusPane* statusPane() const { return m_status; }
-    QListView* listView() const { return m_list; }
+    CardListView* listView() const { return m_list; }
     MachineCardDelegate* cardDelegate() const { return m_delegate; }
     MachineFormContent* form() const;
     const QList<Machine>& machines() const;
@@ -48,8 +49,8 @@ public:
     // The card of a shown row: select (or unselect) it.
     void activateRow(int row);
     // The shown machine `serial`: select (or unselect) it, ask to delete it
-    // (card, keyboard, menu). A machine no longer shown is left alone;
-    // `noticeWhenGone` says so to the user.
+    // (card, keyboard, menu, screen reader). A machine no longer shown is
+    // left alone; `noticeWhenGone` says so to the user.
     void activateMachine(const QString& serial, bool noticeWhenGone = false);
     void requestDelete(const QString& serial, bool noticeWhenGone = false);
     // Writes the shown rows to `path`; gives an error text, empty on success.
@@ -87,7 +88,7 @@ private:
     SearchableComboBox* m_clientFilter = nullptr;
     SearchableComboBox* m_typeFilter = nullptr;
     QStackedWidget* m_listStack = nullptr;
-    QListView* m_list = nullptr;
+    CardListView* m_list = nullptr;
     QWidget* m_emptySmall = nullptr;
     QWidget* m_filteredEmpty = nullptr;
     QWidget* m_divider = nullptr;
