@@ -29,6 +29,8 @@
 #include "ui/widgets/status_pane.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -150,6 +152,7 @@ private Q_SLOTS:
     void formSerialRules();
     void formSavesTheGeneratedSerial();
     void trashIconOnlyAsksToDelete();
+    void screenReaderReachesACardsDelete();
     void clearedChoicesAreSentAsNull();
     void formShowsAChoiceTheListsLack();
     void vanishedFilterShowsAllAndFiltersNothing_data();
@@ -514,6 +517,32 @@ void TestMachinesHome::trashIconOnlyAsksToDelete() {
     QTRY_COMPARE(ConfirmDialog::askedCount(), 3);
     QCOMPARE(ConfirmDialog::lastRequest().message, QStringLiteral("Are you sure you want to delete this item? xab?"));
     QCOMPARE(pane->form(), form.data());
+}
+
+void TestMachinesHome::screenReaderReachesACardsDelete() {
+    PanePage page(QStringLiteral("/machines"));
+    page.resize(1200, 700);
+    page.show();
+    auto* pane = page.findChild<MachinesListContent*>();
+    QVERIFY(loaded(pane->loadState()));
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(pane->listView());
+    QVERIFY(list);
+    QCOMPARE(list->childCount(), 4);
+    QAccessibleInterface* card = list->child(1);
+    QCOMPARE(card->role(), QAccessible::ListItem);
+    QVERIFY(card->text(QAccessible::Name).contains(QStringLiteral("xab")));
+    QAccessibleActionInterface* actions = card->actionInterface();
+    QVERIFY(actions);
+    QCOMPARE(actions->actionNames(), (QStringList{"Edit", "Delete"}));
+
+    // "Delete" asks about that machine, as the trash icon does, and opens nothing.
+    ConfirmDialog::setNextAnswer(false);
+    actions->doAction(QStringLiteral("Delete"));
+    QTRY_COMPARE(ConfirmDialog::askedCount(), 1);
+    QCOMPARE(ConfirmDialog::lastRequest().message, QStringLiteral("Are you sure you want to delete this item? xab?"));
+    QVERIFY(pane->form() == nullptr);
+    actions->doAction(QStringLiteral("Edit"));
+    QCOMPARE(pane->selectedSerial(), std::optional<QString>(QStringLiteral("xab")));
 }
 
 void TestMachinesHome::clearedChoicesAreSentAsNull() {
