@@ -13,6 +13,7 @@
 #include "shared/utils/clock.h"
 #include "test_env.h"
 #include "ui/app/pane_page.h"
+#include "ui/dashboard/dashboard_screen.h"
 #include "ui/home/counter_card.h"
 #include "ui/home/home_pane.h"
 #include "ui/machines/machine_card_delegate.h"
@@ -115,7 +116,8 @@ Data demoData() {
 
 template <typename T> T* waitFor(QWidget* root) {
     T* found = nullptr;
-    QTest::qWaitFor([&] { return (found = root->findChild<T*>()) != nullptr; }, 5000);
+    if (!QTest::qWaitFor([&] { return (found = root->findChild<T*>()) != nullptr; }, 5000))
+        return nullptr;
     return found;
 }
 
@@ -671,11 +673,17 @@ void TestMachinesHome::cardsFitTheListBesideTheForm_data() {
 
 void TestMachinesHome::cardsFitTheListBesideTheForm() {
     QFETCH(int, width);
-    PanePage page(QStringLiteral("/machines"));
-    page.resize(width, 720);
-    page.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&page));
-    auto* pane = page.findChild<MachinesListContent*>();
+    // Enough cards for the list to scroll: its scroll bar narrows it too.
+    for (int i = 0; i < 40; ++i)
+        m_data.machines.append(machineJson(QStringLiteral("SN-%1").arg(i), "mt-esp", "c-acme"));
+    // In the dashboard, where the sidebar takes its share of the width.
+    DashboardScreen screen;
+    screen.resize(width, 720);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    screen.shell()->navigateTo(DashboardPane::machines);
+    auto* pane = waitFor<MachinesListContent>(&screen);
+    QVERIFY(pane != nullptr);
     QVERIFY(loaded(pane->loadState()));
     for (bool formOpen : {false, true}) {
         if (formOpen) {
