@@ -10,15 +10,18 @@
 // both planned); run on its own, a loopback server answers with prepared
 // replies (2,000 clients, 40 operators, three machines a client), and the
 // labels say "synthetic".
+#include "bench_ratio.h"
+#include "bench_support.h"
 #include "domain/api/api_service.h"
 #include "domain/app/environment.h"
 #include "domain/clients/client.h"
 #include "domain/json/list_decoding.h"
-#include "shared/utils/iso_week.h"
 #include "domain/machines/machine.h"
 #include "domain/operators/operator.h"
 #include "domain/route_planning/route_planning_controller.h"
 #include "domain/routes/route_model.h"
+#include "quiet_host.h"
+#include "shared/utils/iso_week.h"
 #include "shared/utils/secure_store.h"
 #include "ui/navigation/pane_host.h"
 #include "ui/navigation/pane_services.h"
@@ -35,10 +38,6 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QStandardPaths>
-#include "bench_ratio.h"
-#include "bench_support.h"
-#include "quiet_host.h"
-
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <map>
@@ -232,7 +231,8 @@ void BM_AssignOne_Repaint(benchmark::State& state) {
     Percentile p95;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        f.screen->assignMachines({serials.at(i % serials.size())}, operators.at(i % operators.size()).employeeId);
+        f.screen->assignMachines({serials.at(i % serials.size())},
+                                 operators.at(i % operators.size()).employeeId);
         f.screen->repaint();
         p95.add(std::chrono::steady_clock::now() - start);
         ++i;
@@ -310,7 +310,6 @@ BENCHMARK(BM_AssignOne_Repaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SwitchWeek_FirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_ParseWeekReplies)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -322,10 +321,11 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     const std::string data = largeData().present() ? "large data set" : "synthetic, 2,000 clients";
     RatioReporter reporter({
-        {"Attribution (" + data + ", table view): one assignment to repaint of table, indicators and bar / one frame",
-         "BM_AssignOne_Repaint", kFrame, "BM_AssignOne_Repaint:p95"},
+        {"Attribution (" + data +
+             ", table view): one assignment to repaint of table, indicators and bar / one frame",
+         "BM_AssignOne_Repaint", kFrame, "BM_AssignOne_Repaint:p95", 1},
         {"Attribution (" + data + ", table view): week switch to first paint / bare parse of its replies",
-         "BM_SwitchWeek_FirstPaint", "BM_ParseWeekReplies", "BM_SwitchWeek_FirstPaint:p95"},
+         "BM_SwitchWeek_FirstPaint", "BM_ParseWeekReplies", "BM_SwitchWeek_FirstPaint:p95", 3},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

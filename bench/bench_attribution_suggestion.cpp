@@ -25,7 +25,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QSet>
-
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
@@ -69,7 +68,8 @@ DataSets& data() {
     static DataSets sets = [] {
         DataSets d;
         if (!qEnvironmentVariableIsSet("TAVO_BINARY_DIR"))
-            qputenv("TAVO_BINARY_DIR", QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("..").toUtf8());
+            qputenv("TAVO_BINARY_DIR",
+                    QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("..").toUtf8());
         {
             Sandbox demo({QStringLiteral("--seed"), QStringLiteral("demo")});
             if (demo.started())
@@ -140,8 +140,10 @@ SuggestionInput cut(const SuggestionInput& full, int clients, int operators) {
         }
         return out;
     };
-    SuggestionInput in{PlanningState(s.year(), s.weekNumber(), ops, kept, machines, cutRoutes(s.routes())), {},
-                       cutRoutes(full.previousWeek), full.options};
+    SuggestionInput in{PlanningState(s.year(), s.weekNumber(), ops, kept, machines, cutRoutes(s.routes())),
+                       {},
+                       cutRoutes(full.previousWeek),
+                       full.options};
     return in;
 }
 

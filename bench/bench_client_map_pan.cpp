@@ -4,6 +4,9 @@
 // client selected), beside the 16.7 ms a frame lasts at 60 Hz. The map is the
 // application's own widget on an offscreen display; its tiles come from a
 // loopback server.
+#include "bench_ratio.h"
+#include "bench_support.h"
+#include "bench_tile_server.h"
 #include "domain/route_planning/client_map_layout.h"
 #include "ui/map/slippy_map.h"
 #include "ui/map/tile_loader.h"
@@ -19,10 +22,6 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include "bench_ratio.h"
-#include "bench_tile_server.h"
-#include "bench_support.h"
-
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <map>
@@ -31,7 +30,6 @@
 namespace {
 constexpr int kClients = 2000;
 constexpr int kOperators = 40;
-
 
 // 2,000 clients over Mauritius, one or two machines each, most planned:
 // some share a building, some are split between two operators.
@@ -201,9 +199,9 @@ int main(int argc, char** argv) {
         {"Client map, 2,000 markers (synthetic week): long drag step, worst / one frame",
          "BM_LongDrag_2000Markers:max", kFrame},
         {"Client map, 2,000 markers (synthetic week): week reloaded after a save / one frame",
-         "BM_Reload_2000Markers", kFrame, "BM_Reload_2000Markers:p95"},
+         "BM_Reload_2000Markers", kFrame, "BM_Reload_2000Markers:p95", 1},
         {"Client map, 2,000 markers (synthetic week): another client selected / one frame",
-         "BM_NewSelection_2000Markers", kFrame, "BM_NewSelection_2000Markers:p95"},
+         "BM_NewSelection_2000Markers", kFrame, "BM_NewSelection_2000Markers:p95", 1},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

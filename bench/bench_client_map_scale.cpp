@@ -7,8 +7,8 @@
 // the strips a drag uncovers included, at the zoom that fits every client
 // (clusters) and at a zoom where every client is a marker of its own.
 #include "bench_ratio.h"
-#include "bench_tile_server.h"
 #include "bench_support.h"
+#include "bench_tile_server.h"
 #include "ui/map/slippy_map.h"
 #include "ui/map/tile_loader.h"
 #include "ui/route_planning/client_map.h"
@@ -33,7 +33,6 @@
 namespace {
 constexpr int kClients = 10000;
 constexpr int kOperators = 40;
-
 
 // As the large data set places them: each client near one of twelve towns,
 // up to 6 % of a degree away on each axis; one in twelve without
@@ -170,9 +169,10 @@ void timeFrames(benchmark::State& state, int frames, Figure figure, Clock clock,
             seconds.push_back(now() - start);
         }
         all.insert(all.end(), seconds.begin(), seconds.end());
-        state.SetIterationTime(figure == Figure::worst ? *std::max_element(seconds.begin(), seconds.end())
-                                                       : std::accumulate(seconds.begin(), seconds.end(), 0.0) /
-                                                             double(seconds.size()));
+        state.SetIterationTime(figure == Figure::worst
+                                   ? *std::max_element(seconds.begin(), seconds.end())
+                                   : std::accumulate(seconds.begin(), seconds.end(), 0.0) /
+                                         double(seconds.size()));
     }
     if (all.empty())
         return;

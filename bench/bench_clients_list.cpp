@@ -9,6 +9,8 @@
 // Under scripts/bench it reads the reference server's large data set; run on
 // its own, a loopback server answers with prepared replies of as many
 // clients, and the labels say "synthetic".
+#include "bench_ratio.h"
+#include "bench_support.h"
 #include "domain/api/api_service.h"
 #include "domain/app/environment.h"
 #include "domain/json/list_decoding.h"
@@ -30,9 +32,6 @@
 #include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QToolButton>
-#include "bench_ratio.h"
-#include "bench_support.h"
-
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <map>
@@ -131,9 +130,7 @@ struct Fixture {
     bool ready = false;
 
     Fixture() {
-        auto* api = ServiceRegistry::instance().put(
-            new ApiService(benchKeyStore()),
-            true);
+        auto* api = ServiceRegistry::instance().put(new ApiService(benchKeyStore()), true);
         const QString url = largeData().present() ? largeData().apiUrl : server.baseUrl();
         QCoro::waitFor(api->init(Environment({{QStringLiteral("TAVO_PLIN_API_URL"), url}})));
         if (largeData().present())
@@ -242,7 +239,6 @@ BENCHMARK(BM_SearchKeystroke_ToPaint)->Unit(benchmark::kMillisecond)->UseRealTim
 BENCHMARK(BM_Reload_ToFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ClientsReply_BareParse)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -254,10 +250,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     const std::string data = largeData().present() ? "large data set" : "synthetic, 10,000 clients";
     RatioReporter reporter({
-        {"Clients (" + data + "): search keystroke to paint / one frame", "BM_SearchKeystroke_ToPaint", kFrame,
-         "BM_SearchKeystroke_ToPaint:p95"},
-        {"Clients (" + data + "): reload to first paint / bare parse of the clients reply", "BM_Reload_ToFirstPaint",
-         "BM_ClientsReply_BareParse", "BM_Reload_ToFirstPaint:p95"},
+        {"Clients (" + data + "): search keystroke to paint / one frame", "BM_SearchKeystroke_ToPaint",
+         kFrame, "BM_SearchKeystroke_ToPaint:p95", 1},
+        {"Clients (" + data + "): reload to first paint / bare parse of the clients reply",
+         "BM_Reload_ToFirstPaint", "BM_ClientsReply_BareParse", "BM_Reload_ToFirstPaint:p95", 2},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

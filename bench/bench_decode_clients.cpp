@@ -6,7 +6,6 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -73,8 +72,8 @@ BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseAndDecodeRecords)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter({{"10,000 clients decoded into records / bare JSON parse", "BM_ParseAndDecodeRecords",
-                             "BM_ParseOnly"}});
+    RatioReporter reporter({{"10,000 clients decoded into records / bare JSON parse",
+                             "BM_ParseAndDecodeRecords", "BM_ParseOnly"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -3,6 +3,8 @@
 // and the list's relayout, as a share of one 16.7 ms frame. The pane is the
 // application's own, offscreen, loaded from a loopback server. Keystrokes
 // alternate between narrowing ("7" after "SN-1") and widening (Backspace).
+#include "bench_ratio.h"
+#include "bench_support.h"
 #include "domain/api/api_service.h"
 #include "domain/app/environment.h"
 #include "domain/status/load_state.h"
@@ -23,9 +25,6 @@
 #include <QListView>
 #include <QLoggingCategory>
 #include <QStandardPaths>
-#include "bench_ratio.h"
-#include "bench_support.h"
-
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -60,8 +59,10 @@ QByteArray clientsJson() {
             locations.append(QJsonObject{{"location_id", QStringLiteral("site:%1:etage-%2").arg(id).arg(s)},
                                          {"client_id", id},
                                          {"description", QStringLiteral("Étage %1").arg(s)}});
-        out.append(QJsonObject{{"client_id", id}, {"name", QStringLiteral("Client %1").arg(c)},
-                               {"address", "1 rue"}, {"locations", locations}});
+        out.append(QJsonObject{{"client_id", id},
+                               {"name", QStringLiteral("Client %1").arg(c)},
+                               {"address", "1 rue"},
+                               {"locations", locations}});
     }
     return QJsonDocument(out).toJson(QJsonDocument::Compact);
 }
@@ -98,8 +99,7 @@ struct Fixture {
     bool ready = false;
 
     Fixture() {
-        auto* api = ServiceRegistry::instance().put(
-            new ApiService(benchKeyStore()), true);
+        auto* api = ServiceRegistry::instance().put(new ApiService(benchKeyStore()), true);
         QCoro::waitFor(api->init(Environment({{QStringLiteral("TAVO_PLIN_API_URL"), server.baseUrl()}})));
         page = std::make_unique<PanePage>(QStringLiteral("/machines"));
         page->resize(1280, 800);
@@ -153,7 +153,6 @@ void BM_MachinesSearch_Keystroke(benchmark::State& state) {
 
 BENCHMARK(BM_MachinesSearch_Keystroke)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(60);
 
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -164,7 +163,8 @@ int main(int argc, char** argv) {
     quietOffscreenWarnings();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter({
-        {"Machines: search keystroke to paint (30,000 machines) / one frame", "BM_MachinesSearch_Keystroke", kFrame},
+        {"Machines: search keystroke to paint (30,000 machines) / one frame", "BM_MachinesSearch_Keystroke",
+         kFrame},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -12,14 +12,15 @@
 //     }
 //
 // Each ratio is printed as one line "ratio<TAB>label<TAB>value<TAB>floor
-// <TAB>p95" (the p95 column empty for a ratio without one), which
-// scripts/bench collects into its table. A ratio that cannot be worked out
+// <TAB>p95<TAB>goal" (the p95 and goal columns empty for a ratio without
+// one), which scripts/bench collects into its table with a verdict: met when
+// the p95, or the mean without one, is within the goal. A floor may be a sum
+// of benchmarks ("BM_A+BM_B"). A ratio that cannot be worked out
 // (its work or its floor skipped with an error, or never run although no
 // filter left it out) is printed "missing<TAB>label<TAB>why", and
 // scripts/bench then fails naming it.
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <map>
 #include <ostream>
@@ -52,6 +53,7 @@ struct BenchRatio {
     std::string measured; // benchmark name, as registered; "name:counter" for a counter in seconds (a p95)
     std::string floor;    // benchmark name, or kFrame
     std::string p95 = {}; // the measured work's 95th percentile, as `measured` names it; "" for none
+    double goal = 0;      // the most the ratio may be; 0 for a figure without a goal
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -68,7 +70,8 @@ public:
                 continue;
             }
             // Seconds per iteration, whatever unit the benchmark prints in.
-            const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const double seconds =
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             m_seconds[run.run_name.function_name] = seconds;
             m_seconds[run.benchmark_name()] = seconds;
             for (const auto& [counter, value] : run.counters)
@@ -83,14 +86,14 @@ public:
         const std::string filter = benchmark::GetBenchmarkFilter();
         const bool everything = filter.empty() || filter == "." || filter == "all";
         for (const BenchRatio& ratio : m_ratios) {
-            const double floor = ratio.floor == kFrame ? 1.0 / 60.0 : seconds(ratio.floor);
+            const double floor = ratio.floor == kFrame ? 1.0 / 60.0 : sum(ratio.floor);
             const double measured = seconds(ratio.measured);
             if (floor <= 0 || measured < 0) {
                 const std::string why = !error(ratio.measured).empty() ? error(ratio.measured)
-                                        : ratio.floor != kFrame && !error(ratio.floor).empty()
-                                            ? "floor: " + error(ratio.floor)
-                                            : everything ? std::string("never ran")
-                                                         : std::string();
+                                        : ratio.floor != kFrame && !floorError(ratio.floor).empty()
+                                            ? "floor: " + floorError(ratio.floor)
+                                        : everything ? std::string("never ran")
+                                                     : std::string();
                 if (!why.empty())
                     GetOutputStream() << "missing\t" << ratio.label << '\t' << why << '\n';
                 continue;
@@ -99,11 +102,43 @@ public:
                               << (ratio.floor == kFrame ? std::string("16.7 ms frame") : ratio.floor) << '\t';
             if (!ratio.p95.empty() && seconds(ratio.p95) >= 0)
                 GetOutputStream() << seconds(ratio.p95) / floor;
+            GetOutputStream() << '\t';
+            if (ratio.goal > 0)
+                GetOutputStream() << ratio.goal;
             GetOutputStream() << '\n';
         }
     }
 
 private:
+    // The floor's parts added up; -1 when one of them is missing.
+    double sum(const std::string& names) const {
+        double total = 0;
+        for (const std::string& name : parts(names)) {
+            const double part = seconds(name);
+            if (part < 0)
+                return -1;
+            total += part;
+        }
+        return total;
+    }
+
+    std::string floorError(const std::string& names) const {
+        for (const std::string& name : parts(names))
+            if (!error(name).empty())
+                return error(name);
+        return {};
+    }
+
+    static std::vector<std::string> parts(const std::string& names) {
+        std::vector<std::string> out;
+        std::string::size_type from = 0;
+        for (std::string::size_type plus; (plus = names.find('+', from)) != std::string::npos;
+             from = plus + 1)
+            out.push_back(names.substr(from, plus - from));
+        out.push_back(names.substr(from));
+        return out;
+    }
+
     double seconds(const std::string& name) const {
         const auto found = m_seconds.find(name);
         return found == m_seconds.end() ? -1 : found->second;

@@ -4,9 +4,10 @@
 // either from QJsonDocument or from the store's own writer (SQL layer alone).
 // The store adds Qt Sql, ordered JSON and checked decoding.
 
-#include "domain/refills/refills_database.h"
+#include "bench_ratio.h"
 #include "domain/json/json_text_writer.h"
 #include "domain/refills/refill_summary.h"
+#include "domain/refills/refills_database.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -16,8 +17,6 @@
 #include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include "bench_ratio.h"
-
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <sqlite3.h>

@@ -5,6 +5,8 @@
 // an offscreen display against a loopback server that answers its first load
 // with empty lists; stepping to a past week then touches only the store. The
 // ratio printed at the end is what the screen adds to the read.
+#include "bench_ratio.h"
+#include "bench_support.h"
 #include "domain/api/api_service.h"
 #include "domain/app/environment.h"
 #include "domain/refills/refills_database.h"
@@ -26,9 +28,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrlQuery>
-#include "bench_ratio.h"
-#include "bench_support.h"
-
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
@@ -130,9 +129,7 @@ struct Fixture {
     Fixture() {
         RefillsDatabase::setDirectoryForTesting(dir.path());
         wait(RefillsDatabase::instance().upsertWeeklySummaries(largeHistory()));
-        auto* api = ServiceRegistry::instance().put(
-            new ApiService(benchKeyStore()),
-            true);
+        auto* api = ServiceRegistry::instance().put(new ApiService(benchKeyStore()), true);
         wait(api->init(Environment({{QStringLiteral("TAVO_PLIN_API_URL"), server.baseUrl()}})));
         page = std::make_unique<PanePage>(QStringLiteral("/refills"));
         page->resize(1280, 800);
@@ -229,8 +226,8 @@ int main(int argc, char** argv) {
     quietOffscreenWarnings();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter({
-        {"Past refill week, click to first paint / bare store read", "BM_OpenPastWeek_FirstPaint",
-         "BM_ReadPastWeek_Store"},
+        {"Past refill week (synthetic, 2,000 machine visits), click to first paint / bare store read",
+         "BM_OpenPastWeek_FirstPaint", "BM_ReadPastWeek_Store"},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

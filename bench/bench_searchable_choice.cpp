@@ -5,21 +5,20 @@
 // its search field, from the key event to the list's next paint, each as
 // p95 and mean against one 16.7 ms frame. Keystrokes alternate between
 // narrowing ("r" after "ca") and widening (Backspace).
+#include "bench_ratio.h"
+#include "bench_support.h"
 #include "sandbox_process.h"
 #include "ui/widgets/searchable_combo_box.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QJsonArray>
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QLoggingCategory>
 #include <QStandardPaths>
-#include "bench_ratio.h"
-#include "bench_support.h"
-
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -47,14 +46,17 @@ QList<SearchableComboBox::Choice> syntheticChoices() {
                                        QStringLiteral("Hôtel"),       QStringLiteral("Garage"),
                                        QStringLiteral("Crèmerie"),    QStringLiteral("Pharmacie"),
                                        QStringLiteral("Lycée"),       QStringLiteral("Mairie")};
-    static const QStringList names = {QStringLiteral("Martin"), QStringLiteral("Lefèvre"), QStringLiteral("Dubois"),
-                                      QStringLiteral("Noël"),   QStringLiteral("Roux"),    QStringLiteral("Bérénice")};
+    static const QStringList names = {QStringLiteral("Martin"), QStringLiteral("Lefèvre"),
+                                      QStringLiteral("Dubois"), QStringLiteral("Noël"),
+                                      QStringLiteral("Roux"),   QStringLiteral("Bérénice")};
     QList<SearchableComboBox::Choice> out;
     out.reserve(kEntries + 1);
     out.append({QVariant(), QStringLiteral("None")});
     for (int i = 0; i < kEntries; ++i)
         out.append({QStringLiteral("client-%1").arg(i),
-                    QStringLiteral("%1 %2 %3").arg(trades[i % trades.size()], names[(i / 8) % names.size()]).arg(i)});
+                    QStringLiteral("%1 %2 %3")
+                        .arg(trades[i % trades.size()], names[(i / 8) % names.size()])
+                        .arg(i)});
     return out;
 }
 
@@ -82,8 +84,7 @@ struct Fixture {
 
     // Runs `act`, then the events until the list has painted; seconds taken,
     // or a negative value when it never painted.
-    template <typename Act>
-    double untilPainted(Act act) {
+    template <typename Act> double untilPainted(Act act) {
         const int before = paints->paints;
         QElapsedTimer timer;
         timer.start();
@@ -169,18 +170,20 @@ int main(int argc, char** argv) {
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
     quietOffscreenWarnings();
     if (qEnvironmentVariableIsEmpty("TAVO_BINARY_DIR"))
-        qputenv("TAVO_BINARY_DIR", QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absolutePath().toUtf8());
+        qputenv("TAVO_BINARY_DIR",
+                QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absolutePath().toUtf8());
     benchmark::Initialize(&argc, argv);
     const Fixture& f = fixture();
-    const std::string data = (f.synthetic ? std::string("10,000 synthetic names")
-                                          : std::to_string(f.box->count() - 1) + " clients of the large data set");
+    const std::string data =
+        (f.synthetic ? std::string("10,000 synthetic names")
+                     : std::to_string(f.box->count() - 1) + " clients of the large data set");
     RatioReporter reporter({
         {"Choice: open the popup, p95 (" + data + ") / one frame", "BM_SearchableChoice_Open:p95", kFrame},
         {"Choice: open the popup, mean (" + data + ") / one frame", "BM_SearchableChoice_Open", kFrame},
-        {"Choice: search keystroke to paint, p95 (" + data + ") / one frame", "BM_SearchableChoice_Keystroke:p95",
-         kFrame},
-        {"Choice: search keystroke to paint, mean (" + data + ") / one frame", "BM_SearchableChoice_Keystroke",
-         kFrame},
+        {"Choice: search keystroke to paint, p95 (" + data + ") / one frame",
+         "BM_SearchableChoice_Keystroke:p95", kFrame},
+        {"Choice: search keystroke to paint, mean (" + data + ") / one frame",
+         "BM_SearchableChoice_Keystroke", kFrame},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -7,13 +7,13 @@
 #include "memory_secure_store.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QLatin1String>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QElapsedTimer>
-#include <QCoreApplication>
 #include <QObject>
 #include <QString>
 #include <QTcpServer>
@@ -38,9 +38,11 @@ public:
                     while (buffer->contains("\r\n\r\n")) {
                         const QByteArray head = buffer->left(buffer->indexOf("\r\n\r\n"));
                         buffer->remove(0, head.size() + 4);
-                        const QByteArray body = m_bodyFor(head.left(head.indexOf("\r\n")).split(' ').value(1));
-                        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
-                                      QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                        const QByteArray body =
+                            m_bodyFor(head.left(head.indexOf("\r\n")).split(' ').value(1));
+                        socket->write(
+                            "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                            QByteArray::number(body.size()) + "\r\n\r\n" + body);
                     }
                 });
             }
@@ -75,7 +77,8 @@ struct LargeDataServer {
         timer.start();
         while (!reply->isFinished() && timer.elapsed() < 60000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        return reply->isFinished() && reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
+        return reply->isFinished() && reply->error() == QNetworkReply::NoError ? reply->readAll()
+                                                                               : QByteArray();
     }
 };
 
@@ -100,8 +103,9 @@ protected:
 // The offscreen display says once per window what it cannot do; nothing else is hidden.
 inline void quietOffscreenWarnings() {
     static QtMessageHandler standard = nullptr;
-    standard = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
-        if (!message.contains(QLatin1String("does not support propagateSizeHints")))
-            standard(type, context, message);
-    });
+    standard =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+            if (!message.contains(QLatin1String("does not support propagateSizeHints")))
+                standard(type, context, message);
+        });
 }

@@ -2,13 +2,12 @@
 // kept for all of them (one network manager, its connection reused) beside a
 // new transport, and so a new manager and connection, for every request.
 // The ratio printed at the end is what keeping one manager per service saves.
+#include "bench_ratio.h"
+#include "bench_support.h"
 #include "shared/net/http_transport.h"
 
 #include <QCoreApplication>
 #include <QUrl>
-#include "bench_ratio.h"
-#include "bench_support.h"
-
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>

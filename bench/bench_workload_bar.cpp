@@ -3,6 +3,7 @@
 // (40 operators, 1,000 clients, 2,000 machines, half of them routed), against
 // the 16.7 ms of one frame at 60 Hz, beside the bare counting. The bar is
 // the application's own widget, painted offscreen.
+#include "bench_ratio.h"
 #include "domain/route_planning/operator_workload.h"
 #include "domain/route_planning/pending_changes.h"
 #include "domain/route_planning/planning_state.h"
@@ -11,8 +12,6 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
-#include "bench_ratio.h"
-
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -98,9 +97,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter({
-        {"Workload bar: redraw after a pending change (40 operators) / one frame",
+        {"Workload bar (synthetic week, 40 operators): redraw after a pending change / one frame",
          "BM_WorkloadBar_PendingChangeRedraw", kFrame},
-        {"Workload bar: the bare counting / one frame", "BM_Workloads_Compute", kFrame},
+        {"Workload bar (synthetic week, 40 operators): the bare counting / one frame", "BM_Workloads_Compute",
+         kFrame},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

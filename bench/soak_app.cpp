@@ -15,14 +15,13 @@
 #include "bench_support.h"
 #include "domain/dashboard/dashboard_shell.h"
 #include "domain/l10n/translations.h"
+#include "pane_loaded.h"
 #include "shared/utils/secure_store.h"
 #include "ui/app/start_sequence.h"
 #include "ui/app/tavo_plin_app.h"
 #include "ui/navigation/navigator.h"
 #include "ui/navigation/service_registry.h"
 #include "ui/route_planning/attribution_table.h"
-#include "ui/route_planning/planning_body.h"
-#include "ui/widgets/status_pane.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -111,27 +110,6 @@ void click(QWidget& window, const QString& name) {
         button->click();
 }
 
-// The pane on screen shows its content (or, for planning, its week or that
-// it has none): not a spinner, an error or the server-down panel.
-bool paneLoaded(QWidget& window) {
-    bool any = false;
-    for (StatusPane* pane : window.findChildren<StatusPane*>()) {
-        if (!pane->isVisible())
-            continue;
-        any = true;
-        if (pane->body() != StatusPane::Body::content)
-            return false;
-    }
-    for (PlanningBody* body : window.findChildren<PlanningBody*>()) {
-        if (!body->isVisible())
-            continue;
-        any = true;
-        if (body->body() != PlanningBody::Body::content && body->body() != PlanningBody::Body::noData)
-            return false;
-    }
-    return any;
-}
-
 void openPane(QWidget& window, int pane, int ms = 1200) {
     click(window, QStringLiteral("sidebarItem_%1").arg(pane));
     settle(ms);
@@ -184,7 +162,8 @@ void search(QWidget& window, const QString& paneName, const QString& name, const
 // and saved again, so the data ends as it started.
 void plan(QWidget& window, const QString& apiUrl, const QString& apiKey) {
     openPane(window, DashboardPane::planning, 2000);
-    for (const char* name : {"previousWeekButton", "previousWeekButton", "nextWeekButton", "nextWeekButton"}) {
+    for (const char* name :
+         {"previousWeekButton", "previousWeekButton", "nextWeekButton", "nextWeekButton"}) {
         click(window, QLatin1String(name));
         settle(1500);
     }
@@ -222,7 +201,8 @@ void plan(QWidget& window, const QString& apiUrl, const QString& apiKey) {
                 missed(QStringLiteral("the save never ended"));
             const QByteArray after = serverRoutes(apiUrl, apiKey);
             if (after.isEmpty() || after == before)
-                missed(QStringLiteral("the save of key %1 changed nothing on the server").arg(key - Qt::Key_0));
+                missed(
+                    QStringLiteral("the save of key %1 changed nothing on the server").arg(key - Qt::Key_0));
         }
         if (saves == 0)
             missed(QStringLiteral("neither key made a change to save"));
@@ -299,10 +279,11 @@ int main(int argc, char** argv) {
     clock.start();
     std::optional<Sample> firstMinute;
     int rounds = 0;
-    const QList<int> panes = {DashboardPane::home,       DashboardPane::machines,     DashboardPane::refills,
-                              DashboardPane::categories, DashboardPane::items,        DashboardPane::machineTypes,
-                              DashboardPane::zones,      DashboardPane::visitFrequencies, DashboardPane::vanStock,
-                              DashboardPane::bin};
+    const QList<int> panes = {DashboardPane::home,     DashboardPane::machines,
+                              DashboardPane::refills,  DashboardPane::categories,
+                              DashboardPane::items,    DashboardPane::machineTypes,
+                              DashboardPane::zones,    DashboardPane::visitFrequencies,
+                              DashboardPane::vanStock, DashboardPane::bin};
     int roundsAfterFirstMinute = 0;
     while (clock.elapsed() < qint64(seconds) * 1000) {
         g_round = rounds + 1;
@@ -328,12 +309,13 @@ int main(int argc, char** argv) {
     window.reset();
     ServiceRegistry::instance().clear();
 
-    const double growth = start.residentKb > 0 ? double(end.residentKb - start.residentKb) / start.residentKb : 0.0;
+    const double growth =
+        start.residentKb > 0 ? double(end.residentKb - start.residentKb) / start.residentKb : 0.0;
     QTextStream out(stdout);
     out << "soak\tseconds\t" << clock.elapsed() / 1000 << "\trounds\t" << rounds << "\n"
         << "soak\tresident kB after the first minute\t" << start.residentKb << "\n"
-        << "soak\tresident kB at the end\t" << end.residentKb << "\t" << QString::number(growth * 100.0, 'f', 1)
-        << " %\n"
+        << "soak\tresident kB at the end\t" << end.residentKb << "\t"
+        << QString::number(growth * 100.0, 'f', 1) << " %\n"
         << "soak\topen files\t" << start.files << " -> " << end.files << "\n"
         << "soak\topen sockets\t" << start.sockets << " -> " << end.sockets << "\n"
         << "soak\twarnings logged\t" << g_warnings.size() << "\n"

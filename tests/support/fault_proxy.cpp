@@ -153,6 +153,7 @@ void FaultProxy::forward(QTcpSocket* client, const QByteArray& request, Fault fa
             m_hanging.append(client);
             return;
         default:
+            m_bodyBytes += qMax<qsizetype>(0, answer->size() - bodyStart);
             client->write(*answer);
         }
         client->disconnectFromHost();

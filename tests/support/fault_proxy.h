@@ -40,6 +40,9 @@ public:
     int requests() const { return int(m_lines.size()); }
     // "VERB /path" of every request since arm().
     const QList<QByteArray>& requestLines() const { return m_lines; }
+    // The body bytes of every reply passed on whole, since the proxy began:
+    // what the application was sent.
+    qint64 bodyBytes() const { return m_bodyBytes; }
     // Listens again after a refused request, and drops hanging connections.
     void resume();
 
@@ -54,6 +57,7 @@ private:
     // A refused fault went off: every request is cut until resume().
     bool m_away = false;
     int m_failAt = 0;
+    qint64 m_bodyBytes = 0;
     Fault m_fault = Fault::none;
     QList<QByteArray> m_lines;
     QList<QPointer<QTcpSocket>> m_hanging;

@@ -11,6 +11,7 @@
 #include "ui/theme/theme.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -241,8 +242,8 @@ private Q_SLOTS:
         }
         QCOMPARE(chain, (QStringList{"assignmentClose", "assignmentSelectUnassigned", "assignmentSelectAll",
                                      "assignmentClearSelection", "machineCheck:m-free", "machineCheck:m-new",
-                                     "machineCheck:m-hall", "machineCheck:m-roof",
-                                     "assignmentOperatorSearch", "assignmentTargetAvailable", "assignmentTarget:op1",
+                                     "machineCheck:m-hall", "machineCheck:m-roof", "assignmentOperatorSearch",
+                                     "assignmentTargetAvailable", "assignmentTarget:op1",
                                      "assignmentTarget:op2", "assignmentTarget:op3", "assignmentSave"}));
 
         // Space toggles a row; Enter on a tile assigns and leaves the dialog open.
@@ -398,8 +399,8 @@ private Q_SLOTS:
     // meanwhile is found by its new name only, the others as before.
     void tableFindsAClientRenamedInTheNextWeek() {
         AttributionTableModel model;
-        model.setState(PlanningState(2026, 10, kOperators, {client("a", "Café du Port"), client("b", "Boulangerie")},
-                                     {}, {}),
+        model.setState(PlanningState(2026, 10, kOperators,
+                                     {client("a", "Café du Port"), client("b", "Boulangerie")}, {}, {}),
                        {});
         model.setState(PlanningState(2026, 11, kOperators,
                                      {client("a", "Épicerie Fine"), client("b", "Boulangerie")}, {}, {}),
@@ -416,6 +417,45 @@ private Q_SLOTS:
         QCOMPARE(found(QStringLiteral("EPICERIE")), QStringList{"a"});
         QCOMPARE(found(QStringLiteral("café")), QStringList{});
         QCOMPARE(found(QStringLiteral("boulang")), QStringList{"b"});
+    }
+
+    // Another week with the same operators: the rows follow by client, so a
+    // view keeps its current row on the client it was on; a new search too.
+    void tableKeepsItsPlaceOverANewWeek() {
+        AttributionTableModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setState(PlanningState(2026, 10, kOperators,
+                                     {client("a", "Alpha"), client("b", "Bravo"), client("c", "Charlie")}, {},
+                                     {}),
+                       {});
+        const auto shown = [&model] {
+            QStringList ids;
+            for (int row = 0; row < model.rowCount(); ++row)
+                ids << model.clientIdAt(row);
+            return ids;
+        };
+        QCOMPARE(shown(), (QStringList{"a", "b", "c"}));
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        const QPersistentModelIndex onBravo(model.index(1, AttributionTableModel::firstOperatorColumn));
+
+        model.setState(PlanningState(2026, 11, kOperators,
+                                     {client("b", "Bravo"), client("c", "Charlie"), client("d", "Delta")}, {},
+                                     {}),
+                       {});
+        QCOMPARE(shown(), (QStringList{"b", "c", "d"}));
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(onBravo.row(), 0);
+        QCOMPARE(onBravo.column(), int(AttributionTableModel::firstOperatorColumn));
+
+        AttributionQuery query;
+        query.search = QStringLiteral("r");
+        model.setQuery(query);
+        QCOMPARE(shown(), (QStringList{"b", "c"}));
+        QCOMPARE(onBravo.row(), 0);
+        query.search = QStringLiteral("delta");
+        model.setQuery(query);
+        QVERIFY(!onBravo.isValid());
+        QCOMPARE(resets.count(), 0);
     }
 
     void panelChips() {

@@ -13,12 +13,14 @@
 #include "ui/app/pane_page.h"
 #include "ui/bin/bin_card_delegate.h"
 #include "ui/bin/bin_pane.h"
-#include "ui/widgets/card_list_view.h"
 #include "ui/navigation/service_registry.h"
+#include "ui/widgets/card_list_view.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/notices.h"
 #include "ui/widgets/status_pane.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -275,17 +277,22 @@ void TestBinPane::purgeGate() {
 
 void TestBinPane::dismissedDialogsCallNothing_data() {
     QTest::addColumn<bool>("purge");
+    QTest::addColumn<bool>("screenReader"); // the card's accessible action, not its drawn button
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("message");
-    QTest::newRow("restore") << false << "Restore item"
-                             << "Restore \"gamma\"?";
-    // The purge names what goes for good above the fixed warning.
-    QTest::newRow("purge") << true << "Permanent deletion"
-                           << "\"gamma\"\n\nThis action is irreversible. Are you sure?";
+    for (const bool reader : {false, true}) {
+        const char* via = reader ? ", screen reader" : ", click";
+        QTest::addRow("restore%s", via) << false << reader << "Restore item"
+                                        << "Restore \"gamma\"?";
+        // The purge names what goes for good above the fixed warning.
+        QTest::addRow("purge%s", via) << true << reader << "Permanent deletion"
+                                      << "\"gamma\"\n\nThis action is irreversible. Are you sure?";
+    }
 }
 
 void TestBinPane::dismissedDialogsCallNothing() {
     QFETCH(bool, purge);
+    QFETCH(bool, screenReader);
     QFETCH(QString, title);
     QFETCH(QString, message);
     m_state.lists.insert(QStringLiteral("zones"), "[" + kGamma + "]");
@@ -294,7 +301,15 @@ void TestBinPane::dismissedDialogsCallNothing() {
     QVERIFY(waitIdle(bin));
     m_server.clear();
     ConfirmDialog::setNextAnswer(false);
-    clickCardButton(bin, 0, purge);
+    if (screenReader) {
+        QAccessibleInterface* card = QAccessible::queryAccessibleInterface(bin->recordList())->child(0);
+        QVERIFY(card && card->actionInterface());
+        QCOMPARE(card->actionInterface()->actionNames(), (QStringList{"Restore", "Delete permanently"}));
+        card->actionInterface()->doAction(purge ? QStringLiteral("Delete permanently")
+                                                : QStringLiteral("Restore"));
+    } else {
+        clickCardButton(bin, 0, purge);
+    }
     QVERIFY(QTest::qWaitFor([] { return ConfirmDialog::askedCount() == 1; }, 2000));
     QCOMPARE(ConfirmDialog::lastRequest().title, title);
     QCOMPARE(ConfirmDialog::lastRequest().message, message);

@@ -37,8 +37,9 @@ private Q_SLOTS:
         QTest::newRow("numbers and phones kept")
             << nameCity
             << QList<QStringList>{{QStringLiteral("+33 6 12 34 56 78"), QStringLiteral("-12,5")},
-                                  {QStringLiteral("-"), QStringLiteral("a=b")}}
-            << QByteArray("Name,City\r\n+33 6 12 34 56 78,\"-12,5\"\r\n-,a=b\r\n");
+                                  {QStringLiteral("-"), QStringLiteral("a=b")},
+                                  {QStringLiteral("--"), QStringLiteral("+")}}
+            << QByteArray("Name,City\r\n+33 6 12 34 56 78,\"-12,5\"\r\n-,a=b\r\n--,+\r\n");
     }
     void document() {
         QFETCH(QStringList, header);

@@ -1,5 +1,7 @@
 #include "domain/export/csv_document.h"
 
+#include <algorithm>
+
 namespace {
 
 // Spreadsheet programs run a cell that starts with "=", "+", "-" or "@" (or
@@ -17,7 +19,8 @@ bool readsAsFormula(const QString& field) {
         return true;
     if (first != u'+' && first != u'-')
         return false;
-    if (field.size() == 1)
+    // A lone sign, or a row of dashes standing for "none", computes nothing.
+    if (std::all_of(field.cbegin(), field.cend(), [first](QChar c) { return c == first; }))
         return false;
     if (!field.at(1).isDigit())
         return true;

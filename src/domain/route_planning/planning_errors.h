@@ -18,6 +18,13 @@ public:
     explicit WeekChangedElsewhere(const QString& text) : std::runtime_error(text.toStdString()) {}
 };
 
+// A planning operation's failure as the body's error view shows it: only
+// its text, never a connection panel (the week on screen was loaded fine).
+class PlanningFailure : public std::runtime_error {
+public:
+    explicit PlanningFailure(const QString& text) : std::runtime_error(text.toStdString()) {}
+};
+
 bool isWeekChangedElsewhere(const std::exception_ptr& error);
 
 // The text shown when a planning write met the server's 409.

@@ -78,39 +78,11 @@ QCoro::Task<PlanningState> fetchWeek(ApiService* api, PlanningWeek week) {
 
 } // namespace
 
-// Keeps isLoading true for as long as one operation holds it. A cancelled
-// operation unwinds after the controller is gone, hence the QPointer.
-class RoutePlanningController::Busy {
-public:
-    explicit Busy(RoutePlanningController* controller, int* counter = nullptr)
-        : m_controller(controller), m_counter(counter) {
-        controller->beginBusy();
-        if (m_counter) {
-            ++*m_counter;
-            controller->updateCanWrite();
-        }
-    }
-    ~Busy() {
-        if (!m_controller)
-            return;
-        if (m_counter) {
-            --*m_counter;
-            m_controller->updateCanWrite();
-        }
-        m_controller->endBusy();
-    }
-    Busy(const Busy&) = delete;
-    Busy& operator=(const Busy&) = delete;
-
-private:
-    QPointer<RoutePlanningController> m_controller;
-    int* m_counter;
-};
-
 // Marks the one write that may run at a time.
 class RoutePlanningController::Writing {
 public:
-    explicit Writing(RoutePlanningController* controller) : m_controller(controller), m_busy(controller) {
+    explicit Writing(RoutePlanningController* controller)
+        : m_controller(controller), m_busy(controller->m_loadState.holdBusy()) {
         controller->setWriting(true);
     }
     ~Writing() {
@@ -122,11 +94,12 @@ public:
 
 private:
     QPointer<RoutePlanningController> m_controller;
-    Busy m_busy;
+    LoadState::Hold m_busy;
 };
 
 RoutePlanningController::RoutePlanningController(ApiService* api, QObject* parent)
     : QObject(parent), m_api(api) {
+    connect(&m_loadState, &LoadState::changed, this, &RoutePlanningController::publishLoadState);
     const PlanningWeek week = currentWeek();
     m_selectedYear = week.year;
     m_selectedWeek = week.weekNumber;
@@ -148,7 +121,7 @@ bool RoutePlanningController::showsSelectedWeek() const {
 std::optional<QString> RoutePlanningController::writeRefusal() const {
     if (m_writing)
         return writeRunningRefusal();
-    if (!showsSelectedWeek() || m_loads > 0)
+    if (!showsSelectedWeek() || m_loadState.isLoading())
         return weekNotLoadedRefusal();
     if (m_state->isPastWeek())
         return pastWeekRefusal();
@@ -180,10 +153,10 @@ void RoutePlanningController::setState(PlanningState state) {
 }
 
 void RoutePlanningController::setErrorMessage(const QString& message) {
-    if (m_errorMessage == message)
-        return;
-    m_errorMessage = message;
-    Q_EMIT errorMessageChanged(message);
+    if (message.isEmpty())
+        m_loadState.clearFailure();
+    else
+        m_loadState.recordFailure(std::make_exception_ptr(PlanningFailure(message)));
 }
 
 void RoutePlanningController::setLastError(std::exception_ptr error) {
@@ -193,14 +166,18 @@ void RoutePlanningController::setLastError(std::exception_ptr error) {
     Q_EMIT lastErrorChanged();
 }
 
-void RoutePlanningController::beginBusy() {
-    if (m_busy++ == 0)
-        Q_EMIT isLoadingChanged(true);
-}
-
-void RoutePlanningController::endBusy() {
-    if (--m_busy == 0)
-        Q_EMIT isLoadingChanged(false);
+void RoutePlanningController::publishLoadState() {
+    // The failure before the end of the loading: a screen that redraws when
+    // loading ends finds the error text already there.
+    if (const QString error = m_loadState.failureText(); error != m_errorPublished) {
+        m_errorPublished = error;
+        Q_EMIT errorMessageChanged(error);
+    }
+    if (const bool loading = m_loadState.showsProgress(); loading != m_loadingPublished) {
+        m_loadingPublished = loading;
+        Q_EMIT isLoadingChanged(loading);
+    }
+    updateCanWrite();
 }
 
 void RoutePlanningController::selectOperator(const std::optional<QString>& operatorId) {
@@ -252,9 +229,9 @@ void RoutePlanningController::previousWeek() {
 
 QCoro::Task<> RoutePlanningController::loadWeekData() {
     const PlanningWeek week = selected();
-    const quint64 generation = ++m_loadGeneration;
-    Busy busy(this, &m_loads);
-    setErrorMessage(QString());
+    // Loading on, errorMessage "" and lastError none; a later load (another
+    // week, or a refresh) replaces this one and owns what is shown.
+    LoadState::Load load = m_loadState.startLoad();
     setLastError(nullptr);
 
     std::optional<PlanningState> loaded;
@@ -266,15 +243,19 @@ QCoro::Task<> RoutePlanningController::loadWeekData() {
     } catch (...) {
         failure = std::current_exception();
     }
-    // A later load (another week, or a refresh) owns what is shown now.
-    if (generation != m_loadGeneration)
+    if (!load.isCurrent())
         co_return;
     if (failure) {
         setLastError(failure);
-        setErrorMessage(failureText(failure));
+        load.fail(failure);
         co_return;
     }
     setState(std::move(*loaded));
+    load.succeed();
+}
+
+void RoutePlanningController::reload() {
+    m_tasks.start(loadWeekData());
 }
 
 // ---- writes ----

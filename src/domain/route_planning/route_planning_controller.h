@@ -7,6 +7,7 @@
 #include "domain/routes/route_model.h"
 #include "domain/routes/van_stock_item.h"
 #include "domain/status/failure_reporting.h"
+#include "domain/status/load_state.h"
 #include "shared/utils/task_scope.h"
 
 #include <QCoroTask>
@@ -64,8 +65,12 @@ public:
     void onInit();
 
     const std::optional<PlanningState>& state() const { return m_state; }
-    bool isLoading() const { return m_busy > 0; }
-    QString errorMessage() const { return m_errorMessage; }
+    // What a planning screen's body shows: a load of the week (or a write)
+    // running, and the failure of the last load or write, whose text is
+    // errorMessage.
+    LoadState* loadState() { return &m_loadState; }
+    bool isLoading() const { return m_loadState.showsProgress(); }
+    QString errorMessage() const { return m_loadState.failureText(); }
     std::exception_ptr lastError() const { return m_lastError; }
     ViewMode viewMode() const { return m_viewMode; }
     QString selectedClientId() const { return m_selectedClientId; }
@@ -84,6 +89,8 @@ public:
     // Loads the selected week. Never throws: a failure keeps the previous
     // state and lands in lastError and errorMessage.
     QCoro::Task<> loadWeekData();
+    // The same, started without waiting (Retry).
+    void reload();
 
     // Select a week and start loading it without waiting.
     void selectWeek(int year, int week);
@@ -131,7 +138,6 @@ Q_SIGNALS:
     void canWriteChanged(bool canWrite);
 
 private:
-    class Busy;
     class Writing;
 
     // Runs one write made of `steps`: refused (nothing sent) when writeRefusal()
@@ -165,29 +171,30 @@ private:
     // The week the writes work on: the published state's, else the selected one.
     PlanningWeek shownWeek() const;
     void setState(PlanningState state);
+    // A write's failure or refusal as the body shows it; "" clears it.
     void setErrorMessage(const QString& message);
     void setLastError(std::exception_ptr error);
-    void beginBusy();
-    void endBusy();
+    // The load state changed: tells isLoading, errorMessage and canWrite.
+    void publishLoadState();
     void setWriting(bool writing);
     // Emits canWriteChanged when what writeRefusal() answers has changed.
     void updateCanWrite();
 
     ApiService* m_api;
     std::optional<PlanningState> m_state;
-    int m_busy = 0;
-    int m_loads = 0;
+    // The latest load publishes; a write holds the progress. Its failure is
+    // the last load's or write's.
+    LoadState m_loadState;
+    bool m_loadingPublished = false;
+    QString m_errorPublished;
     bool m_writing = false;
     bool m_canWrite = false;
-    QString m_errorMessage;
     std::exception_ptr m_lastError;
     ViewMode m_viewMode = ViewMode::split;
     QString m_selectedClientId;
     QString m_selectedOperatorId;
     int m_selectedYear = 0;
     int m_selectedWeek = 0;
-    // Which load may publish: only the latest one started.
-    quint64 m_loadGeneration = 0;
     // Last, so that it goes first: no coroutine resumes into a half-destroyed controller.
     TaskScope m_tasks;
 };

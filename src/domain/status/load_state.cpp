@@ -13,6 +13,20 @@ LoadState::Load LoadState::startLoad() {
     return Load(this, m_generation);
 }
 
+void LoadState::recordFailure(std::exception_ptr failure) {
+    m_failureText = ::failureText(failure);
+    m_failure = std::move(failure);
+    Q_EMIT changed();
+}
+
+void LoadState::clearFailure() {
+    if (!m_failure)
+        return;
+    m_failure = nullptr;
+    m_failureText.clear();
+    Q_EMIT changed();
+}
+
 LoadState::Hold LoadState::holdBusy() {
     ++m_busy;
     Q_EMIT changed();

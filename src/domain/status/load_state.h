@@ -36,6 +36,11 @@ public:
     Load startLoad();
     // Keeps the progress indicator up for as long as the hold lives.
     Hold holdBusy();
+    // The failure of an action other than a load (a write), shown as a
+    // failed load's is, until the next load starts or clearFailure(). A
+    // running load is not ended by it.
+    void recordFailure(std::exception_ptr failure);
+    void clearFailure();
 
     bool isLoading() const { return m_loading; }
     int busyCount() const { return m_busy; }

@@ -32,11 +32,27 @@ QIcon dot(const QColor& color, const QString& initials) {
 }
 } // namespace
 
-AttributionTableModel::AttributionTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+AttributionTableModel::AttributionTableModel(QObject* parent) : KeyedTableModel(parent) {}
+
+namespace {
+QStringList operatorIdsOf(const std::optional<PlanningState>& state) {
+    QStringList ids;
+    if (state)
+        for (const Operator& op : state->operators())
+            ids.append(op.employeeId);
+    return ids;
+}
+} // namespace
 
 void AttributionTableModel::setState(const std::optional<PlanningState>& state,
                                      const PendingChanges& pending) {
-    beginResetModel();
+    // The same operator columns (a reload, another week): the rows follow by
+    // client, so the table keeps its current row, selection and scroll.
+    const bool keyed =
+        m_state && state && !m_order.isEmpty() && operatorIdsOf(m_state) == operatorIdsOf(state);
+    const QStringList before = keyed ? shownClientIds() : QStringList();
+    if (!keyed)
+        beginResetModel();
     // Another week brings the same clients again: a search text is folded
     // anew only for a client whose name or address changed.
     const QList<AttributionRow> previousRows = std::move(m_rows);
@@ -68,21 +84,76 @@ void AttributionTableModel::setState(const std::optional<PlanningState>& state,
             m_dots.append(dot(m_colors.last(), operatorInitials(op.name)));
         }
     }
-    applyQuery();
-    endResetModel();
+    if (!keyed) {
+        applyQuery();
+        endResetModel();
+        return;
+    }
+    moveToOrder(before, queriedOrder());
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    Q_EMIT headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
 void AttributionTableModel::setQuery(const AttributionQuery& query) {
     if (query == m_query)
         return;
-    beginResetModel();
     m_query = query;
-    applyQuery();
-    endResetModel();
+    if (!m_state || m_order.isEmpty()) {
+        beginResetModel();
+        applyQuery();
+        endResetModel();
+        return;
+    }
+    moveToOrder(shownClientIds(), queriedOrder());
+}
+
+QStringList AttributionTableModel::shownClientIds() const {
+    QStringList ids;
+    ids.reserve(m_order.size());
+    for (int source : m_order)
+        ids.append(m_rows.at(source).client.clientId);
+    return ids;
+}
+
+QList<int> AttributionTableModel::queriedOrder() const {
+    return m_state ? attributionOrder(m_rows, m_searchTexts, m_state->operators(), m_query) : QList<int>{};
+}
+
+// From the clients shown now (`before`, ids) to `order` (indexes into the
+// current rows) by client id; the rows between the steps point at the
+// current rows, or nowhere for a client that left them.
+void AttributionTableModel::moveToOrder(const QStringList& before, const QList<int>& order) {
+    QStringList after;
+    after.reserve(order.size());
+    for (int source : order)
+        after.append(m_rows.at(source).client.clientId);
+    m_order.clear();
+    m_order.reserve(before.size());
+    for (const QString& clientId : before)
+        m_order.append(m_rowOfClientId.value(clientId, -1));
+    moveRowsByKey(before, after,
+                  {[this](int first, int count) { m_order.remove(first, count); },
+                   [this](const QList<int>& permutation) {
+                       QList<int> reordered;
+                       reordered.reserve(permutation.size());
+                       for (int row : permutation)
+                           reordered.append(m_order.at(row));
+                       m_order = std::move(reordered);
+                   },
+                   [this, &order](int first, int count) {
+                       for (int row = first; row < first + count; ++row)
+                           m_order.insert(row, order.at(row));
+                   }});
+    updateShownRows();
 }
 
 void AttributionTableModel::applyQuery() {
-    m_order = m_state ? attributionOrder(m_rows, m_searchTexts, m_state->operators(), m_query) : QList<int>{};
+    m_order = queriedOrder();
+    updateShownRows();
+}
+
+void AttributionTableModel::updateShownRows() {
     m_shownRowOf.fill(-1, m_rows.size());
     for (int shown = 0; shown < m_order.size(); ++shown)
         m_shownRowOf[m_order.at(shown)] = shown;
@@ -154,7 +225,9 @@ int AttributionTableModel::rowOfClient(const QString& clientId) const {
 }
 
 QString AttributionTableModel::clientIdAt(int row) const {
-    return row >= 0 && row < m_order.size() ? m_rows.at(m_order.at(row)).client.clientId : QString();
+    return row >= 0 && row < m_order.size() && m_order.at(row) >= 0
+               ? m_rows.at(m_order.at(row)).client.clientId
+               : QString();
 }
 
 QString AttributionTableModel::operatorIdAt(int column) const {
@@ -198,7 +271,11 @@ int AttributionTableModel::columnCount(const QModelIndex& parent) const {
 QVariant AttributionTableModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const AttributionRow& row = m_rows.at(m_order.at(index.row()));
+    const int source = m_order.at(index.row());
+    // Between the steps of a reload, a row of a client that left the week.
+    if (source < 0)
+        return {};
+    const AttributionRow& row = m_rows.at(source);
     if (role == ClientIdRole)
         return row.client.clientId;
     if (role == SelectedRole)

@@ -2,8 +2,8 @@
 
 #include "domain/route_planning/attribution_query.h"
 #include "domain/route_planning/attribution_rows.h"
+#include "ui/widgets/keyed_table_model.h"
 
-#include <QAbstractTableModel>
 #include <QColor>
 #include <QHash>
 #include <QIcon>
@@ -17,7 +17,7 @@
 // (search, zone, unassigned only, sort) picks the rows shown and their order;
 // the order then stays while assignments are made, so a row never jumps away
 // from under the keyboard, until the query or the snapshot changes.
-class AttributionTableModel : public QAbstractTableModel {
+class AttributionTableModel : public KeyedTableModel {
     Q_OBJECT
 public:
     enum Role {
@@ -38,7 +38,9 @@ public:
 
     explicit AttributionTableModel(QObject* parent = nullptr);
 
-    // A new snapshot: the rows and columns are laid out again.
+    // A new snapshot. With the same operators the rows follow it by client
+    // (removed, moved, inserted), so the view keeps its place; other
+    // operators lay the rows and columns out again.
     void setState(const std::optional<PlanningState>& state, const PendingChanges& pending);
     // The same snapshot seen through other pending changes: the rows of the
     // machines whose pending operator changed are computed again and repaint.
@@ -72,16 +74,20 @@ public:
 
 private:
     void applyQuery();
+    QList<int> queriedOrder() const;
+    QStringList shownClientIds() const;
+    void moveToOrder(const QStringList& before, const QList<int>& order);
+    void updateShownRows();
     QVariant clientData(const AttributionRow& row, int role) const;
     QVariant operatorData(const AttributionRow& row, int operatorIndex, int role) const;
 
     std::optional<PlanningState> m_state;
     PendingChanges m_pending;
     QList<AttributionRow> m_rows;
-    QList<QString> m_searchTexts;         // parallel to m_rows
-    QHash<QString, int> m_rowOfClientId;  // into m_rows
-    QList<int> m_order;                   // shown row → index into m_rows
-    QList<int> m_shownRowOf;              // index into m_rows → shown row, -1
+    QList<QString> m_searchTexts;        // parallel to m_rows
+    QHash<QString, int> m_rowOfClientId; // into m_rows
+    QList<int> m_order;                  // shown row → index into m_rows
+    QList<int> m_shownRowOf;             // index into m_rows → shown row, -1
     AttributionQuery m_query;
     QSet<QString> m_shownOperatorIds;
     // The m_rows index each machine is counted in, so a change redraws only its rows.

@@ -1,48 +1,33 @@
 #pragma once
 
-#include <QWidget>
-#include <exception>
+#include "ui/widgets/status_pane.h"
 
-class CircularSpinner;
-class ConnectionErrorWidget;
-class QLabel;
-class QProgressBar;
-class QPushButton;
 class QStackedWidget;
 class RoutePlanningController;
 
-// The body of a planning screen, drawn from the shared planning controller
-// in one precedence: progress while another week loads (or the first one);
-// while the week on screen is written or reloaded, its content stays, under a
-// thin busy bar, so pending changes can still be made; the error
-// view while an error text is set (or, where allowed, the connection panel
-// when the last load did not reach the server); "No data" before the first
-// week arrives; else the screen's content. Retry reloads the week.
-class PlanningBody : public QWidget {
+// The body of a planning screen: a status pane over the shared planning
+// controller's load state, in its one precedence. Progress while another
+// week loads (or the first one); while the week on screen is written or
+// reloaded its content stays, under a small corner spinner, so pending
+// changes can still be made; the error view while a load or a write has
+// failed (or, where allowed, the connection panel when the last load did
+// not reach the server); "No data" before the first week arrives; else the
+// screen's content. Retry reloads the week.
+class PlanningBody : public StatusPane {
     Q_OBJECT
 public:
-    enum class Body { progress, connectionError, error, noData, content };
-    Q_ENUM(Body)
-
     // `content` becomes a child of the body.
     PlanningBody(RoutePlanningController* controller, QWidget* content, bool connectionPanel,
                  QWidget* parent = nullptr);
 
-    Body body() const { return m_body; }
+    // "No data" stands where the content goes: no week has arrived yet.
+    bool showsNoData() const;
 
 private:
-    void redraw();
+    void redrawPages();
 
     RoutePlanningController* m_controller;
-    bool m_connectionPanel;
-    Body m_body = Body::noData;
-    QStackedWidget* m_stack;
-    QProgressBar* m_busyBar;
-    QWidget* m_progressPage;
-    QWidget* m_errorPage;
-    QLabel* m_errorText;
-    QWidget* m_noDataPage;
-    QWidget* m_content;
-    ConnectionErrorWidget* m_connection = nullptr;
-    std::exception_ptr m_connectionFailure;
+    QStackedWidget* m_pages;
+    QWidget* m_noData;
+    QWidget* m_screen;
 };

@@ -125,8 +125,14 @@ protected:
 
 } // namespace
 
-void StatusPane::setProgressOverContent(bool over, OverContent style) {
+void StatusPane::setConnectionPanel(bool shown) {
+    m_connectionPanelShown = shown;
+    redraw();
+}
+
+void StatusPane::setProgressOverContent(bool over, OverContent style, std::function<bool()> stillCurrent) {
     m_progressOverContent = over;
+    m_overWhile = std::move(stillCurrent);
     if (over && (m_overlay == nullptr || m_overStyle != style)) {
         delete m_overlay;
         m_content->setEnabled(true);
@@ -172,7 +178,8 @@ void StatusPane::resizeEvent(QResizeEvent* event) {
 void StatusPane::redraw() {
     const LoadState* state = m_state;
     const bool progress = state && state->showsProgress();
-    const bool overlay = progress && m_progressOverContent && m_contentShown;
+    const bool overlay =
+        progress && m_progressOverContent && m_contentShown && (!m_overWhile || m_overWhile());
     if (m_overlay) {
         // Dimmed, stale rows take no click or key while the new ones load.
         if (m_overStyle == OverContent::dimmed)
@@ -189,7 +196,7 @@ void StatusPane::redraw() {
     }
     m_contentShown = false;
     const std::exception_ptr failure = state ? state->failure() : nullptr;
-    if (failure && isConnectionError(failure)) {
+    if (failure && m_connectionPanelShown && isConnectionError(failure)) {
         m_body = Body::connectionError;
         if (!m_connectionPanel || m_connectionFailure != failure) {
             // The old panel may be the sender of the Retry that led here.

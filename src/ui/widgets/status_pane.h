@@ -45,7 +45,14 @@ public:
     // instead of replacing it: the controls around the pane (a week selector)
     // stay in place and the user keeps the context. The first load still
     // shows the full indicator.
-    void setProgressOverContent(bool over, OverContent style = OverContent::dimmed);
+    // `stillCurrent`, when given, says whether the content on screen is
+    // still what is loading (the same week, not the one before another was
+    // chosen): when it is not, the full indicator shows instead.
+    void setProgressOverContent(bool over, OverContent style = OverContent::dimmed,
+                                std::function<bool()> stillCurrent = {});
+    // Whether a failure to reach the server shows the connection panel (the
+    // default) or the pane's error view like any other failure.
+    void setConnectionPanel(bool shown);
     // The progress is drawn over the content right now.
     bool showsProgressOverlay() const;
 
@@ -78,6 +85,8 @@ private:
     QWidget* m_content;
     bool m_progressOverContent = false;
     OverContent m_overStyle = OverContent::dimmed;
+    std::function<bool()> m_overWhile;
+    bool m_connectionPanelShown = true;
     bool m_contentShown = false; // the last body other than progress was the content
     QWidget* m_overlay = nullptr;
 };
