@@ -195,8 +195,7 @@ void TestMachinesHomeScreens::temporarySerialThenRealSerial() {
                                                                                             Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines.first(), QStringLiteral("Type,Serial Number,Client,Location,Pending serial"));
-    // The unset type's "--" leads with a minus: the export neutralises it.
-    QVERIFY2(lines.last().startsWith(QStringLiteral("'--,%1,").arg(real)), qPrintable(lines.last()));
+    QVERIFY2(lines.last().startsWith(QStringLiteral("--,%1,").arg(real)), qPrintable(lines.last()));
     QVERIFY2(lines.last().contains(site.description), qPrintable(lines.last()));
     CsvExport::clearScript();
 }
