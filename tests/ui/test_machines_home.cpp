@@ -13,7 +13,6 @@
 #include "shared/utils/clock.h"
 #include "test_env.h"
 #include "ui/app/pane_page.h"
-#include "ui/dashboard/dashboard_screen.h"
 #include "ui/home/counter_card.h"
 #include "ui/home/home_pane.h"
 #include "ui/machines/machine_card_delegate.h"
@@ -30,8 +29,6 @@
 #include "ui/widgets/status_pane.h"
 
 #include <QAbstractItemModelTester>
-#include <QAccessible>
-#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,7 +36,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include <QScrollBar>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QListView>
@@ -50,80 +46,9 @@
 #include <QtTest>
 #include <memory>
 
+#include "machine_screens_data.h"
+
 namespace {
-
-QByteArray array(const QList<QJsonObject>& objects) {
-    QJsonArray out;
-    for (const QJsonObject& o : objects)
-        out.append(o);
-    return QJsonDocument(out).toJson(QJsonDocument::Compact);
-}
-
-QJsonObject machineJson(const QString& serial, const QString& type = {}, const QString& client = {},
-                        const QString& location = {}) {
-    QJsonObject o{{"serial_number", serial}};
-    if (!type.isEmpty())
-        o["machine_type_id"] = type;
-    if (!client.isEmpty())
-        o["client_id"] = client;
-    if (!location.isEmpty())
-        o["location_id"] = location;
-    return o;
-}
-
-struct Data {
-    QList<QJsonObject> machines;
-    QList<QJsonObject> types;
-    QList<QJsonObject> clients;
-    QList<QJsonObject> operators;
-    QList<QJsonObject> routes;
-};
-
-Data demoData() {
-    Data d;
-    QJsonObject pending = machineJson("AB-1", "mt-esp", "c-acme", "site:c-acme:hall");
-    pending["pending_serial"] = "AB-9";
-    pending["pending_since"] = "2026-05-01 10:00";
-    QJsonObject binned = machineJson("BIN-1", "mt-esp", "c-acme");
-    binned["deleted_at"] = "2026-01-01T00:00:00Z";
-    d.machines = {pending, machineJson("xab", "mt-old", "c-closed", "site:c-closed:lobby"),
-                  machineJson("uid:mt-default:generic:default"), machineJson("ZZ:1", "mt-esp", "c-acme"), binned};
-    QJsonObject old{{"machine_type_id", "mt-old"}, {"name", "Vieux modèle"}, {"item_ids", QJsonArray()}};
-    old["deleted_at"] = "2026-02-01T00:00:00Z";
-    d.types = {{{"machine_type_id", "mt-esp"}, {"name", "Espresso 2000"}, {"item_ids", QJsonArray()}}, old};
-    QJsonObject acme{{"client_id", "c-acme"}, {"name", "Acme"}, {"address", "1 rue"}, {"critical_machine_count", 2},
-                     {"locations", QJsonArray{QJsonObject{{"location_id", "site:c-acme:hall"},
-                                                          {"client_id", "c-acme"},
-                                                          {"description", "Hall d'entrée"}}}}};
-    QJsonObject closed{{"client_id", "c-closed"}, {"name", "Fermé SA"}, {"address", "2 rue"},
-                       {"deleted_at", "2026-03-01T00:00:00Z"},
-                       {"locations", QJsonArray{QJsonObject{{"location_id", "site:c-closed:lobby"},
-                                                            {"client_id", "c-closed"},
-                                                            {"description", "Lobby"}}}}};
-    d.clients = {acme, closed};
-    d.operators = {{{"employee_id", "e1"}, {"name", "Élise Martin"}}, {{"employee_id", "e2"}, {"name", ""}}};
-    const auto route = [](int year, int week, const QString& employee) {
-        QJsonObject r{{"company_id", "co"}, {"route_id", QStringLiteral("r-%1-%2").arg(year).arg(week)},
-                      {"year", year}, {"week_number", week}, {"client_ids", QJsonArray()},
-                      {"machine_ids", QJsonArray()}, {"van_stock", QJsonArray()}};
-        if (!employee.isEmpty())
-            r["employee_id"] = employee;
-        return r;
-    };
-    d.routes = {route(2026, 19, {}), route(2026, 20, {}), route(2026, 21, "e1")};
-    return d;
-}
-
-template <typename T> T* waitFor(QWidget* root) {
-    T* found = nullptr;
-    if (!QTest::qWaitFor([&] { return (found = root->findChild<T*>()) != nullptr; }, 5000))
-        return nullptr;
-    return found;
-}
-
-bool loaded(LoadState* state) {
-    return QTest::qWaitFor([state] { return !state->isLoading(); }, 10000);
-}
 
 // The home pane has no route of its own: tests host it and record its moves.
 class RecordingHost : public PaneHost {
@@ -153,15 +78,6 @@ private Q_SLOTS:
     void deleteAsksThenTellsTheOutcome();
     void formSerialRules();
     void formSavesTheGeneratedSerial();
-    void trashIconOnlyAsksToDelete();
-    void screenReaderReachesACardsDelete();
-    void clearedChoicesAreSentAsNull();
-    void formShowsAChoiceTheListsLack();
-    void vanishedFilterShowsAllAndFiltersNothing_data();
-    void vanishedFilterShowsAllAndFiltersNothing();
-    void keyboardDeleteKeepsTheListAndMovesToTheNextCard();
-    void cardsFitTheListBesideTheForm_data();
-    void cardsFitTheListBesideTheForm();
     void homeCountsAndBadges();
     void homeConnectionRefusedThenRetryReloads();
     void screenshots_data();
@@ -207,36 +123,7 @@ void TestMachinesHome::useServer(const QString& baseUrl) {
 }
 
 FakeResponse TestMachinesHome::answer(const RecordedRequest& request) {
-    const QByteArray path = request.path;
-    if (request.method == "GET") {
-        if (path.endsWith("/admin/machines"))
-            return {200, array(m_data.machines)};
-        if (path.endsWith("/admin/machine-types"))
-            return {200, array(m_data.types)};
-        if (path.endsWith("/admin/clients"))
-            return {200, array(m_data.clients)};
-        if (path.endsWith("/admin/operators"))
-            return {200, array(m_data.operators)};
-        if (path.endsWith("/admin/routes"))
-            return {200, array(m_data.routes)};
-    }
-    if (request.method == "DELETE" && path.contains("/admin/machines/")) {
-        if (m_deleteStatus != 200)
-            return {m_deleteStatus, "Machine is on a route", "text/plain"};
-        const QString serial = QUrl::fromPercentEncoding(path.mid(path.lastIndexOf('/') + 1));
-        m_data.machines.erase(std::remove_if(m_data.machines.begin(), m_data.machines.end(),
-                                             [&](const QJsonObject& o) { return o["serial_number"] == serial; }),
-                              m_data.machines.end());
-        return {200, "{}"};
-    }
-    if (request.method == "PUT" && path.contains("/admin/machines/"))
-        return {200, "{}"};
-    if (request.method == "POST" && path.endsWith("/admin/machines")) {
-        const QJsonObject body = QJsonDocument::fromJson(request.body).object();
-        m_data.machines.append(body);
-        return {201, QJsonDocument(body).toJson()};
-    }
-    return {404, R"({"error":"not found"})"};
+    return answerMachineScreens(m_data, m_deleteStatus, request);
 }
 
 void TestMachinesHome::listShowsStatesFiltersAndExport() {
@@ -470,242 +357,6 @@ void TestMachinesHome::formSavesTheGeneratedSerial() {
                           {"client_id", "c-acme"}, {"location_id", "site:c-acme:hall"}}));
 }
 
-namespace {
-// Where a shown card draws its delete button, in the list's viewport.
-QRect trashOf(MachinesListContent* pane, int row) {
-    QListView* list = pane->listView();
-    QStyleOptionViewItem option;
-    option.initFrom(list->viewport());
-    option.rect = list->visualRect(list->model()->index(row, 0));
-    return pane->cardDelegate()->geometry(option, pane->shownMachines().at(row)).deleteButton;
-}
-} // namespace
-
-void TestMachinesHome::trashIconOnlyAsksToDelete() {
-    PanePage page(QStringLiteral("/machines"));
-    page.resize(1200, 700);
-    page.show();
-    auto* pane = page.findChild<MachinesListContent*>();
-    QVERIFY(loaded(pane->loadState()));
-    QWidget* viewport = pane->listView()->viewport();
-
-    // The trash of a closed card asks, and opens nothing.
-    ConfirmDialog::setNextAnswer(false);
-    QTest::mouseClick(viewport, Qt::LeftButton, {}, trashOf(pane, 0).center());
-    QTRY_COMPARE(ConfirmDialog::askedCount(), 1);
-    QCOMPARE(ConfirmDialog::lastRequest().message, QStringLiteral("Are you sure you want to delete this item? AB-1?"));
-    QVERIFY(pane->form() == nullptr);
-    QCOMPARE(pane->selectedSerial(), std::optional<QString>());
-
-    // The card itself opens the form.
-    const QRect card = pane->listView()->visualRect(pane->listView()->model()->index(0, 0));
-    QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(card.left() + 80, card.center().y()));
-    QCOMPARE(pane->selectedSerial(), std::optional<QString>(QStringLiteral("AB-1")));
-    QPointer<MachineFormContent> form = pane->form();
-    QVERIFY(QTest::qWaitFor([form] { return !form->isLoading(); }, 5000));
-    auto* serial = form->findChild<QLineEdit*>(QStringLiteral("serialInput"));
-    serial->setText(QStringLiteral("AB-1-typed"));
-
-    // The trash of the open card, answered no: the form and its edit stay.
-    ConfirmDialog::setNextAnswer(false);
-    QTest::mouseClick(viewport, Qt::LeftButton, {}, trashOf(pane, 0).center());
-    QTRY_COMPARE(ConfirmDialog::askedCount(), 2);
-    QCOMPARE(pane->form(), form.data());
-    QCOMPARE(serial->text(), QStringLiteral("AB-1-typed"));
-    // Another card's trash does not switch the form either.
-    ConfirmDialog::setNextAnswer(false);
-    QTest::mouseClick(viewport, Qt::LeftButton, {}, trashOf(pane, 1).center());
-    QTRY_COMPARE(ConfirmDialog::askedCount(), 3);
-    QCOMPARE(ConfirmDialog::lastRequest().message, QStringLiteral("Are you sure you want to delete this item? xab?"));
-    QCOMPARE(pane->form(), form.data());
-}
-
-void TestMachinesHome::screenReaderReachesACardsDelete() {
-    PanePage page(QStringLiteral("/machines"));
-    page.resize(1200, 700);
-    page.show();
-    auto* pane = page.findChild<MachinesListContent*>();
-    QVERIFY(loaded(pane->loadState()));
-    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(pane->listView());
-    QVERIFY(list);
-    QCOMPARE(list->childCount(), 4);
-    QAccessibleInterface* card = list->child(1);
-    QCOMPARE(card->role(), QAccessible::ListItem);
-    QVERIFY(card->text(QAccessible::Name).contains(QStringLiteral("xab")));
-    QAccessibleActionInterface* actions = card->actionInterface();
-    QVERIFY(actions);
-    QCOMPARE(actions->actionNames(), (QStringList{"Edit", "Delete"}));
-
-    // "Delete" asks about that machine, as the trash icon does, and opens nothing.
-    ConfirmDialog::setNextAnswer(false);
-    actions->doAction(QStringLiteral("Delete"));
-    QTRY_COMPARE(ConfirmDialog::askedCount(), 1);
-    QCOMPARE(ConfirmDialog::lastRequest().message, QStringLiteral("Are you sure you want to delete this item? xab?"));
-    QVERIFY(pane->form() == nullptr);
-    actions->doAction(QStringLiteral("Edit"));
-    QCOMPARE(pane->selectedSerial(), std::optional<QString>(QStringLiteral("xab")));
-}
-
-void TestMachinesHome::clearedChoicesAreSentAsNull() {
-    PanePage page(QStringLiteral("/machines"));
-    page.resize(1300, 800);
-    page.show();
-    auto* pane = page.findChild<MachinesListContent*>();
-    QVERIFY(loaded(pane->loadState()));
-    pane->activateRow(0); // AB-1: type, client and location set
-    MachineFormContent* form = pane->form();
-    QVERIFY(QTest::qWaitFor([form] { return !form->isLoading(); }, 5000));
-    form->findChild<QComboBox*>(QStringLiteral("machineTypeInput"))->setCurrentIndex(0);
-    form->findChild<QComboBox*>(QStringLiteral("clientInput"))->setCurrentIndex(0);
-    QCOMPARE(form->findChild<QComboBox*>(QStringLiteral("locationInput"))->currentText(), QStringLiteral("None"));
-    m_server.clear();
-    form->findChild<QPushButton*>(QStringLiteral("formPrimary"))->click();
-    QVERIFY(QTest::qWaitFor([] { return Notices::shownCount() > 0; }, 5000));
-    QCOMPARE(Notices::lastText(), QStringLiteral("Updated successfully"));
-    const RecordedRequest& put = m_server.requests().first();
-    QCOMPARE(put.method + ' ' + put.target, QByteArray("PUT /api/admin/machines/AB-1"));
-    QCOMPARE(put.body, QByteArray(R"({"serial_number":"AB-1","machine_type_id":null,"client_id":null,)"
-                                  R"("location_id":null})"));
-}
-
-void TestMachinesHome::formShowsAChoiceTheListsLack() {
-    m_data.machines.prepend(machineJson("LOST-1", "mt-gone", "c-gone"));
-    PanePage page(QStringLiteral("/machines"));
-    page.resize(1300, 800);
-    page.show();
-    auto* pane = page.findChild<MachinesListContent*>();
-    QVERIFY(loaded(pane->loadState()));
-    pane->activateRow(0);
-    MachineFormContent* form = pane->form();
-    QVERIFY(QTest::qWaitFor([form] { return !form->isLoading(); }, 5000));
-    auto* type = form->findChild<QComboBox*>(QStringLiteral("machineTypeInput"));
-    auto* client = form->findChild<QComboBox*>(QStringLiteral("clientInput"));
-    QCOMPARE(type->currentText(), QStringLiteral("mt-gone"));
-    QCOMPARE(client->currentText(), QStringLiteral("c-gone"));
-    // Once: the entry is not doubled by the box's own fallback.
-    QCOMPARE(type->findText(QStringLiteral("mt-gone")), type->count() - 1);
-    QCOMPARE(type->count(), 3); // None, Espresso 2000, mt-gone
-    m_server.clear();
-    form->findChild<QPushButton*>(QStringLiteral("formPrimary"))->click();
-    QVERIFY(QTest::qWaitFor([] { return Notices::shownCount() > 0; }, 5000));
-    QCOMPARE(QJsonDocument::fromJson(m_server.requests().first().body).object(),
-             (QJsonObject{{"serial_number", "LOST-1"}, {"machine_type_id", "mt-gone"}, {"client_id", "c-gone"},
-                          {"location_id", QJsonValue()}}));
-}
-
-void TestMachinesHome::vanishedFilterShowsAllAndFiltersNothing_data() {
-    QTest::addColumn<QString>("box");
-    QTest::addColumn<QString>("value");
-    QTest::addColumn<int>("filtered");
-    QTest::newRow("client") << "clientFilter" << "c-closed" << 1;
-    QTest::newRow("type") << "typeFilter" << "mt-old" << 1;
-}
-
-void TestMachinesHome::vanishedFilterShowsAllAndFiltersNothing() {
-    QFETCH(QString, box);
-    QFETCH(QString, value);
-    QFETCH(int, filtered);
-    PanePage page(QStringLiteral("/machines"));
-    page.resize(1200, 700);
-    page.show();
-    auto* pane = page.findChild<MachinesListContent*>();
-    QVERIFY(loaded(pane->loadState()));
-    auto* filter = page.findChild<QComboBox*>(box);
-    filter->setCurrentIndex(filter->findData(value));
-    QCOMPARE(pane->shownMachines().size(), filtered);
-
-    QList<QJsonObject>& records = box == QStringLiteral("clientFilter") ? m_data.clients : m_data.types;
-    const QString key = box == QStringLiteral("clientFilter") ? QStringLiteral("client_id")
-                                                              : QStringLiteral("machine_type_id");
-    records.removeIf([&](const QJsonObject& o) { return o[key].toString() == value; });
-    pane->reload();
-    QVERIFY(loaded(pane->loadState()));
-    QCOMPARE(filter->currentText(), QStringLiteral("All"));
-    QVERIFY(!filter->currentData().isValid());
-    QCOMPARE(pane->shownMachines().size(), 4);
-    QVERIFY(pane->listView()->isVisible());
-}
-
-void TestMachinesHome::keyboardDeleteKeepsTheListAndMovesToTheNextCard() {
-    PanePage page(QStringLiteral("/machines"));
-    page.resize(1200, 700);
-    page.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&page));
-    auto* pane = page.findChild<MachinesListContent*>();
-    QVERIFY(loaded(pane->loadState()));
-    QListView* list = pane->listView();
-    list->setFocus();
-    list->setCurrentIndex(list->model()->index(1, 0)); // xab, in the middle
-
-    // The list never leaves the screen while the reload after the delete runs.
-    bool listHidden = false;
-    connect(pane->loadState(), &LoadState::changed, this, [&] {
-        if (!list->isVisible())
-            listHidden = true;
-    });
-    ConfirmDialog::setNextAnswer(true);
-    QTest::keyClick(list, Qt::Key_Delete);
-    QTRY_COMPARE(Notices::lastText(), QStringLiteral("Item deleted successfully"));
-    QVERIFY(loaded(pane->loadState()));
-    QVERIFY(!listHidden);
-    QCOMPARE(pane->shownMachines().size(), 3);
-    // The next machine is the current card, and the keyboard is still there.
-    QCOMPARE(list->currentIndex().row(), 1);
-    QVERIFY(list->currentIndex().data().toString().contains(QStringLiteral("uid:mt-default:generic:default")));
-    QVERIFY(list->hasFocus());
-
-    // A plain Refresh keeps them too, showing its progress over the list.
-    page.findChild<QToolButton*>(QStringLiteral("refreshButton"))->click();
-    QVERIFY(pane->loadState()->isLoading());
-    QVERIFY(list->isVisible());
-    QVERIFY(pane->statusPane()->showsProgressOverlay());
-    QVERIFY(loaded(pane->loadState()));
-    QCOMPARE(list->currentIndex().row(), 1);
-    QVERIFY(list->hasFocus());
-}
-
-void TestMachinesHome::cardsFitTheListBesideTheForm_data() {
-    QTest::addColumn<int>("width");
-    QTest::newRow("1024") << 1024;
-    QTest::newRow("1600") << 1600;
-}
-
-void TestMachinesHome::cardsFitTheListBesideTheForm() {
-    QFETCH(int, width);
-    // Enough cards for the list to scroll: its scroll bar narrows it too.
-    for (int i = 0; i < 40; ++i)
-        m_data.machines.append(machineJson(QStringLiteral("SN-%1").arg(i), "mt-esp", "c-acme"));
-    // In the dashboard, where the sidebar takes its share of the width.
-    DashboardScreen screen;
-    screen.resize(width, 720);
-    screen.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&screen));
-    screen.shell()->navigateTo(DashboardPane::machines);
-    auto* pane = waitFor<MachinesListContent>(&screen);
-    QVERIFY(pane != nullptr);
-    QVERIFY(loaded(pane->loadState()));
-    for (bool formOpen : {false, true}) {
-        if (formOpen) {
-            pane->activateRow(0);
-            QVERIFY(pane->form() != nullptr);
-        }
-        QListView* list = pane->listView();
-        QTRY_VERIFY(list->width() < width);
-        QTest::qWait(20); // the list lays its rows out again after the resize
-        QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
-        const int right = list->viewport()->width();
-        for (int row = 0; row < list->model()->rowCount(); ++row) {
-            const QRect trash = trashOf(pane, row);
-            QVERIFY2(trash.right() < right && trash.left() > 0,
-                     qPrintable(QStringLiteral("row %1: trash %2..%3, viewport %4, form %5")
-                                    .arg(row)
-                                    .arg(trash.left())
-                                    .arg(trash.right())
-                                    .arg(right)
-                                    .arg(formOpen)));
-        }
-    }
-}
 
 void TestMachinesHome::homeCountsAndBadges() {
     PaneServices services;
