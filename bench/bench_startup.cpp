@@ -10,6 +10,7 @@
 // Each start is a process of its own (this program, run with a child flag),
 // with a key in memory and fresh data folders, so nothing is cached from
 // one start to the next. The replies pass through a counting proxy.
+#include "app_start.h"
 #include "bench_ratio.h"
 #include "bench_support.h"
 #include "domain/dashboard/dashboard_shell.h"
@@ -72,31 +73,9 @@ int application(int argc, char** argv, const QString& apiUrl, const QString& key
     QCoreApplication::setOrganizationName(QStringLiteral("TavoPlinBench"));
     QCoreApplication::setApplicationName(QStringLiteral("bench_startup"));
     installTranslations(QLocale(QStringLiteral("en")));
-    QTemporaryDir dir;
-    const QString envPath = dir.filePath(QStringLiteral("env"));
-    QFile env(envPath);
-    if (!env.open(QIODevice::WriteOnly))
-        return 2;
-    env.write(QStringLiteral("TAVO_PLIN_API_URL=%1\n").arg(apiUrl).toUtf8());
-    env.close();
-
-    auto backend = std::make_shared<MemorySecureStore>();
-    StartOptions options;
-    options.envResource = envPath;
-    options.store = memoryStore(backend);
-    std::unique_ptr<TavoPlinApp> window;
-    bool done = false;
-    auto start = [&]() -> QCoro::Task<> {
-        try {
-            co_await options.store.write(QStringLiteral("api_key"), key);
-            window = co_await startTavoPlin(options);
-        } catch (const std::exception& error) {
-            std::fprintf(stderr, "start failed: %s\n", error.what());
-        }
-        done = true;
-    };
-    QCoro::Task<> task = start();
-    if (!QTest::qWaitFor([&done] { return done; }, 60000) || !window)
+    const std::unique_ptr<TavoPlinApp> window =
+        startPairedApplication(apiUrl, key, memoryStore(std::make_shared<MemorySecureStore>()));
+    if (!window)
         return 2;
     window->resize(1280, 800);
     window->show();
@@ -114,8 +93,7 @@ int application(int argc, char** argv, const QString& apiUrl, const QString& key
         const auto showAndWait = [&](QAbstractButton* button) {
             button->click();
             QTest::qWait(200);
-            const bool settled =
-                QTest::qWaitFor([&] { return !bodies(StatusPane::Body::progress); }, 60000);
+            const bool settled = QTest::qWaitFor([&] { return !bodies(StatusPane::Body::progress); }, 60000);
             (void)window->grab();
             return settled && !bodies(StatusPane::Body::error) && !bodies(StatusPane::Body::connectionError);
         };
@@ -297,6 +275,9 @@ int main(int argc, char** argv) {
         {"Start → paired dashboard painted (large data set) / (minimal Qt window + bare parse of its "
          "replies)",
          "BM_StartToPairedDashboard", "BM_MinimalWindow+BM_ParseDashboardReplies",
+         "BM_StartToPairedDashboard:p95", 1.5},
+        {"Start → paired dashboard painted (large data set) / (the same + the splash's fixed 500 ms wait)",
+         "BM_StartToPairedDashboard", "BM_MinimalWindow+BM_ParseDashboardReplies+BM_SplashWait",
          "BM_StartToPairedDashboard:p95", 1.5},
         {"Resident memory after every pane, above a minimal Qt window / JSON bytes sent (large data set)",
          "BM_ResidentAfterEveryPane:resident_bytes", "BM_ResidentAfterEveryPane:json_bytes", "", 3},

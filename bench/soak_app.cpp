@@ -12,6 +12,7 @@
 // no file or socket was left open, nothing was logged as a warning, every
 // round did its work, and at least two rounds ran after the first minute
 // (a shorter run measures nothing).
+#include "app_start.h"
 #include "bench_support.h"
 #include "domain/dashboard/dashboard_shell.h"
 #include "domain/l10n/translations.h"
@@ -236,41 +237,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    QTemporaryDir dir;
-    const QString envPath = dir.filePath(QStringLiteral("env"));
-    {
-        QFile env(envPath);
-        if (!env.open(QIODevice::WriteOnly))
-            return 2;
-        env.write(QStringLiteral("TAVO_PLIN_API_URL=%1\n").arg(apiUrl).toUtf8());
-    }
-
-    std::unique_ptr<TavoPlinApp> window;
-    std::optional<QString> failure;
-    StartOptions options;
-    options.envResource = envPath;
-    options.store = SecureStore(QStringLiteral("tavo_plin_soak"));
-    {
-        bool done = false;
-        auto start = [&]() -> QCoro::Task<> {
-            try {
-                co_await options.store.write(QStringLiteral("api_key"), apiKey);
-                window = co_await startTavoPlin(options);
-            } catch (const std::exception& error) {
-                failure = QString::fromUtf8(error.what());
-            }
-            done = true;
-        };
-        QCoro::Task<> task = start();
-        if (!QTest::qWaitFor([&done] { return done; }, 60000)) {
-            std::fprintf(stderr, "the application did not start within a minute\n");
-            return 2;
-        }
-    }
-    if (!window) {
-        std::fprintf(stderr, "start failed: %s\n", qPrintable(failure.value_or(QStringLiteral("?"))));
+    std::unique_ptr<TavoPlinApp> window =
+        startPairedApplication(apiUrl, apiKey, SecureStore(QStringLiteral("tavo_plin_soak")));
+    if (!window)
         return 2;
-    }
     window->resize(1280, 800);
     window->show();
     settle(5000);

@@ -2,7 +2,6 @@
 
 #include "domain/l10n/app_localizations.h"
 #include "domain/route_planning/attribution_rows.h"
-#include "domain/api/api_service.h"
 #include "domain/route_planning/effective_assignment.h"
 #include "domain/route_planning/operator_colors.h"
 #include "domain/route_planning/planning_errors.h"
@@ -11,9 +10,9 @@
 #include "domain/status/connection_error.h"
 #include "shared/l10n/app_shared_localizations.h"
 #include "ui/dashboard/pane_header.h"
+#include "ui/map/slippy_map.h"
 #include "ui/navigation/pane_host.h"
 #include "ui/navigation/pane_services.h"
-#include "ui/map/slippy_map.h"
 #include "ui/route_planning/attribution_find_bar.h"
 #include "ui/route_planning/attribution_table.h"
 #include "ui/route_planning/attribution_table_model.h"
@@ -27,8 +26,8 @@
 #include "ui/route_planning/planning_confirmations.h"
 #include "ui/route_planning/suggestion_options_dialog.h"
 #include "ui/route_planning/suggestion_summary_dialog.h"
-#include "ui/route_planning/visit_day_load_panel.h"
 #include "ui/route_planning/unsaved_changes_dialog.h"
+#include "ui/route_planning/visit_day_load_panel.h"
 #include "ui/route_planning/week_selector.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/material_colors.h"
@@ -37,24 +36,24 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QTimer>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QShortcut>
 #include <QSplitter>
-#include <QWheelEvent>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <algorithm>
 
 namespace {
@@ -100,7 +99,7 @@ QKeySequence dayLoadKeys() {
 } // namespace
 
 AttributionScreenContent::AttributionScreenContent(const PaneServices& services, QWidget* parent)
-    : QWidget(parent), m_host(services.host), m_api(services.api), m_controller(services.planning()),
+    : QWidget(parent), m_host(services.host), m_lookups(services.api), m_controller(services.planning()),
       m_insideDashboard(services.sidebar != nullptr) {
     setObjectName(QStringLiteral("attributionScreen"));
 
@@ -149,11 +148,11 @@ AttributionScreenContent::AttributionScreenContent(const PaneServices& services,
     connect(m_findBar, &AttributionFindBar::leaveRequested, this, [this] { m_table->view()->setFocus(); });
     connect(m_table, &AttributionTable::textTyped, this,
             [this](const QString& text) { m_findBar->focusSearch(text); });
-    connect(m_table->model(), &QAbstractItemModel::modelReset, this, [this] {
-        m_findBar->setCounts(m_table->model()->rowCount(), m_table->model()->clientTotal());
-    });
-    connect(m_columns, &OperatorColumnsButton::choiceChanged, this, &AttributionScreenContent::redrawShownOperators);
-    if (m_api)
+    connect(m_table->model(), &QAbstractItemModel::modelReset, this,
+            [this] { m_findBar->setCounts(m_table->model()->rowCount(), m_table->model()->clientTotal()); });
+    connect(m_columns, &OperatorColumnsButton::choiceChanged, this,
+            &AttributionScreenContent::redrawShownOperators);
+    if (m_lookups.available())
         m_tasks.start(loadZoneNames());
 
     m_showFound = new QTimer(this);
@@ -167,7 +166,8 @@ AttributionScreenContent::AttributionScreenContent(const PaneServices& services,
         if (m_map->isVisible())
             m_map->centreOnClient(found);
     });
-    connect(m_map, &ClientMap::clientsSelected, this, [this](const QStringList& ids) { m_mapSelection = ids; });
+    connect(m_map, &ClientMap::clientsSelected, this,
+            [this](const QStringList& ids) { m_mapSelection = ids; });
     m_map->map()->installEventFilter(this);
 
     RoutePlanningController* controller = m_controller;
@@ -178,7 +178,8 @@ AttributionScreenContent::AttributionScreenContent(const PaneServices& services,
             &AttributionScreenContent::redrawOperatorFilter);
     connect(controller, &RoutePlanningController::selectedClientIdChanged, m_table,
             &AttributionTable::setSelectedClientId);
-    connect(controller, &RoutePlanningController::selectedClientIdChanged, this, &AttributionScreenContent::redrawMap);
+    connect(controller, &RoutePlanningController::selectedClientIdChanged, this,
+            &AttributionScreenContent::redrawMap);
     connect(controller, &RoutePlanningController::selectedOperatorIdChanged, this,
             &AttributionScreenContent::redrawMap);
     // Undo steps belong to the week they were made on; the changes themselves
@@ -421,9 +422,7 @@ QWidget* AttributionScreenContent::buildContent() {
         m_tasks.start(showMachineAssignment(clientId, op));
     });
     connect(m_table, &AttributionTable::assignAllRequested, this,
-            [this](const QString& clientId, const QString& op) {
-                assignClients({clientId}, op);
-            });
+            [this](const QString& clientId, const QString& op) { assignClients({clientId}, op); });
 
     m_coordsPanel = new ClientsWithoutCoordsPanel(content);
     connect(m_coordsPanel, &ClientsWithoutCoordsPanel::clientActivated, this,
@@ -456,7 +455,8 @@ QWidget* AttributionScreenContent::buildContent() {
     m_dayLoadToggle->setObjectName(QStringLiteral("dayLoadToggle"));
     m_dayLoadToggle->setCheckable(true);
     m_dayLoadToggle->setAutoRaise(true);
-    m_dayLoadToggle->setToolTip(withShortcut(tr("Show the visits of each operator per weekday"), dayLoadKeys()));
+    m_dayLoadToggle->setToolTip(
+        withShortcut(tr("Show the visits of each operator per weekday"), dayLoadKeys()));
     m_dayLoadToggle->setAccessibleName(tr("Show the visits of each operator per weekday"));
     connect(m_dayLoadToggle, &QToolButton::toggled, this, &AttributionScreenContent::setDayLoadShown);
     auto* workload = new QWidget(content);
@@ -488,7 +488,8 @@ bool AttributionScreenContent::eventFilter(QObject* watched, QEvent* event) {
         if (key->modifiers() == Qt::NoModifier && key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9) {
             const int digit = key->key() - Qt::Key_0;
             const QString op =
-                digit == 0 ? QString() : m_table->model()->operatorIdAt(m_table->model()->columnOfOperator(digit - 1));
+                digit == 0 ? QString()
+                           : m_table->model()->operatorIdAt(m_table->model()->columnOfOperator(digit - 1));
             if (digit == 0 || !op.isEmpty())
                 assignClients(m_mapSelection, op);
             return true;
@@ -677,7 +678,7 @@ void AttributionScreenContent::redrawShownOperators() {
 QCoro::Task<> AttributionScreenContent::loadZoneNames() {
     // Names for the zone filter; without them the filter offers the zone ids.
     try {
-        const QList<Zone> zones = co_await m_tasks.guard(m_api->getZones());
+        const QList<Zone> zones = co_await m_tasks.guard(m_lookups.zones());
         for (const Zone& zone : zones)
             m_zoneNames.insert(zone.zoneId, zone.name);
         m_map->setZones(zones);
@@ -708,9 +709,9 @@ void AttributionScreenContent::openOperatorPicker() {
     if (!state || (!fromMap && clientId.isEmpty()) || !assignmentAllowed(*state))
         return;
     if (fromMap) {
-        auto* picker = new OperatorPicker(state->operators(), operatorColorList(*state), {},
-                                          tr("Machines of %n client(s)", nullptr, int(m_mapSelection.size())),
-                                          this);
+        auto* picker =
+            new OperatorPicker(state->operators(), operatorColorList(*state), {},
+                               tr("Machines of %n client(s)", nullptr, int(m_mapSelection.size())), this);
         picker->setAttribute(Qt::WA_DeleteOnClose);
         const IsoWeek week = shownWeek();
         const QStringList clients = m_mapSelection;
@@ -731,8 +732,8 @@ void AttributionScreenContent::openOperatorPicker() {
     for (const Operator& op : state->operators())
         if (getEffectiveMachineCount(*state, m_history.current(), clientId, op.employeeId) > 0)
             serving.insert(op.employeeId);
-    auto* picker = new OperatorPicker(state->operators(), colors, serving,
-                                      tr("Machines of %1").arg(client->name), this);
+    auto* picker =
+        new OperatorPicker(state->operators(), colors, serving, tr("Machines of %1").arg(client->name), this);
     picker->setAttribute(Qt::WA_DeleteOnClose);
     const IsoWeek week = shownWeek();
     connect(picker, &OperatorPicker::picked, this, [this, clientId, week](const QString& operatorId) {
@@ -892,14 +893,14 @@ void AttributionScreenContent::openVanStock() {
 
 QCoro::Task<> AttributionScreenContent::showVanStockDialog() {
     // Confirmed or skipped, the dialog has done what it had to.
-    co_await m_tasks.guard(VanStockDialog::show(this, m_controller, m_api));
+    co_await m_tasks.guard(VanStockDialog::show(this, m_controller, m_lookups.api()));
 }
 
 void AttributionScreenContent::setDayLoadShown(bool shown) {
     if (m_dayLoadToggle->isChecked() != shown)
         m_dayLoadToggle->setChecked(shown);
     m_dayLoad->setVisible(shown);
-    if (shown && !m_visitDefinitionsAsked && m_api)
+    if (shown && !m_visitDefinitionsAsked && m_lookups.available())
         m_tasks.start(loadVisitDefinitions());
     redrawDayLoad();
 }
@@ -914,14 +915,15 @@ QCoro::Task<> AttributionScreenContent::loadVisitDefinitions() {
     m_visitDefinitionsAsked = true;
     m_dayLoad->setStatus(tr("Loading visit frequencies…"));
     try {
-        m_visitDefinitions = co_await m_tasks.guard(m_api->getVisitDefinitions());
+        m_visitDefinitions = co_await m_tasks.guard(m_lookups.visitDefinitions());
         m_dayLoad->setStatus({});
     } catch (const TaskCancelled&) {
         throw;
     } catch (...) {
         // Counted again without frequencies, and said so; the toggle or a refresh asks again.
         m_visitDefinitionsAsked = false;
-        m_dayLoad->setStatus(tr("Visit frequencies could not be loaded: %1").arg(failureText(std::current_exception())));
+        m_dayLoad->setStatus(
+            tr("Visit frequencies could not be loaded: %1").arg(failureText(std::current_exception())));
     }
     redrawDayLoad();
 }
@@ -954,9 +956,9 @@ QCoro::Task<> AttributionScreenContent::suggest() {
     std::exception_ptr failure;
     std::optional<AttributionSuggestion> suggestion;
     try {
-        if (m_api) {
+        if (m_lookups.available()) {
             const PreviousPlan previous = co_await m_tasks.guard(
-                fetchPreviousPlannedWeek(m_api, PlanningWeek{state->year(), state->weekNumber()}));
+                m_lookups.previousPlannedWeek(PlanningWeek{state->year(), state->weekNumber()}));
             input.previousWeek = previous.routes;
         }
         const PendingChanges base = input.pending;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/configuration/visit_definition.h"
+#include "domain/route_planning/attribution_lookups.h"
 #include "domain/route_planning/attribution_suggestion.h"
 #include "domain/route_planning/pending_changes_history.h"
 #include "shared/utils/task_scope.h"
@@ -116,7 +117,7 @@ private:
     QCoro::Task<> showVanStockDialog();
 
     PaneHost* m_host;
-    ApiService* m_api;
+    AttributionLookups m_lookups;
     RoutePlanningController* m_controller;
     bool m_insideDashboard;
     PendingChangesHistory m_history;
