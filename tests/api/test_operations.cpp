@@ -190,7 +190,7 @@ void TestOperations::sendsAndAccepts_data() {
             const MachineUpdate update{"SN-2", std::nullopt, QString(""), std::nullopt};
             co_await a->updateMachine(QStringLiteral("uid:1/x"), update); })
         << QByteArray("PUT") << QByteArray("/api/admin/machines/uid%3A1%2Fx")
-        << QByteArray(R"({"serial_number":"SN-2","client_id":""})") << QByteArray() << ok << okRefused;
+        << QByteArray(R"({"serial_number":"SN-2","machine_type_id":null,"client_id":"","location_id":null})") << QByteArray() << ok << okRefused;
     QTest::newRow("deleteMachine") << Call([](ApiService* a) -> QCoro::Task<> { co_await a->deleteMachine(kOdd); })
         << QByteArray("DELETE") << QByteArray("/api/admin/machines/a%2Fb%20c") << QByteArray() << QByteArray() << ok << okRefused;
     QTest::newRow("getOperators") << Call([](ApiService* a) -> QCoro::Task<> { co_await a->getOperators(); })

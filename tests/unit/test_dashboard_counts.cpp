@@ -105,6 +105,25 @@ void TestDashboardCounts::counts_data() {
     QTest::newRow("client counters")
         << clients << DashboardCounts{.clients = 6, .criticalClients = 1, .frictionClients = 3, .comfortClients = 2};
 
+    // Each binned record would raise a badge; none of them is listed anywhere.
+    Lists binned;
+    Client binnedClient = fullClient(QStringLiteral("binned"));
+    binnedClient.criticalMachineCount = 1;
+    binnedClient.zoneId.reset();
+    binnedClient.phone.reset();
+    binnedClient.deletedAt = QStringLiteral("2026-05-01T00:00:00Z");
+    binned.clients << binnedClient << fullClient(QStringLiteral("kept"));
+    for (const char* serial : {"uid:mt-x:a:b", "DUP:1", "LOOSE"}) {
+        Machine m = placed(QString::fromLatin1(serial));
+        m.clientId.reset();
+        m.locationId.reset();
+        m.deletedAt = QStringLiteral("2026-05-01T00:00:00Z");
+        binned.machines << m;
+    }
+    binned.machines << placed(QStringLiteral("SN-1"));
+    QTest::newRow("records in the bin count nowhere")
+        << binned << DashboardCounts{.clients = 1, .machines = 1};
+
     Lists routes;
     routes.routes << route(2026, 19) << route(2026, 20) << route(2026, 21, QString()) << route(2027, 1)
                   << route(2025, 52) << route(2026, 30, QStringLiteral("emp-1"));

@@ -229,6 +229,13 @@ void TestMachineRules::choicesKeepTheDeletedChoice() {
              (QList<ChoiceEntry>{{QStringLiteral("c-1"), QStringLiteral("Acme"), false}}));
     QCOMPARE(buildMachineTypeItems(refs.machineTypes(), std::nullopt),
              (QList<ChoiceEntry>{{QStringLiteral("mt-a"), QStringLiteral("Espresso"), false}}));
+    // A choice no loaded record has is what a save sends: it keeps an entry of
+    // its own, named by its identifier, instead of showing as "None".
+    QCOMPARE(buildMachineTypeItems(refs.machineTypes(), QStringLiteral("mt-gone")),
+             (QList<ChoiceEntry>{{QStringLiteral("mt-a"), QStringLiteral("Espresso"), false},
+                                 {QStringLiteral("mt-gone"), QStringLiteral("mt-gone"), false}}));
+    QCOMPARE(buildClientItems(refs.clients(), QStringLiteral("c-gone")).last(),
+             (ChoiceEntry{QStringLiteral("c-gone"), QStringLiteral("c-gone"), false}));
     const QList<ClientLocation> locations = availableLocations(refs.clients(), QStringLiteral("c-1"));
     QCOMPARE(locations.size(), 2); // deleted ones included
     QCOMPARE(buildLocationItems(locations, QStringLiteral("site:c-1:gone")).first(),

@@ -377,8 +377,9 @@ void TestRecords::writesRequestBodies_data() {
         R"({"location_id":"","client_id":"c","description":"Hall"})");
     row("machine create omits empty members", MachineCreate{"SN1", QString(""), QString("c"), std::nullopt},
         R"({"serial_number":"SN1","client_id":"c"})");
-    row("machine update keeps empty strings", MachineUpdate{"SN2", QString(""), QString("c"), std::nullopt},
-        R"({"serial_number":"SN2","machine_type_id":"","client_id":"c"})");
+    row("machine update keeps empty strings and clears with null",
+        MachineUpdate{"SN2", QString(""), QString("c"), std::nullopt},
+        R"({"serial_number":"SN2","machine_type_id":"","client_id":"c","location_id":null})");
     row("route create", RouteCreate{"e1", 2026, 5}, R"({"employee_id":"e1","year":2026,"week_number":5})");
     row("van stock line", VanStockItem{"item-a", 3}, R"({"item_id":"item-a","loaded_quantity":3.0})");
 }

@@ -15,11 +15,14 @@ bool isEmpty(const std::optional<QString>& value) {
 DashboardCounts computeDashboardCounts(const QList<Client>& clients, const QList<Machine>& machines,
                                        const QList<RouteModel>& routes, const IsoWeek& currentWeek) {
     DashboardCounts counts;
-    counts.clients = int(clients.size());
-    counts.machines = int(machines.size());
     counts.routes = int(routes.size());
 
+    // Records in the bin are out of every list the cards open: counting
+    // them would point a badge at machines nobody can find.
     for (const Client& client : clients) {
+        if (client.isDeleted())
+            continue;
+        ++counts.clients;
         if (client.criticalMachineCount > 0)
             ++counts.criticalClients;
         if (isEmpty(client.zoneId) || isEmpty(client.visitId) || !client.latitude || !client.longitude ||
@@ -31,6 +34,9 @@ DashboardCounts computeDashboardCounts(const QList<Client>& clients, const QList
 
     QSet<QString> duplicatePrefixes;
     for (const Machine& machine : machines) {
+        if (machine.isDeleted())
+            continue;
+        ++counts.machines;
         if (isEmpty(machine.clientId))
             ++counts.machinesWithoutClient;
         if (isEmpty(machine.locationId))

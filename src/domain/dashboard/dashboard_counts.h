@@ -26,7 +26,7 @@ struct DashboardCounts {
 };
 
 // All counters at once. Emptiness tests only: unlike the record badges, the
-// default zone and the default visit count as set here. Deleted records are
-// counted like the others, as the lists come from the server.
+// default zone and the default visit count as set here. Clients and machines
+// in the bin are left out of every counter.
 DashboardCounts computeDashboardCounts(const QList<Client>& clients, const QList<Machine>& machines,
                                        const QList<RouteModel>& routes, const IsoWeek& currentWeek);

@@ -27,10 +27,12 @@ json::ObjectWriter write(const MachineCreate& m) {
 
 json::ObjectWriter write(const MachineUpdate& m) {
     json::ObjectWriter w;
+    // A server that merges updates keeps what is left out: a cleared
+    // reference has to be sent as null to be cleared.
     w.addString("serial_number", m.serialNumber)
-        .addIfSet("machine_type_id", m.machineTypeId)
-        .addIfSet("client_id", m.clientId)
-        .addIfSet("location_id", m.locationId);
+        .addStringOrNull("machine_type_id", m.machineTypeId)
+        .addStringOrNull("client_id", m.clientId)
+        .addStringOrNull("location_id", m.locationId);
     return w;
 }
 } // namespace

@@ -40,7 +40,8 @@ struct MachineCreate {
 };
 
 // `serialNumber` is the new serial, which may differ from the one addressed.
-// Type, client and location only when set (an empty string is sent as is).
+// Type, client and location always: a value as is (an empty string too),
+// none as null, so that clearing a choice clears it on the server.
 struct MachineUpdate {
     QString serialNumber;
     std::optional<QString> machineTypeId;

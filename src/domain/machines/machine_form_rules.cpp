@@ -8,9 +8,11 @@ template <typename T, typename Id, typename Name, typename Deleted>
 QList<ChoiceEntry> buildItems(const QList<T>& records, const std::optional<QString>& chosen, Id id, Name name,
                               Deleted deleted) {
     QList<ChoiceEntry> entries;
+    bool chosenFound = false;
     if (chosen) {
         for (const T& record : records) {
             if (id(record) == *chosen) {
+                chosenFound = true;
                 if (deleted(record))
                     entries.append({id(record), name(record), true});
                 break;
@@ -21,6 +23,10 @@ QList<ChoiceEntry> buildItems(const QList<T>& records, const std::optional<QStri
         if (!deleted(record))
             entries.append({id(record), name(record), false});
     }
+    // A choice the lists do not hold (yet) is still what a save sends: it
+    // shows as its identifier rather than hiding behind "None".
+    if (chosen && !chosenFound)
+        entries.append({*chosen, *chosen, false});
     return entries;
 }
 

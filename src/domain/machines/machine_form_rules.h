@@ -42,7 +42,8 @@ struct ChoiceEntry {
 };
 
 // The chosen record first when it is in the bin, then every record not in
-// the bin, in the order given.
+// the bin, in the order given, then the chosen identifier on its own when
+// no record given has it.
 QList<ChoiceEntry> buildMachineTypeItems(const QList<MachineType>& types, const std::optional<QString>& chosen);
 QList<ChoiceEntry> buildClientItems(const QList<Client>& clients, const std::optional<QString>& chosen);
 QList<ChoiceEntry> buildLocationItems(const QList<ClientLocation>& locations, const std::optional<QString>& chosen);

@@ -1,11 +1,10 @@
 #include "ui/home/home_pane.h"
 
-#include "domain/api/api_service.h"
 #include "domain/dashboard/dashboard_shell.h"
+#include "domain/dashboard/home_controller.h"
 #include "domain/dashboard/home_texts.h"
 #include "domain/l10n/app_localizations.h"
 #include "domain/status/load_state.h"
-#include "shared/utils/iso_week.h"
 #include "ui/dashboard/pane_header.h"
 #include "ui/home/counter_card.h"
 #include "ui/navigation/pane_host.h"
@@ -72,15 +71,15 @@ public:
 } // namespace
 
 HomePane::HomePane(const PaneServices& services, QWidget* parent)
-    : QWidget(parent), m_api(services.api), m_host(services.host), m_shellCallbacks(services.shellCallbacks),
-      m_loadState(new LoadState(this)) {
+    : QWidget(parent), m_host(services.host), m_shellCallbacks(services.shellCallbacks),
+      m_controller(new HomeController(services.api, this)) {
     setObjectName(QStringLiteral("homePane"));
     auto* header = new PaneHeader(HomeTexts::title(), services.sidebar, this);
     QToolButton* refresh =
         header->addIconButton(QStringLiteral("refresh"), AppLocalizations::refresh(), QStringLiteral("refreshButton"));
     connect(refresh, &QToolButton::clicked, this, &HomePane::reload);
 
-    m_status = new StatusPane(m_loadState, buildContent(), [this] { reload(); }, this);
+    m_status = new StatusPane(m_controller->loadState(), buildContent(), [this] { reload(); }, this);
     m_status->setErrorMessage(
         [](const QString& text) -> QString { return HomeTexts::loadingError() + QLatin1Char('\n') + text; });
 
@@ -90,12 +89,25 @@ HomePane::HomePane(const PaneServices& services, QWidget* parent)
     layout->addWidget(header);
     layout->addWidget(m_status, 1);
 
-    connect(m_loadState, &LoadState::changed, this, &HomePane::redraw);
+    connect(m_controller->loadState(), &LoadState::changed, this, &HomePane::redraw);
+    connect(m_controller, &HomeController::changed, this, &HomePane::redraw);
     redraw();
     reload();
 }
 
 HomePane::~HomePane() = default;
+
+LoadState* HomePane::loadState() const {
+    return m_controller->loadState();
+}
+
+const DashboardCounts& HomePane::counts() const {
+    return m_controller->counts();
+}
+
+const QList<Operator>& HomePane::operators() const {
+    return m_controller->operators();
+}
 
 CounterCard* HomePane::card(int paneIndex) const {
     switch (paneIndex) {
@@ -242,35 +254,12 @@ void HomePane::placeCards() {
 }
 
 void HomePane::reload() {
-    m_tasks.start(loadData());
-}
-
-QCoro::Task<> HomePane::loadData() {
-    LoadState::Load load = m_loadState->startLoad();
-    if (m_api == nullptr) {
-        load.fail(std::make_exception_ptr(std::runtime_error("No API client")));
-        co_return;
-    }
-    // One after the other, as each reply is small.
-    std::optional<QList<Operator>> operators = co_await load.run(m_tasks, m_api->getOperators());
-    if (!operators)
-        co_return;
-    std::optional<QList<Client>> clients = co_await load.run(m_tasks, m_api->getClients());
-    if (!clients)
-        co_return;
-    std::optional<QList<Machine>> machines = co_await load.run(m_tasks, m_api->getMachines());
-    if (!machines)
-        co_return;
-    std::optional<QList<RouteModel>> routes = co_await load.run(m_tasks, m_api->getRoutes());
-    if (!routes)
-        co_return;
-    m_counts = computeDashboardCounts(*clients, *machines, *routes, IsoWeek::current());
-    m_operators = std::move(*operators);
-    load.succeed();
+    m_controller->reload();
 }
 
 void HomePane::redraw() {
-    const DashboardCounts& c = m_counts;
+    const DashboardCounts& c = m_controller->counts();
+    const QList<Operator>& operators = m_controller->operators();
     const QColor red = MaterialColors::red(600);
     const QColor orange = MaterialColors::orange(800);
     const QColor grey = MaterialColors::grey(600);
@@ -285,9 +274,9 @@ void HomePane::redraw() {
          {c.machinesWithoutLocation, orange, HomeTexts::badgeMachinesWithoutLocation(c.machinesWithoutLocation)}});
     m_routesCard->setCount(c.routes,
                            {{c.routesWithoutOperator, orange, HomeTexts::badgeRoutesOrphaned(c.routesWithoutOperator)}});
-    m_operatorCount->setText(QString::number(m_operators.size()));
-    m_operatorCount->setVisible(!m_operators.isEmpty());
-    if (m_operatorModel->records() != m_operators)
-        m_operatorModel->setRecords(m_operators);
-    m_operatorStack->setCurrentWidget(m_operators.isEmpty() ? static_cast<QWidget*>(m_noOperators) : m_operatorList);
+    m_operatorCount->setText(QString::number(operators.size()));
+    m_operatorCount->setVisible(!operators.isEmpty());
+    if (m_operatorModel->records() != operators)
+        m_operatorModel->setRecords(operators);
+    m_operatorStack->setCurrentWidget(operators.isEmpty() ? static_cast<QWidget*>(m_noOperators) : m_operatorList);
 }

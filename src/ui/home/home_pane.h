@@ -2,14 +2,12 @@
 
 #include "domain/dashboard/dashboard_counts.h"
 #include "domain/operators/operator.h"
-#include "shared/utils/task_scope.h"
 #include "ui/widgets/record_table_model.h"
 
-#include <QCoroTask>
 #include <QWidget>
 
-class ApiService;
 class CounterCard;
+class HomeController;
 class LoadState;
 class PaneHost;
 class QGridLayout;
@@ -28,10 +26,11 @@ public:
     explicit HomePane(const PaneServices& services, QWidget* parent = nullptr);
     ~HomePane() override;
 
-    LoadState* loadState() const { return m_loadState; }
+    HomeController* controller() const { return m_controller; }
+    LoadState* loadState() const;
     StatusPane* statusPane() const { return m_status; }
-    const DashboardCounts& counts() const { return m_counts; }
-    const QList<Operator>& operators() const { return m_operators; }
+    const DashboardCounts& counts() const;
+    const QList<Operator>& operators() const;
     CounterCard* card(int paneIndex) const;
 
     void reload();
@@ -41,16 +40,12 @@ protected:
 
 private:
     QWidget* buildContent();
-    QCoro::Task<> loadData();
     void redraw();
     void placeCards();
 
-    ApiService* m_api;
     PaneHost* m_host;
     bool m_shellCallbacks;
-    LoadState* m_loadState;
-    DashboardCounts m_counts;
-    QList<Operator> m_operators;
+    HomeController* m_controller;
 
     StatusPane* m_status = nullptr;
     QGridLayout* m_cardGrid = nullptr;
@@ -63,5 +58,4 @@ private:
     QListView* m_operatorList = nullptr;
     QLabel* m_noOperators = nullptr;
     RecordTableModel<Operator>* m_operatorModel = nullptr;
-    TaskScope m_tasks; // last: cancelled first
 };

@@ -9,11 +9,7 @@
 #include "ui/theme/theme.h"
 #include "ui/widgets/dependency_label.h"
 
-#include <QAbstractItemView>
-#include <QHelpEvent>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QToolTip>
 
 namespace {
 constexpr int kMarginX = 8;
@@ -24,6 +20,10 @@ constexpr int kTitle = 24;
 constexpr int kLine = 20;
 constexpr int kPill = 24;
 constexpr int kDelete = 32;
+// What a card asks of the list's width: the list gives each card its whole
+// width, so asking more would push the delete button behind a scroll bar
+// whenever the form beside the list narrows it.
+constexpr int kMinimumCardWidth = 160;
 
 QColor muted() {
     return Theme::isDark() ? MaterialColors::grey(400) : MaterialColors::grey(600);
@@ -75,7 +75,7 @@ QFont titleFont(const QFont& base) {
 
 MachineCardDelegate::MachineCardDelegate(const RecordTableModel<Machine>* model, Context context,
                                          QObject* parent)
-    : QStyledItemDelegate(parent), m_model(model), m_context(std::move(context)) {}
+    : CardDelegate(parent), m_model(model), m_context(std::move(context)) {}
 
 const Machine& MachineCardDelegate::machineAt(const QModelIndex& index) const {
     return m_model->record(index.data(RecordRowRole).toInt());
@@ -97,13 +97,12 @@ MachineCardDelegate::Geometry MachineCardDelegate::geometry(const QStyleOptionVi
     return g;
 }
 
-QSize MachineCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+QSize MachineCardDelegate::sizeHint(const QStyleOptionViewItem& /*option*/, const QModelIndex& index) const {
     // Only the pending pill changes the height: no text is measured here,
     // so laying out thousands of rows stays cheap.
     const Machine& machine = machineAt(index);
     const int content = kTitle + kLine + (machine.pendingSerial ? kPill + 4 : 0);
-    return {option.rect.width() > 0 ? option.rect.width() : 500,
-            2 * kPad + std::max(content, kIcon) + 2 * kMarginY};
+    return {kMinimumCardWidth, 2 * kPad + std::max(content, kIcon) + 2 * kMarginY};
 }
 
 void MachineCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -153,8 +152,6 @@ void MachineCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         MachineCompletionBadges::layout(option.font, machine, g.textRight, middle);
     MachineCompletionBadges::paint(painter, option.font, pills);
     const int textRight = pills.isEmpty() ? g.textRight : pills.first().rect.left() - 8;
-    const QColor deleteColor = Theme::isDark() ? MaterialColors::red(300) : MaterialColors::red(600);
-    materialIcon(QStringLiteral("delete"), deleteColor, 22).paint(painter, g.deleteButton.adjusted(5, 5, -5, -5));
 
     // Title: type name – serial.
     int y = g.card.top() + kPad;
@@ -211,39 +208,34 @@ void MachineCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
                           metrics.elidedText(pending, Qt::ElideRight, pillTextRect.width()));
     }
     painter->restore();
+    paintButtons(painter, option, index);
 }
 
-bool MachineCardDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                                      const QModelIndex& index) {
-    if (event->type() == QEvent::MouseButtonRelease) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        const Machine& machine = machineAt(index);
-        if (mouse->button() == Qt::LeftButton &&
-            geometry(option, machine).deleteButton.contains(mouse->position().toPoint())) {
-            Q_EMIT deleteClicked(index.data(RecordRowRole).toInt());
-            return true;
-        }
-    }
-    return QStyledItemDelegate::editorEvent(event, model, option, index);
+QList<CardButton> MachineCardDelegate::buttons(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    if (!index.isValid())
+        return {};
+    CardButton remove;
+    remove.action = QString::fromLatin1(deleteAction);
+    remove.label = AppLocalizations::deleteLabel();
+    remove.rect = geometry(option, machineAt(index)).deleteButton;
+    remove.iconName = QStringLiteral("delete");
+    remove.color = Theme::isDark() ? MaterialColors::red(300) : MaterialColors::red(600);
+    remove.key = Qt::Key_Delete;
+    return {remove};
 }
 
-bool MachineCardDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                                    const QModelIndex& index) {
-    if (event->type() != QEvent::ToolTip || !index.isValid())
-        return QStyledItemDelegate::helpEvent(event, view, option, index);
+QString MachineCardDelegate::openLabel(const QModelIndex&) const {
+    return AppLocalizations::edit();
+}
+
+QString MachineCardDelegate::toolTipAt(const QPoint& pos, const QStyleOptionViewItem& option,
+                                       const QModelIndex& index) const {
     const Machine& machine = machineAt(index);
     const Geometry g = geometry(option, machine);
-    if (g.deleteButton.contains(event->pos())) {
-        QToolTip::showText(event->globalPos(), AppLocalizations::deleteLabel(), view->viewport(), g.deleteButton);
-        return true;
-    }
     const int middle = g.card.top() + kPad + kTitle / 2;
     for (const auto& pill : MachineCompletionBadges::layout(option.font, machine, g.textRight, middle)) {
-        if (pill.rect.contains(event->pos()) && !pill.tooltip.isEmpty()) {
-            QToolTip::showText(event->globalPos(), pill.tooltip, view->viewport(), pill.rect);
-            return true;
-        }
+        if (pill.rect.contains(pos))
+            return pill.tooltip;
     }
-    QToolTip::hideText();
-    return true;
+    return {};
 }

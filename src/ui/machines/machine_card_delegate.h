@@ -1,9 +1,9 @@
 #pragma once
 
 #include "domain/machines/machine.h"
+#include "ui/widgets/card_delegate.h"
 #include "ui/widgets/record_table_model.h"
 
-#include <QStyledItemDelegate>
 #include <functional>
 #include <optional>
 
@@ -12,9 +12,11 @@ class MachineReferences;
 // Draws one machine as a card: the coffee-machine icon, the type name (in
 // its dependency style) and the serial, the client and location names in
 // theirs, the pending serial pill, the completion badges and the delete
-// button. A click on the drawn delete button comes out as deleteClicked;
-// the badges and the button have tooltips.
-class MachineCardDelegate : public QStyledItemDelegate {
+// button. A card is as wide as the list shows it.
+//
+// Its one button is "delete" (also the Delete key); Enter and a click off
+// the button open the card in the form. The badges have tooltips.
+class MachineCardDelegate : public CardDelegate {
     Q_OBJECT
 public:
     struct Context {
@@ -24,12 +26,13 @@ public:
 
     MachineCardDelegate(const RecordTableModel<Machine>* model, Context context, QObject* parent = nullptr);
 
+    // The action of the delete button.
+    static constexpr const char* deleteAction = "delete";
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                     const QModelIndex& index) override;
-    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                   const QModelIndex& index) override;
+    QList<CardButton> buttons(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QString openLabel(const QModelIndex& index) const override;
 
     struct Geometry {
         QRect card;
@@ -41,8 +44,9 @@ public:
     };
     Geometry geometry(const QStyleOptionViewItem& option, const Machine& machine) const;
 
-Q_SIGNALS:
-    void deleteClicked(int sourceRow);
+protected:
+    QString toolTipAt(const QPoint& pos, const QStyleOptionViewItem& option,
+                      const QModelIndex& index) const override;
 
 private:
     const Machine& machineAt(const QModelIndex& index) const;

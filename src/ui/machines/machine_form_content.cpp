@@ -1,12 +1,11 @@
 #include "ui/machines/machine_form_content.h"
 
-#include "domain/api/api_service.h"
 #include "domain/l10n/app_localizations.h"
+#include "domain/machines/machine_form_controller.h"
 #include "domain/machines/machine_form_rules.h"
 #include "domain/machines/machine_texts.h"
-#include "domain/status/connection_error.h"
+#include "domain/status/load_state.h"
 #include "shared/l10n/app_shared_localizations.h"
-#include "shared/utils/request_group.h"
 #include "ui/app/pane_page.h"
 #include "ui/navigation/navigator.h"
 #include "ui/navigation/pane_host.h"
@@ -87,15 +86,17 @@ std::optional<QString> chosenId(const QComboBox* box) {
 
 } // namespace
 
+namespace {
+MachineFormController::Options controllerOptions(const MachineFormContent::Inputs& inputs,
+                                                 MachineFormContent::Host kind) {
+    return {inputs.machine, inputs.existingSerials, kind == MachineFormContent::Host::page};
+}
+} // namespace
+
 MachineFormContent::MachineFormContent(ApiService* api, PaneHost* host, Inputs inputs, Host kind, QWidget* parent)
-    : QWidget(parent), m_api(api), m_host(host), m_inputs(std::move(inputs)), m_kind(kind),
-      m_editMode(m_inputs.machine.has_value()), m_knowsSerial(initialKnowsSerial(m_inputs.machine)) {
+    : QWidget(parent), m_host(host), m_inputs(std::move(inputs)), m_kind(kind),
+      m_controller(new MachineFormController(api, controllerOptions(m_inputs, kind), this)) {
     setObjectName(QStringLiteral("machineForm"));
-    if (m_inputs.machine) {
-        m_type = m_inputs.machine->machineTypeId;
-        m_client = m_inputs.machine->clientId;
-        m_location = m_inputs.machine->locationId;
-    }
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -125,10 +126,20 @@ MachineFormContent::MachineFormContent(ApiService* api, PaneHost* host, Inputs i
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, [this] {
-        if (!m_saving)
+        if (!m_controller->isSaving())
             goBack(false);
     });
 
+    connect(m_controller, &MachineFormController::changed, this, [this] {
+        fillChoices();
+        redraw();
+    });
+    connect(m_controller->loadState(), &LoadState::changed, this, &MachineFormContent::redraw);
+    connect(m_controller, &MachineFormController::noticeRequested, this, [this](const QString& text, bool failure) {
+        if (m_host != nullptr)
+            m_host->showNotice(text, failure ? NoticeStyle::error : NoticeStyle::standard);
+    });
+    connect(m_controller, &MachineFormController::saved, this, &MachineFormContent::savedBy);
     redraw();
     reload();
 }
@@ -149,11 +160,27 @@ MachineFormContent::MachineFormContent(const PaneServices& services, QWidget* pa
 MachineFormContent::~MachineFormContent() = default;
 
 QString MachineFormContent::titleText() const {
-    return m_editMode ? MachineTexts::editMachine() : MachineTexts::newMachine();
+    return isEditMode() ? MachineTexts::editMachine() : MachineTexts::newMachine();
+}
+
+bool MachineFormContent::isEditMode() const {
+    return m_controller->isEditMode();
+}
+
+bool MachineFormContent::knowsSerial() const {
+    return m_controller->knowsSerial();
+}
+
+std::optional<QString> MachineFormContent::duplicateSerial() const {
+    return m_controller->duplicateSerial();
 }
 
 QString MachineFormContent::generatedUid() const {
-    return getGeneratedUid(m_location, m_type);
+    return m_controller->generatedUid();
+}
+
+bool MachineFormContent::isLoading() const {
+    return m_controller->loadState()->isLoading();
 }
 
 QWidget* MachineFormContent::buildBody() {
@@ -227,17 +254,14 @@ QWidget* MachineFormContent::buildBody() {
 
     m_switch = new QCheckBox(MachineTexts::knowSerial(), card);
     m_switch->setObjectName(QStringLiteral("knowSerialSwitch"));
-    m_switch->setChecked(m_knowsSerial);
+    m_switch->setChecked(m_controller->knowsSerial());
     m_switch->setAccessibleDescription(MachineTexts::knowSerialHint());
     form->addWidget(m_switch);
     auto* switchHint = new QLabel(MachineTexts::knowSerialHint(), card);
     switchHint->setProperty("textStyle", QStringLiteral("muted"));
     switchHint->setWordWrap(true);
     form->addWidget(switchHint);
-    connect(m_switch, &QCheckBox::toggled, this, [this](bool on) {
-        m_knowsSerial = on;
-        redraw();
-    });
+    connect(m_switch, &QCheckBox::toggled, m_controller, &MachineFormController::setKnowsSerial);
 
     m_serialGroup = new QWidget(card);
     auto* serialLayout = new QVBoxLayout(m_serialGroup);
@@ -257,7 +281,7 @@ QWidget* MachineFormContent::buildBody() {
     serialLayout->addWidget(m_serialError);
     connect(m_serial, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_serialError->hide();
-        checkSerialDuplicate(text);
+        m_controller->checkSerial(text);
     });
     connect(m_serial, &QLineEdit::returnPressed, this, &MachineFormContent::save);
     form->addWidget(m_serialGroup);
@@ -288,7 +312,7 @@ QWidget* MachineFormContent::buildBody() {
     duplicateLayout->addWidget(duplicateText, 1);
     form->addWidget(m_duplicateBox);
 
-    if (m_editMode && m_inputs.machine->pendingSerial) {
+    if (isEditMode() && m_inputs.machine->pendingSerial) {
         const Machine& machine = *m_inputs.machine;
         const QColor orange = MaterialColors::orange();
         QFrame* pending = tintedBox(QStringLiteral("pendingSerialBox"), orange, card);
@@ -334,20 +358,16 @@ QWidget* MachineFormContent::buildBody() {
     m_locationBox =
         addChoice(QStringLiteral("locationInput"), QStringLiteral("location_on"), MachineTexts::locationLabel());
     connect(m_typeBox, &QComboBox::currentIndexChanged, this, [this] {
-        if (m_filling)
-            return;
-        m_type = chosenId(m_typeBox);
-        redraw();
+        if (!m_filling)
+            m_controller->setMachineType(chosenId(m_typeBox));
     });
     connect(m_clientBox, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_filling)
-            onClientChanged(chosenId(m_clientBox));
+            m_controller->setClient(chosenId(m_clientBox));
     });
     connect(m_locationBox, &QComboBox::currentIndexChanged, this, [this] {
-        if (m_filling)
-            return;
-        m_location = chosenId(m_locationBox);
-        redraw();
+        if (!m_filling)
+            m_controller->setLocation(chosenId(m_locationBox));
     });
 
     auto* buttons = new QHBoxLayout;
@@ -357,7 +377,7 @@ QWidget* MachineFormContent::buildBody() {
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
     connect(m_cancel, &QPushButton::clicked, this, [this] { goBack(false); });
     buttons->addWidget(m_cancel);
-    m_primary = new QPushButton(m_editMode ? AppLocalizations::update() : AppLocalizations::create(), card);
+    m_primary = new QPushButton(isEditMode() ? AppLocalizations::update() : AppLocalizations::create(), card);
     m_primary->setObjectName(QStringLiteral("formPrimary"));
     m_primary->setProperty("variant", QStringLiteral("filled"));
     m_primary->setDefault(true);
@@ -375,151 +395,63 @@ QWidget* MachineFormContent::buildBody() {
 }
 
 void MachineFormContent::reload() {
-    m_tasks.start(loadData());
-}
-
-QCoro::Task<> MachineFormContent::loadData() {
-    m_loading = true;
-    m_errorText.reset();
-    redraw();
-    std::optional<QList<MachineType>> types;
-    std::optional<QList<Client>> clients;
-    std::optional<QList<Machine>> machines;
-    try {
-        if (m_api == nullptr)
-            throw std::runtime_error("No API client");
-        RequestGroup group;
-        group.add(m_api->getMachineTypes(), &types);
-        group.add(m_api->getClients(), &clients);
-        if (m_kind == Host::page)
-            group.add(m_api->getMachines(), &machines);
-        co_await m_tasks.guard(group.wait());
-    } catch (const TaskCancelled&) {
-        throw;
-    } catch (...) {
-        m_errorText = failureText(std::current_exception());
-        m_loading = false;
-        redraw();
-        co_return;
-    }
-    m_machineTypes = std::move(*types);
-    m_clients = std::move(*clients);
-    if (machines) {
-        m_inputs.existingSerials.clear();
-        for (const Machine& machine : *machines)
-            m_inputs.existingSerials.append(machine.serialNumber);
-    }
-    m_loading = false;
-    if (m_client)
-        updateAvailableLocations(m_client);
-    fillChoices();
-    checkSerialDuplicate(m_serial->text());
-    redraw();
-}
-
-void MachineFormContent::updateAvailableLocations(const std::optional<QString>& clientId) {
-    m_availableLocations = availableLocations(m_clients, clientId);
-    if (m_location) {
-        const bool found = std::any_of(m_availableLocations.begin(), m_availableLocations.end(),
-                                       [this](const ClientLocation& l) { return l.locationId == *m_location; });
-        if (!found)
-            m_location.reset();
-    }
-}
-
-void MachineFormContent::onClientChanged(const std::optional<QString>& clientId) {
-    m_client = clientId;
-    m_location.reset();
-    if (!clientId)
-        m_availableLocations.clear();
-    else
-        updateAvailableLocations(clientId);
-    fillChoices();
-    redraw();
-}
-
-void MachineFormContent::checkSerialDuplicate(const QString& text) {
-    const std::optional<QString> edited =
-        m_inputs.machine ? std::optional<QString>(m_inputs.machine->serialNumber) : std::nullopt;
-    m_duplicateSerial = ::checkSerialDuplicate(text, m_inputs.existingSerials, edited);
-    redraw();
+    m_controller->reload();
 }
 
 void MachineFormContent::fillChoices() {
     m_filling = true;
-    fillBox(m_typeBox, buildMachineTypeItems(m_machineTypes, m_type), m_type, m_shownTypes);
-    fillBox(m_clientBox, buildClientItems(m_clients, m_client), m_client, m_shownClients);
-    fillBox(m_locationBox, buildLocationItems(m_availableLocations, m_location), m_location, m_shownLocations);
+    fillBox(m_typeBox, m_controller->machineTypeItems(), m_controller->machineTypeId(), m_shownTypes);
+    fillBox(m_clientBox, m_controller->clientItems(), m_controller->clientId(), m_shownClients);
+    fillBox(m_locationBox, m_controller->locationItems(), m_controller->locationId(), m_shownLocations);
     m_filling = false;
 }
 
 void MachineFormContent::redraw() {
     if (m_stack == nullptr)
         return;
-    if (m_loading)
+    const LoadState* load = m_controller->loadState();
+    if (load->isLoading())
         m_stack->setCurrentWidget(m_progress);
-    else if (m_errorText) {
-        m_errorLabel->setText(*m_errorText);
+    else if (load->hasFailure()) {
+        m_errorLabel->setText(load->failureText());
         m_stack->setCurrentWidget(m_errorView);
     } else
         m_stack->setCurrentIndex(2);
-    m_serialGroup->setVisible(m_knowsSerial);
-    m_generatedGroup->setVisible(!m_knowsSerial);
+    const bool knows = m_controller->knowsSerial();
+    const bool saving = m_controller->isSaving();
+    const bool edit = isEditMode();
+    m_serialGroup->setVisible(knows);
+    m_generatedGroup->setVisible(!knows);
     m_generated->setText(generatedUid());
-    m_duplicateBox->setVisible(m_duplicateSerial.has_value());
-    m_locationBox->setEnabled(m_client.has_value());
-    m_cancel->setEnabled(!m_saving);
-    m_primary->setEnabled(!m_saving);
-    m_primary->setText(m_saving ? QString() : (m_editMode ? AppLocalizations::update() : AppLocalizations::create()));
-    m_primary->setAccessibleName(m_editMode ? AppLocalizations::update() : AppLocalizations::create());
-    m_primarySpinner->setVisible(m_saving);
-    if (m_saving)
+    m_duplicateBox->setVisible(m_controller->duplicateSerial().has_value());
+    m_locationBox->setEnabled(m_controller->clientId().has_value());
+    m_cancel->setEnabled(!saving);
+    m_primary->setEnabled(!saving);
+    m_primary->setText(saving ? QString() : (edit ? AppLocalizations::update() : AppLocalizations::create()));
+    m_primary->setAccessibleName(edit ? AppLocalizations::update() : AppLocalizations::create());
+    m_primarySpinner->setVisible(saving);
+    if (saving)
         m_primarySpinner->move((m_primary->width() - 20) / 2, (m_primary->height() - 20) / 2);
 }
 
 void MachineFormContent::save() {
-    if (m_saving || m_loading || m_errorText)
+    const LoadState* load = m_controller->loadState();
+    if (m_controller->isSaving() || load->isLoading() || load->hasFailure())
         return;
-    if (m_knowsSerial && m_serial->text().trimmed().isEmpty()) {
+    if (m_controller->knowsSerial() && m_serial->text().trimmed().isEmpty()) {
         m_serialError->show();
         m_serial->setFocus();
         return;
     }
-    m_tasks.start(saveMachine());
+    m_controller->startSave(m_serial->text());
 }
 
-QCoro::Task<> MachineFormContent::saveMachine() {
-    m_saving = true;
-    redraw();
-    const QString serial = serialToSend(m_knowsSerial, m_serial->text(), generatedUid());
-    const bool edit = m_editMode;
-    try {
-        if (m_api == nullptr)
-            throw std::runtime_error("No API client");
-        if (edit) {
-            MachineUpdate update{serial, m_type, m_client, m_location};
-            co_await m_tasks.guard(m_api->updateMachine(m_inputs.machine->serialNumber, update));
-        } else {
-            MachineCreate create{serial, m_type, m_client, m_location};
-            co_await m_tasks.guard(m_api->createMachine(create));
-        }
-    } catch (const TaskCancelled&) {
-        throw;
-    } catch (...) {
-        m_saving = false;
-        redraw();
-        m_host->showNotice(AppSharedLocalizations::error() + QStringLiteral(": ") +
-                               failureText(std::current_exception()),
-                           NoticeStyle::error);
-        co_return;
-    }
-    m_host->showNotice(edit ? MachineTexts::updatedSuccessfully() : MachineTexts::createdSuccessfully());
-    // After this coroutine has ended: the host may delete the form.
-    QTimer::singleShot(0, this, [this] {
-        m_saving = false;
+void MachineFormContent::savedBy(const QString& previousSerial, const Machine& machine) {
+    // After the save has unwound: the host may delete the form.
+    QTimer::singleShot(0, this, [this, previousSerial, machine] {
         if (m_inputs.onSaved) {
             const auto onSaved = m_inputs.onSaved;
-            onSaved();
+            onSaved(previousSerial, machine);
             return;
         }
         redraw();

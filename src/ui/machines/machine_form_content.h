@@ -1,18 +1,15 @@
 #pragma once
 
-#include "domain/clients/client.h"
-#include "domain/configuration/machine_type.h"
 #include "domain/machines/machine.h"
 #include "domain/machines/machine_form_rules.h"
-#include "shared/utils/task_scope.h"
 
-#include <QCoroTask>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <optional>
 
 class ApiService;
+class MachineFormController;
 class SearchableComboBox;
 class PaneHost;
 class QCheckBox;
@@ -40,7 +37,8 @@ public:
 
     struct Inputs {
         std::optional<Machine> machine;
-        std::function<void()> onSaved;
+        // The machine as written; `previousSerial` is empty for a new one.
+        std::function<void(const QString& previousSerial, const Machine& saved)> onSaved;
         std::function<void()> onCancel;
         QStringList existingSerials;
     };
@@ -50,43 +48,28 @@ public:
     MachineFormContent(const PaneServices& services, QWidget* parent = nullptr);
     ~MachineFormContent() override;
 
-    bool isEditMode() const { return m_editMode; }
-    bool knowsSerial() const { return m_knowsSerial; }
-    std::optional<QString> duplicateSerial() const { return m_duplicateSerial; }
+    MachineFormController* controller() const { return m_controller; }
+    bool isEditMode() const;
+    bool knowsSerial() const;
+    std::optional<QString> duplicateSerial() const;
     QString generatedUid() const;
-    bool isLoading() const { return m_loading; }
+    bool isLoading() const;
 
     void reload();
     void save();
 
 private:
     QWidget* buildBody();
-    QCoro::Task<> loadData();
-    QCoro::Task<> saveMachine();
-    void updateAvailableLocations(const std::optional<QString>& clientId);
-    void onClientChanged(const std::optional<QString>& clientId);
-    void checkSerialDuplicate(const QString& text);
     void fillChoices();
     void redraw();
     void goBack(bool saved);
+    void savedBy(const QString& previousSerial, const Machine& machine);
     QString titleText() const;
 
-    ApiService* m_api;
     PaneHost* m_host;
     Inputs m_inputs;
     Host m_kind;
-    bool m_editMode;
-    bool m_knowsSerial;
-    std::optional<QString> m_type;
-    std::optional<QString> m_client;
-    std::optional<QString> m_location;
-    QList<MachineType> m_machineTypes;
-    QList<Client> m_clients;
-    QList<ClientLocation> m_availableLocations;
-    bool m_loading = true;
-    std::optional<QString> m_errorText;
-    bool m_saving = false;
-    std::optional<QString> m_duplicateSerial;
+    MachineFormController* m_controller;
     bool m_filling = false;
     // The entries each drop-down was last filled with.
     QList<ChoiceEntry> m_shownTypes;
@@ -111,5 +94,4 @@ private:
     QPushButton* m_cancel = nullptr;
     QPushButton* m_primary = nullptr;
     QWidget* m_primarySpinner = nullptr;
-    TaskScope m_tasks; // last: cancelled first
 };

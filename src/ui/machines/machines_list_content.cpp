@@ -1,15 +1,14 @@
 #include "ui/machines/machines_list_content.h"
 
-#include "domain/api/api_service.h"
 #include "domain/export/csv_document.h"
 #include "domain/l10n/app_localizations.h"
 #include "domain/machines/completion_rules.h"
 #include "domain/machines/machine_export.h"
+#include "domain/machines/machine_lookups.h"
 #include "domain/machines/machine_texts.h"
-#include "domain/status/connection_error.h"
+#include "domain/machines/machines_list_controller.h"
 #include "domain/status/load_state.h"
 #include "shared/l10n/app_shared_localizations.h"
-#include "shared/utils/request_group.h"
 #include "ui/dashboard/pane_header.h"
 #include "ui/machines/machine_card_delegate.h"
 #include "ui/machines/machine_form_content.h"
@@ -21,6 +20,7 @@
 #include "ui/widgets/searchable_combo_box.h"
 #include "ui/widgets/csv_export.h"
 #include "ui/widgets/current_record.h"
+#include "ui/widgets/card_list_view.h"
 #include "ui/widgets/status_pane.h"
 
 #include <QAbstractItemView>
@@ -83,7 +83,7 @@ QWidget* centredState(QWidget* parent, const QString& name, const QString& icon,
 } // namespace
 
 MachinesListContent::MachinesListContent(const PaneServices& services, QWidget* parent)
-    : QWidget(parent), m_api(services.api), m_host(services.host), m_loadState(new LoadState(this)) {
+    : QWidget(parent), m_host(services.host), m_controller(new MachinesListController(services.api, this)) {
     setObjectName(QStringLiteral("machinesListContent"));
 
     auto* header = new PaneHeader(MachineTexts::title(), services.sidebar, this);
@@ -98,7 +98,9 @@ MachinesListContent::MachinesListContent(const PaneServices& services, QWidget* 
         header->addIconButton(QStringLiteral("refresh"), AppLocalizations::refresh(), QStringLiteral("refreshButton"));
     connect(refresh, &QToolButton::clicked, this, &MachinesListContent::reload);
 
-    m_status = new StatusPane(m_loadState, buildContent(), [this] { reload(); }, this);
+    m_status = new StatusPane(m_controller->loadState(), buildContent(), [this] { reload(); }, this);
+    // A reload after a write leaves the list in place, usable and focused.
+    m_status->setProgressOverContent(true, StatusPane::OverContent::corner);
     m_status->setErrorMessage([](const QString& text) -> QString {
         return AppSharedLocalizations::error() + QLatin1Char('\n') + text;
     });
@@ -118,12 +120,38 @@ MachinesListContent::MachinesListContent(const PaneServices& services, QWidget* 
         }
     });
 
-    connect(m_loadState, &LoadState::changed, this, &MachinesListContent::redraw);
+    connect(m_controller->loadState(), &LoadState::changed, this, &MachinesListContent::redraw);
+    connect(m_controller, &MachinesListController::loaded, this, &MachinesListContent::fillFilterBoxes);
+    connect(m_controller, &MachinesListController::changed, this, &MachinesListContent::showRecords);
+    connect(m_controller, &MachinesListController::formChanged, this, [this] {
+        rebuildForm();
+        redraw();
+        m_list->viewport()->update();
+    });
+    connect(m_controller, &MachinesListController::noticeRequested, this, [this](const QString& text, bool failure) {
+        m_host->showNotice(text, failure ? NoticeStyle::error : NoticeStyle::standard);
+    });
     redraw();
     reload();
 }
 
 MachinesListContent::~MachinesListContent() = default;
+
+LoadState* MachinesListContent::loadState() const {
+    return m_controller->loadState();
+}
+
+const QList<Machine>& MachinesListContent::machines() const {
+    return m_controller->machines();
+}
+
+const QList<Machine>& MachinesListContent::shownMachines() const {
+    return m_controller->shownMachines();
+}
+
+bool MachinesListContent::isAdding() const {
+    return m_controller->isAdding();
+}
 
 MachineFormContent* MachinesListContent::form() const {
     return m_form;
@@ -143,10 +171,7 @@ QWidget* MachinesListContent::buildContent() {
     auto* filters = new QHBoxLayout(m_filterRow);
     filters->setContentsMargins(8, 0, 8, 8);
     m_search = makeSearchField(QStringLiteral("machineSearch"), m_filterRow);
-    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
-        m_filters.searchText = text;
-        applyFilters();
-    });
+    connect(m_search, &QLineEdit::textChanged, m_controller, &MachinesListController::setSearchText);
     filters->addWidget(m_search, 2);
     const auto addFilter = [&](const QString& name, const QString& text) {
         auto* label = new QLabel(text, m_filterRow);
@@ -168,16 +193,12 @@ QWidget* MachinesListContent::buildContent() {
         return data.isValid() ? std::optional<QString>(data.toString()) : std::nullopt;
     };
     connect(m_clientFilter, &QComboBox::currentIndexChanged, this, [this, filterValue] {
-        if (m_fillingFilters)
-            return;
-        m_filters.clientId = filterValue(m_clientFilter);
-        applyFilters();
+        if (!m_fillingFilters)
+            m_controller->setClientFilter(filterValue(m_clientFilter));
     });
     connect(m_typeFilter, &QComboBox::currentIndexChanged, this, [this, filterValue] {
-        if (m_fillingFilters)
-            return;
-        m_filters.machineTypeId = filterValue(m_typeFilter);
-        applyFilters();
+        if (!m_fillingFilters)
+            m_controller->setMachineTypeFilter(filterValue(m_typeFilter));
     });
     mainLayout->addWidget(m_filterRow);
 
@@ -185,18 +206,20 @@ QWidget* MachinesListContent::buildContent() {
     row->setSpacing(0);
     m_listStack = new QStackedWidget(m_main);
 
-    const MachineReferences* refs = &m_refs;
+    // The shown machines, keyed by serial: a reload or a filter change moves
+    // rows in place, so the current card stays current.
+    const MachinesListController* controller = m_controller;
     m_model = new RecordTableModel<Machine>(
-        {RecordColumn<Machine>(QString(), [refs](const Machine& m) { return QVariant(cardText(m, *refs)); })},
-        this);
-    m_proxy = new RecordFilterProxy<Machine>(m_model, this);
-    const MachineFilters* filtersState = &m_filters;
-    m_proxy->setPredicate([filtersState](const Machine& m) { return machinePassesFilters(m, *filtersState); });
+        {RecordColumn<Machine>(QString(),
+                               [controller](const Machine& m) {
+                                   return QVariant(cardText(m, controller->references()));
+                               })},
+        this, serialOf);
 
-    m_list = new QListView(m_listStack);
+    m_list = new CardListView(m_listStack);
     m_list->setObjectName(QStringLiteral("machinesList"));
     m_list->setAccessibleName(MachineTexts::title());
-    m_list->setModel(m_proxy);
+    m_list->setModel(m_model);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -205,15 +228,27 @@ QWidget* MachinesListContent::buildContent() {
     m_list->setLayoutMode(QListView::Batched);
     m_list->setBatchSize(200);
     m_list->setMouseTracking(true);
+    // The menu is the card list's own, opened here so a reload while it is
+    // open cannot change the machine it names.
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_list->setMenuObjectName(QStringLiteral("machineContextMenu"));
     m_list->installEventFilter(this);
-    m_delegate = new MachineCardDelegate(
-        m_model,
-        {[refs]() -> const MachineReferences& { return *refs; }, [this] { return selectedSerial(); }}, m_list);
-    m_list->setItemDelegate(m_delegate);
-    connect(m_delegate, &MachineCardDelegate::deleteClicked, this,
-            [this](int sourceRow) { requestDelete(serialAt(m_model->index(sourceRow, 0)), false); });
-    connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { activateMachine(serialAt(index)); });
+    m_delegate = new MachineCardDelegate(m_model,
+                                         {[controller]() -> const MachineReferences& {
+                                              return controller->references();
+                                          },
+                                          [controller] { return controller->selectedSerial(); }},
+                                         m_list);
+    m_list->setCardDelegate(m_delegate);
+    // Not the view's clicked(): Qt emits it for the release on the delete
+    // button too, which would also open or close the form. The card list
+    // tells a card's click from its button's.
+    connect(m_list, &CardListView::actionTriggered, this, [this](const QString& serial, const QString& action) {
+        if (action == QLatin1String(MachineCardDelegate::deleteAction))
+            requestDelete(serial, true);
+    });
+    connect(m_list, &CardListView::cardActivated, this,
+            [this](const QString& serial) { activateMachine(serial, true); });
     connect(m_list, &QListView::customContextMenuRequested, this, &MachinesListContent::showContextMenu);
     m_listStack->addWidget(m_list);
     m_emptySmall = centredState(m_listStack, QStringLiteral("machinesEmptySmall"), QStringLiteral("coffee_maker"),
@@ -255,42 +290,18 @@ QWidget* MachinesListContent::buildWelcome() {
 }
 
 void MachinesListContent::reload() {
-    m_tasks.start(loadData());
+    m_controller->reload();
 }
 
-QCoro::Task<> MachinesListContent::loadData() {
-    LoadState::Load load = m_loadState->startLoad();
-    std::optional<QList<Machine>> machines;
-    std::optional<QList<MachineType>> types;
-    std::optional<QList<Client>> clients;
-    try {
-        if (m_api == nullptr)
-            throw std::runtime_error("No API client");
-        RequestGroup group;
-        group.add(m_api->getMachines(), &machines);
-        group.add(m_api->getMachineTypes(), &types);
-        group.add(m_api->getClients(), &clients);
-        co_await m_tasks.guard(group.wait());
-    } catch (const TaskCancelled&) {
-        throw;
-    } catch (...) {
-        load.fail(std::current_exception());
-        co_return;
-    }
-    if (!load.isCurrent())
-        co_return;
-    m_machines = std::move(*machines);
-    m_refs = MachineReferences(std::move(*types), std::move(*clients));
-    fillFilterBoxes();
-    setRecordsKeepingCurrent(m_list, m_model, m_machines, serialOf);
-    load.succeed();
-    applyFilters();
+void MachinesListContent::showRecords() {
+    setRecordsKeepingCurrent(m_list, m_model, m_controller->shownMachines(), serialOf);
+    redraw();
 }
 
 void MachinesListContent::fillFilterBoxes() {
     m_fillingFilters = true;
-    // A filter on a record the server no longer returns keeps its own entry,
-    // so the box shows the filter that applies.
+    // The controller has already dropped a filter whose record is gone, so
+    // each box shows the filter that applies.
     const auto fill = [](SearchableComboBox* box, const QList<QPair<QString, QString>>& entries,
                          const std::optional<QString>& chosen) {
         QList<SearchableComboBox::Choice> choices;
@@ -300,82 +311,47 @@ void MachinesListContent::fillFilterBoxes() {
             choices.append({id, name});
         box->setChoices(choices, chosen ? QVariant(*chosen) : QVariant());
     };
+    const MachineReferences& refs = m_controller->references();
     QList<QPair<QString, QString>> clients;
-    for (const Client& client : m_refs.clients())
+    for (const Client& client : refs.clients())
         clients.append({client.clientId, client.name});
     QList<QPair<QString, QString>> types;
-    for (const MachineType& type : m_refs.machineTypes())
+    for (const MachineType& type : refs.machineTypes())
         types.append({type.machineTypeId, type.name});
-    fill(m_clientFilter, clients, m_filters.clientId);
-    fill(m_typeFilter, types, m_filters.machineTypeId);
+    fill(m_clientFilter, clients, m_controller->filters().clientId);
+    fill(m_typeFilter, types, m_controller->filters().machineTypeId);
     m_fillingFilters = false;
 }
 
-void MachinesListContent::applyFilters() {
-    m_proxy->refilter();
-    redraw();
-}
-
-QList<Machine> MachinesListContent::shownMachines() const {
-    QList<Machine> shown;
-    shown.reserve(m_proxy->rowCount());
-    for (int row = 0; row < m_proxy->rowCount(); ++row)
-        shown.append(m_proxy->record(row));
-    return shown;
-}
-
 std::optional<QString> MachinesListContent::selectedSerial() const {
-    return m_selected ? std::optional<QString>(m_selected->serialNumber) : std::nullopt;
+    return m_controller->selectedSerial();
 }
 
 void MachinesListContent::navigateToForm() {
-    select(std::nullopt, true);
+    m_controller->startAdding();
 }
 
 void MachinesListContent::activateRow(int row) {
-    activateMachine(serialAt(m_proxy->index(row, 0)));
+    activateMachine(serialAt(m_model->index(row, 0)));
 }
 
 QString MachinesListContent::serialAt(const QModelIndex& index) const {
-    // The delegate names source rows; the view, the proxy's.
-    const Machine* machine = index.model() == m_model
-                                 ? (index.row() < m_model->rowCount() ? &m_model->record(index.row()) : nullptr)
-                                 : recordAt(m_list, m_model, index);
-    return machine != nullptr ? machine->serialNumber : QString();
+    if (!index.isValid() || index.row() >= m_model->rowCount())
+        return {};
+    return m_model->record(index.row()).serialNumber;
 }
 
-std::optional<Machine> MachinesListContent::shownMachine(const QString& serial, bool noticeWhenGone) const {
-    const QModelIndex index = serial.isEmpty() ? QModelIndex() : indexOfRecord(m_list, m_model, serial, serialOf);
-    if (index.isValid())
-        return *recordAt(m_list, m_model, index);
+bool MachinesListContent::isShown(const QString& serial, bool noticeWhenGone) const {
+    if (!serial.isEmpty() && m_controller->shownMachine(serial))
+        return true;
     if (noticeWhenGone)
         m_host->showNotice(AppLocalizations::noLongerListed());
-    return std::nullopt;
+    return false;
 }
 
 void MachinesListContent::activateMachine(const QString& serial, bool noticeWhenGone) {
-    std::optional<Machine> machine = shownMachine(serial, noticeWhenGone);
-    if (!machine)
-        return;
-    if (m_selected && m_selected->serialNumber == machine->serialNumber)
-        select(std::nullopt, false);
-    else
-        select(std::move(machine), false);
-}
-
-void MachinesListContent::select(std::optional<Machine> machine, bool adding) {
-    const QString before = m_adding ? QStringLiteral("new") : selectedSerial().value_or(QString());
-    m_selected = std::move(machine);
-    m_adding = adding;
-    const QString after = m_adding ? QStringLiteral("new") : selectedSerial().value_or(QString());
-    if (before != after || (m_form.isNull() && !after.isEmpty()))
-        rebuildForm();
-    redraw();
-    m_list->viewport()->update();
-}
-
-void MachinesListContent::closeForm() {
-    select(std::nullopt, false);
+    if (isShown(serial, noticeWhenGone))
+        m_controller->toggleMachine(serial);
 }
 
 void MachinesListContent::rebuildForm() {
@@ -385,71 +361,60 @@ void MachinesListContent::rebuildForm() {
         m_form->deleteLater();
         m_form = nullptr;
     }
-    if (!m_selected && !m_adding)
+    if (!m_controller->isFormOpen())
         return;
     MachineFormContent::Inputs inputs;
-    inputs.machine = m_selected;
-    for (const Machine& machine : m_machines)
-        inputs.existingSerials.append(machine.serialNumber);
-    inputs.onSaved = [this] {
-        closeForm();
-        reload();
+    inputs.machine = m_controller->selectedMachine();
+    inputs.existingSerials = m_controller->existingSerials();
+    MachinesListController* controller = m_controller;
+    inputs.onSaved = [controller](const QString& previousSerial, const Machine& saved) {
+        controller->machineSaved(previousSerial, saved);
     };
-    inputs.onCancel = [this] { closeForm(); };
-    m_form = new MachineFormContent(m_api, m_host, std::move(inputs), MachineFormContent::Host::list, m_formHost);
+    inputs.onCancel = [controller] { controller->closeForm(); };
+    m_form = new MachineFormContent(m_controller->api(), m_host, std::move(inputs), MachineFormContent::Host::list,
+                                    m_formHost);
     m_formHost->layout()->addWidget(m_form);
 }
 
 void MachinesListContent::redraw() {
-    const bool loading = m_loadState->isLoading();
-    m_countBadge->setText(QString::number(m_machines.size()));
-    m_countBadge->setVisible(!loading && !m_machines.isEmpty());
-    const bool formOpen = m_selected.has_value() || m_adding;
-    m_contentStack->setCurrentWidget(m_machines.isEmpty() && !formOpen ? m_welcome : m_main);
-    m_filterRow->setVisible(!m_machines.isEmpty());
-    if (m_machines.isEmpty())
+    const bool loading = m_controller->loadState()->isLoading();
+    const QList<Machine>& machines = m_controller->machines();
+    const int shown = int(m_controller->shownMachines().size());
+    m_countBadge->setText(QString::number(machines.size()));
+    m_countBadge->setVisible(!loading && !machines.isEmpty());
+    const bool formOpen = m_controller->isFormOpen();
+    m_contentStack->setCurrentWidget(machines.isEmpty() && !formOpen ? m_welcome : m_main);
+    m_filterRow->setVisible(!machines.isEmpty());
+    if (machines.isEmpty())
         m_listStack->setCurrentWidget(m_emptySmall);
-    else if (m_proxy->rowCount() > 0)
+    else if (shown > 0)
         m_listStack->setCurrentWidget(m_list);
     else
         m_listStack->setCurrentWidget(m_filteredEmpty);
     m_divider->setVisible(formOpen);
     m_formHost->setVisible(formOpen);
-    m_exportButton->setEnabled(!loading && m_proxy->rowCount() > 0);
+    m_exportButton->setEnabled(!loading && shown > 0);
 }
 
 void MachinesListContent::requestDelete(const QString& serial, bool noticeWhenGone) {
-    if (std::optional<Machine> machine = shownMachine(serial, noticeWhenGone))
-        m_tasks.start(deleteMachine(std::move(*machine)));
+    if (isShown(serial, noticeWhenGone))
+        m_tasks.start(confirmDelete(serial));
 }
 
-QCoro::Task<> MachinesListContent::deleteMachine(Machine machine) {
-    ConfirmRequest request{AppLocalizations::confirmDeletion(),
-                           MachineTexts::confirmDeleteMessage(machine.serialNumber), AppLocalizations::deleteLabel(),
-                           ConfirmStyle::destructiveText};
+// The question names the machine by serial; the controller deletes the
+// machine of that serial as it stands once the user said yes.
+QCoro::Task<> MachinesListContent::confirmDelete(QString serial) {
+    ConfirmRequest request{AppLocalizations::confirmDeletion(), MachineTexts::confirmDeleteMessage(serial),
+                           AppLocalizations::deleteLabel(), ConfirmStyle::destructiveText};
     const bool yes = co_await m_tasks.guard(m_host->confirm(request));
     if (!yes)
         co_return;
-    try {
-        if (m_api == nullptr)
-            throw std::runtime_error("No API client");
-        co_await m_tasks.guard(m_api->deleteMachine(machine.serialNumber));
-    } catch (const TaskCancelled&) {
-        throw;
-    } catch (...) {
-        m_host->showNotice(AppSharedLocalizations::error() + QStringLiteral(": ") +
-                               failureText(std::current_exception()),
-                           NoticeStyle::error);
-        co_return;
-    }
-    if (m_selected && m_selected->serialNumber == machine.serialNumber)
-        closeForm();
-    m_host->showNotice(MachineTexts::itemDeleted());
-    reload();
+    co_await m_tasks.guard(m_controller->deleteMachine(serial));
 }
 
 QString MachinesListContent::exportShownTo(const QString& path) {
-    return writeCsvFile(path, csvDocument(machineExportHeader(), machineExportRows(shownMachines(), m_refs)));
+    return writeCsvFile(path, csvDocument(machineExportHeader(),
+                                          machineExportRows(shownMachines(), m_controller->references())));
 }
 
 void MachinesListContent::exportCsv() {
@@ -461,23 +426,17 @@ void MachinesListContent::exportCsv() {
         m_host->showNotice(AppSharedLocalizations::error() + QStringLiteral(": ") + error, NoticeStyle::error);
         return;
     }
-    m_host->showNotice(MachineTexts::exported(m_proxy->rowCount(), path));
+    m_host->showNotice(MachineTexts::exported(int(shownMachines().size()), path));
 }
 
-// The card's delete button is drawn: the keyboard reaches it through the
-// current card (Enter or Space opens it in the form, Delete deletes it,
-// the menu key offers both).
+// Space opens the current card as Enter does; the card list handles Enter,
+// Delete and the menu key.
 bool MachinesListContent::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_list && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const QString serial = serialAt(m_list->currentIndex());
-        if (!serial.isEmpty() &&
-            (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space)) {
+        if (!serial.isEmpty() && key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
             activateMachine(serial);
-            return true;
-        }
-        if (!serial.isEmpty() && key->key() == Qt::Key_Delete) {
-            requestDelete(serial);
             return true;
         }
     }
@@ -490,14 +449,10 @@ void MachinesListContent::showContextMenu(const QPoint& pos) {
     QModelIndex index = m_list->indexAt(pos);
     if (!index.isValid())
         index = m_list->currentIndex();
-    const QString serial = serialAt(index);
-    if (serial.isEmpty())
+    QMenu* menu = m_list->buildMenu(index);
+    if (menu == nullptr)
         return;
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("machineContextMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(AppLocalizations::edit(), this, [this, serial] { activateMachine(serial, true); });
-    menu->addAction(AppLocalizations::deleteLabel(), this, [this, serial] { requestDelete(serial, true); });
     const QPoint at = m_list->indexAt(pos).isValid() ? pos : m_list->visualRect(index).center();
     menu->popup(m_list->viewport()->mapToGlobal(at));
 }

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "domain/machines/machine.h"
-#include "domain/machines/machine_filters.h"
-#include "domain/machines/machine_lookups.h"
 #include "shared/utils/task_scope.h"
+#include "ui/widgets/card_list_view.h"
 #include "ui/widgets/record_table_model.h"
 
 #include <QCoroTask>
@@ -11,10 +10,10 @@
 #include <QWidget>
 #include <optional>
 
-class ApiService;
 class LoadState;
 class MachineCardDelegate;
 class MachineFormContent;
+class MachinesListController;
 class PaneHost;
 class SearchableComboBox;
 class QLabel;
@@ -34,23 +33,24 @@ public:
     explicit MachinesListContent(const PaneServices& services, QWidget* parent = nullptr);
     ~MachinesListContent() override;
 
-    LoadState* loadState() const { return m_loadState; }
+    MachinesListController* controller() const { return m_controller; }
+    LoadState* loadState() const;
     StatusPane* statusPane() const { return m_status; }
-    QListView* listView() const { return m_list; }
+    CardListView* listView() const { return m_list; }
     MachineCardDelegate* cardDelegate() const { return m_delegate; }
     MachineFormContent* form() const;
-    const QList<Machine>& machines() const { return m_machines; }
+    const QList<Machine>& machines() const;
     // The machines shown, in the list's order.
-    QList<Machine> shownMachines() const;
+    const QList<Machine>& shownMachines() const;
     std::optional<QString> selectedSerial() const;
-    bool isAdding() const { return m_adding; }
+    bool isAdding() const;
 
     void reload();
     // The card of a shown row: select (or unselect) it.
     void activateRow(int row);
     // The shown machine `serial`: select (or unselect) it, ask to delete it
-    // (card, keyboard, menu). A machine no longer shown is left alone;
-    // `noticeWhenGone` says so to the user.
+    // (card, keyboard, menu, screen reader). A machine no longer shown is
+    // left alone; `noticeWhenGone` says so to the user.
     void activateMachine(const QString& serial, bool noticeWhenGone = false);
     void requestDelete(const QString& serial, bool noticeWhenGone = false);
     // Writes the shown rows to `path`; gives an error text, empty on success.
@@ -62,29 +62,20 @@ protected:
 private:
     QWidget* buildContent();
     QWidget* buildWelcome();
-    QCoro::Task<> loadData();
-    QCoro::Task<> deleteMachine(Machine machine);
-    void applyFilters();
+    QCoro::Task<> confirmDelete(QString serial);
+    void showRecords();
     void fillFilterBoxes();
     void navigateToForm();
-    void select(std::optional<Machine> machine, bool adding);
     void rebuildForm();
-    void closeForm();
     void redraw();
     void exportCsv();
     void showContextMenu(const QPoint& pos);
     // The serial of the machine at an index of the list's model; empty for none.
     QString serialAt(const QModelIndex& index) const;
-    std::optional<Machine> shownMachine(const QString& serial, bool noticeWhenGone) const;
+    bool isShown(const QString& serial, bool noticeWhenGone) const;
 
-    ApiService* m_api;
     PaneHost* m_host;
-    LoadState* m_loadState;
-    QList<Machine> m_machines;
-    MachineReferences m_refs;
-    MachineFilters m_filters;
-    std::optional<Machine> m_selected;
-    bool m_adding = false;
+    MachinesListController* m_controller;
 
     QLabel* m_countBadge = nullptr;
     QToolButton* m_exportButton = nullptr;
@@ -97,14 +88,13 @@ private:
     SearchableComboBox* m_clientFilter = nullptr;
     SearchableComboBox* m_typeFilter = nullptr;
     QStackedWidget* m_listStack = nullptr;
-    QListView* m_list = nullptr;
+    CardListView* m_list = nullptr;
     QWidget* m_emptySmall = nullptr;
     QWidget* m_filteredEmpty = nullptr;
     QWidget* m_divider = nullptr;
     QWidget* m_formHost = nullptr;
     QPointer<MachineFormContent> m_form;
     RecordTableModel<Machine>* m_model = nullptr;
-    RecordFilterProxy<Machine>* m_proxy = nullptr;
     MachineCardDelegate* m_delegate = nullptr;
     bool m_fillingFilters = false;
     TaskScope m_tasks; // last: cancelled first

@@ -79,7 +79,9 @@ void CardListView::setHover(const QPoint& pos) {
     if (m_delegate == nullptr)
         return;
     const QModelIndex index = indexAt(pos);
-    const CardButton* button = cardButtonAt(buttonsOf(index), pos);
+    // cardButtonAt points into the list: it must outlive the pointer.
+    const QList<CardButton> buttons = buttonsOf(index);
+    const CardButton* button = cardButtonAt(buttons, pos);
     const QPersistentModelIndex hovered =
         button != nullptr ? QPersistentModelIndex(index) : QPersistentModelIndex();
     const QPersistentModelIndex before = m_delegate->hoveredIndex();
@@ -93,7 +95,8 @@ void CardListView::mousePressEvent(QMouseEvent* event) {
     const QModelIndex index = indexAt(pos);
     m_clickIndex = QPersistentModelIndex();
     if (event->button() == Qt::LeftButton) {
-        if (const CardButton* button = cardButtonAt(buttonsOf(index), pos)) {
+        const QList<CardButton> buttons = buttonsOf(index);
+        if (const CardButton* button = cardButtonAt(buttons, pos)) {
             // A press on a button is the button's alone: no selection, no
             // current card change, no click of the card on release.
             m_pressedIndex = index;
@@ -130,7 +133,8 @@ void CardListView::mouseReleaseEvent(QMouseEvent* event) {
             m_delegate->setPressed({}, {});
         repaintCard(pressed);
         // Only a release over the same button of the same card presses it.
-        const CardButton* button = cardButtonAt(buttonsOf(index), pos);
+        const QList<CardButton> buttons = buttonsOf(index);
+        const CardButton* button = cardButtonAt(buttons, pos);
         if (event->button() == Qt::LeftButton && pressed.isValid() && pressed == index && button != nullptr &&
             button->action == action)
             trigger(index, action);
