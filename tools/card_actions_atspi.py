@@ -78,7 +78,8 @@ def first_card(root, expected):
     def find():
         for node in walk(root):
             try:
-                if node.getRoleName() == "list item" and expected <= set(actions_of(node)):
+                # Exactly the pane's actions: the pane left behind has others.
+                if node.getRoleName() == "list item" and set(actions_of(node)) == expected:
                     return node
             except Exception:
                 pass
@@ -100,6 +101,7 @@ def main():
             failures.append(f"{pane}: no sidebar entry")
             continue
         entry.queryAction().doAction(0)
+        time.sleep(2)  # the pane before goes off screen first
         card = first_card(app, expected)
         if card is None:
             failures.append(f"{pane}: no card with the actions {sorted(expected)}")
