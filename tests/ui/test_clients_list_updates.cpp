@@ -10,11 +10,13 @@
 #include "domain/status/load_state.h"
 #include "fake_http_server.h"
 #include "run_task.h"
+#include "screenshots.h"
 #include "test_env.h"
 #include "ui/app/pane_page.h"
 #include "ui/clients/client_form_content.h"
 #include "ui/clients/clients_list_content.h"
 #include "ui/navigation/service_registry.h"
+#include "ui/theme/theme.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/notices.h"
 #include "ui/widgets/status_pane.h"
@@ -41,6 +43,8 @@ private Q_SLOTS:
     void locationWritesKeepTheListCurrent_data();
     void locationWritesKeepTheListCurrent();
     void screenReaderReachesTheCardActions();
+    void refreshKeepsTheCardsUnderACornerSpinner_data();
+    void refreshKeepsTheCardsUnderACornerSpinner();
 
 private:
     std::unique_ptr<PanePage> openList();
@@ -111,7 +115,7 @@ FakeResponse TestClientsListUpdates::answer(const RecordedRequest& r) {
     if (r.method == "GET")
         return {200, path.last() == QLatin1String("clients") ? bytes(m_clients)
                      : path.last() == QLatin1String("zones") ? bytes(kZones)
-                                                              : bytes(kVisits)};
+                                                             : bytes(kVisits)};
     for (qsizetype i = 0; i < m_clients.size(); ++i) {
         QJsonObject client = m_clients.at(i).toObject();
         if (client.value("client_id").toString() != path.value(4))
@@ -162,8 +166,8 @@ void TestClientsListUpdates::keyboardDeleteKeepsThePlaceInTheList() {
     bool leftTheScreen = false;
     QTimer watch;
     connect(&watch, &QTimer::timeout, this, [&] {
-        leftTheScreen = leftTheScreen || !view->isVisible() ||
-                        pane->statusPane()->body() != StatusPane::Body::content;
+        leftTheScreen =
+            leftTheScreen || !view->isVisible() || pane->statusPane()->body() != StatusPane::Body::content;
     });
     watch.start(1);
 
@@ -285,6 +289,40 @@ void TestClientsListUpdates::locationWritesKeepTheListCurrent() {
     QCOMPARE(writes().size(), sent);
 }
 
+void TestClientsListUpdates::refreshKeepsTheCardsUnderACornerSpinner_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("en_light") << "en" << false;
+    QTest::newRow("fr_light") << "fr" << false;
+    QTest::newRow("en_dark") << "en" << true;
+    QTest::newRow("fr_dark") << "fr" << true;
+}
+
+// A refresh over the cards leaves them on screen, usable, with the corner
+// spinner over them; the picture is kept for a look by eye.
+void TestClientsListUpdates::refreshKeepsTheCardsUnderACornerSpinner() {
+    QFETCH(QString, language);
+    QFETCH(bool, dark);
+    Theme::apply(*qApp, dark ? Theme::Mode::Dark : Theme::Mode::Light);
+    installTranslations(QLocale(language));
+    auto page = openList();
+    ClientsListContent* pane = list(*page);
+    QVERIFY(waitLoaded(pane));
+    pane->listView()->setFocus();
+    pane->listView()->setCurrentIndex(pane->listView()->model()->index(1, 0));
+
+    // Until the event loop runs again, the refresh's replies cannot arrive.
+    pane->reload();
+    QVERIFY(pane->statusPane()->showsProgressOverlay());
+    QVERIFY(pane->listView()->isVisible() && pane->listView()->isEnabled());
+    QVERIFY(pane->listView()->hasFocus());
+    QVERIFY(page->grab().save(screenshotPath(QStringLiteral("clients_refreshing_") +
+                                             QString::fromLatin1(QTest::currentDataTag()))));
+    QVERIFY(waitLoaded(pane));
+    QCOMPARE(pane->listView()->currentIndex().row(), 1);
+    Theme::apply(*qApp, Theme::Mode::Light);
+    installTranslations(QLocale(QStringLiteral("en")));
+}
 
 QTEST_MAIN(TestClientsListUpdates)
 #include "test_clients_list_updates.moc"

@@ -66,7 +66,7 @@ ClientsListContent::ClientsListContent(const PaneServices& services, QWidget* pa
     QWidget* filters = buildFilters();
     m_status = new StatusPane(
         m_controller->loadState(), buildContent(), [this] { reload(); }, this);
-    // Refresh keeps the cards on screen, usable, under a corner spinner.
+    // Refresh keeps the cards on screen, usable, under a small spinner chip.
     m_status->setProgressOverContent(true, StatusPane::OverContent::corner);
 
     auto* layout = new QVBoxLayout(this);

@@ -8,7 +8,7 @@ class RoutePlanningController;
 // The body of a planning screen: a status pane over the shared planning
 // controller's load state, in its one precedence. Progress while another
 // week loads (or the first one); while the week on screen is written or
-// reloaded its content stays, under a small corner spinner, so pending
+// reloaded its content stays, under a small spinner chip, so pending
 // changes can still be made; the error view while a load or a write has
 // failed (or, where allowed, the connection panel when the last load did
 // not reach the server); "No data" before the first week arrives; else the

@@ -111,7 +111,7 @@ public:
         setFixedSize(kSize, kSize);
     }
     static constexpr int kSize = 40;
-    static constexpr int kInset = 12;
+    static constexpr int kInset = 16;
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -160,7 +160,9 @@ void StatusPane::setProgressOverContent(bool over, OverContent style, std::funct
 
 void StatusPane::placeOverlay() {
     if (m_overStyle == OverContent::corner)
-        m_overlay->move(width() - CornerChip::kSize - CornerChip::kInset, CornerChip::kInset);
+        // Centred at the bottom: a card's or a row's buttons sit at its right
+        // end, and the top row is where the keyboard usually is.
+        m_overlay->move((width() - CornerChip::kSize) / 2, height() - CornerChip::kSize - CornerChip::kInset);
     else
         m_overlay->setGeometry(rect());
 }

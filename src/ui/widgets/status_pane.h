@@ -35,7 +35,7 @@ public:
         // Dimmed and closed to input under a spinner: the stale rows take no
         // click or key while the new ones load (a week's history).
         dimmed,
-        // A small spinner in the top corner, the content untouched: a list
+        // A small spinner in a chip at the bottom, the content untouched: a list
         // keeps its selection, current row, scroll position and keyboard
         // focus, and the rows it refreshes in place stay usable.
         corner,
