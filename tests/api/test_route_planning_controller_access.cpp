@@ -7,7 +7,7 @@
 #include "test_env.h"
 #include "ui/navigation/navigator.h"
 #include "ui/navigation/service_registry.h"
-#include "ui/route_planning/planning_controller_access.h"
+#include "ui/app/planning_controller_access.h"
 
 #include <QLabel>
 #include <QPointer>

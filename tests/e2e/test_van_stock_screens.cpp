@@ -23,7 +23,7 @@
 #include "test_env.h"
 #include "ui/app/pane_page.h"
 #include "ui/navigation/service_registry.h"
-#include "ui/route_planning/planning_controller_access.h"
+#include "ui/app/planning_controller_access.h"
 #include "ui/theme/theme.h"
 #include "ui/van_stock/picklist_renderer.h"
 #include "ui/van_stock/van_stock_dialog.h"

@@ -19,7 +19,7 @@
 #include "ui/refills/refills_history_pane.h"
 #include "ui/navigation/service_registry.h"
 #include "ui/route_planning/attribution_screen_content.h"
-#include "ui/route_planning/planning_controller_access.h"
+#include "ui/app/planning_controller_access.h"
 #include "ui/route_planning/planning_dashboard_content.h"
 #include "ui/settings/about_pane.h"
 #include "ui/van_stock/van_stock_screen.h"

@@ -1,4 +1,4 @@
-#include "ui/route_planning/planning_controller_access.h"
+#include "ui/app/planning_controller_access.h"
 
 #include "domain/route_planning/route_planning_controller.h"
 #include "domain/api/api_service.h"
