@@ -161,6 +161,16 @@ void TestRecordTableModel::keyedListAppliesTheDifference_data() {
     // A key given twice cannot say which row is which.
     QTest::newRow("duplicate keys") << five << QStringList{"a:A", "a:A2", "c:C"} << true;
     QTest::newRow("duplicate keys before") << QStringList{"a:A", "a:A2", "c:C"} << five << true;
+    // Every other row of a hundred gone: fifty runs would each shift the rows
+    // after them, so the list is laid out again instead.
+    QStringList hundred;
+    QStringList everyOther;
+    for (int i = 0; i < 100; ++i) {
+        hundred.append(QStringLiteral("k%1:N%1").arg(i, 3, 10, QLatin1Char('0')));
+        if (i % 2 == 0)
+            everyOther.append(hundred.last());
+    }
+    QTest::newRow("scattered removals") << hundred << everyOther << true;
 }
 
 // The list reaches the new one exactly, without a reset, and the rows that

@@ -132,19 +132,27 @@ void AttributionTableModel::moveToOrder(const QStringList& before, const QList<i
     m_order.reserve(before.size());
     for (const QString& clientId : before)
         m_order.append(m_rowOfClientId.value(clientId, -1));
-    moveRowsByKey(before, after,
-                  {[this](int first, int count) { m_order.remove(first, count); },
-                   [this](const QList<int>& permutation) {
-                       QList<int> reordered;
-                       reordered.reserve(permutation.size());
-                       for (int row : permutation)
-                           reordered.append(m_order.at(row));
-                       m_order = std::move(reordered);
-                   },
-                   [this, &order](int first, int count) {
-                       for (int row = first; row < first + count; ++row)
-                           m_order.insert(row, order.at(row));
-                   }});
+    const bool moved = moveRowsByKey(before, after,
+                                     {[this](int first, int count) { m_order.remove(first, count); },
+                                      [this](const QList<int>& permutation) {
+                                          QList<int> reordered;
+                                          reordered.reserve(permutation.size());
+                                          for (int row : permutation)
+                                              reordered.append(m_order.at(row));
+                                          m_order = std::move(reordered);
+                                      },
+                                      [this, &order](int first, int count) {
+                                          for (int row = first; row < first + count; ++row)
+                                              m_order.insert(row, order.at(row));
+                                      }});
+    if (!moved) {
+        // Too many runs to move one by one (a search): laid out again.
+        beginResetModel();
+        m_order = order;
+        updateShownRows();
+        endResetModel();
+        return;
+    }
     updateShownRows();
 }
 

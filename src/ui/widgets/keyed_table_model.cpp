@@ -16,12 +16,35 @@ bool KeyedTableModel::keysAreUnique(const QStringList& keys) {
     return true;
 }
 
-void KeyedTableModel::moveRowsByKey(const QStringList& before, const QStringList& after,
+namespace {
+// Beyond this many runs of rows removed or inserted, a reset is cheaper.
+constexpr int kMostRuns = 32;
+
+// The runs of keys of `keys` that `other` lacks.
+int runsMissingFrom(const QStringList& keys, const QHash<QString, int>& other) {
+    int runs = 0;
+    bool inRun = false;
+    for (const QString& key : keys) {
+        const bool missing = !other.contains(key);
+        runs += missing && !inRun ? 1 : 0;
+        inRun = missing;
+    }
+    return runs;
+}
+} // namespace
+
+bool KeyedTableModel::moveRowsByKey(const QStringList& before, const QStringList& after,
                                     const RowSteps& steps) {
     QHash<QString, int> wanted; // key → row in the target list
     wanted.reserve(after.size());
     for (int i = 0; i < after.size(); ++i)
         wanted.insert(after.at(i), i);
+    QHash<QString, int> had;
+    had.reserve(before.size());
+    for (int i = 0; i < before.size(); ++i)
+        had.insert(before.at(i), i);
+    if (runsMissingFrom(before, wanted) + runsMissingFrom(after, had) > kMostRuns)
+        return false;
 
     QStringList current = before;
     for (int row = int(current.size()) - 1; row >= 0;) {
@@ -81,4 +104,5 @@ void KeyedTableModel::moveRowsByKey(const QStringList& before, const QStringList
         endInsertRows();
         i = last + 1;
     }
+    return true;
 }

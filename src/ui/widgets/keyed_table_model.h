@@ -35,5 +35,10 @@ protected:
     // the rows that stay, insertions front to back. Both lists hold each key
     // once (check with keysAreUnique, and reset otherwise). Redrawing the
     // rows that stayed but changed is the caller's.
-    void moveRowsByKey(const QStringList& before, const QStringList& after, const RowSteps& steps);
+    //
+    // Returns false, having changed nothing, when the lists differ in more
+    // than a few runs of rows (a search that keeps every tenth row): each
+    // run shifts the rows after it, so the steps would cost far more than
+    // the reset the caller then does instead.
+    bool moveRowsByKey(const QStringList& before, const QStringList& after, const RowSteps& steps);
 };

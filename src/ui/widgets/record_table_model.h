@@ -71,25 +71,32 @@ public:
             endResetModel();
             return;
         }
-        moveRowsByKey(before, after,
-                      // A proxy sorts again at each step: the cached keys go with the rows.
-                      {[this](int first, int count) {
-                           m_records.remove(first, count);
-                           m_sortKeys.clear();
-                       },
-                       [this](const QList<int>& order) {
-                           m_sortKeys.clear();
-                           QList<T> reordered;
-                           reordered.reserve(order.size());
-                           for (int row : order)
-                               reordered.append(std::move(m_records[row]));
-                           m_records = std::move(reordered);
-                       },
-                       [this, &records](int first, int count) {
-                           for (int row = first; row < first + count; ++row)
-                               m_records.insert(row, records.at(row));
-                           m_sortKeys.clear();
-                       }});
+        const bool moved =
+            moveRowsByKey(before, after,
+                          // A proxy sorts again at each step: the cached keys go with the rows.
+                          {[this](int first, int count) {
+                               m_records.remove(first, count);
+                               m_sortKeys.clear();
+                           },
+                           [this](const QList<int>& order) {
+                               m_sortKeys.clear();
+                               QList<T> reordered;
+                               reordered.reserve(order.size());
+                               for (int row : order)
+                                   reordered.append(std::move(m_records[row]));
+                               m_records = std::move(reordered);
+                           },
+                           [this, &records](int first, int count) {
+                               for (int row = first; row < first + count; ++row)
+                                   m_records.insert(row, records.at(row));
+                               m_sortKeys.clear();
+                           }});
+        if (!moved) {
+            beginResetModel();
+            m_records = std::move(records);
+            endResetModel();
+            return;
+        }
         redrawChanged(records);
     }
     const QList<T>& records() const { return m_records; }
