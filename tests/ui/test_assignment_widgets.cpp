@@ -419,9 +419,9 @@ private Q_SLOTS:
         QCOMPARE(found(QStringLiteral("boulang")), QStringList{"b"});
     }
 
-    // Another week with the same operators: the rows follow by client, so a
-    // view keeps its current row on the client it was on; a new search too.
-    void tableKeepsItsPlaceOverANewWeek() {
+    // The week reloaded with the same operators: the rows follow by client,
+    // so a view keeps its current row on the client it was on; a new search too.
+    void tableKeepsItsPlaceOverAReload() {
         AttributionTableModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setState(PlanningState(2026, 10, kOperators,
@@ -438,7 +438,7 @@ private Q_SLOTS:
         QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
         const QPersistentModelIndex onBravo(model.index(1, AttributionTableModel::firstOperatorColumn));
 
-        model.setState(PlanningState(2026, 11, kOperators,
+        model.setState(PlanningState(2026, 10, kOperators,
                                      {client("b", "Bravo"), client("c", "Charlie"), client("d", "Delta")}, {},
                                      {}),
                        {});

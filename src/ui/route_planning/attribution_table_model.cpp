@@ -46,10 +46,12 @@ QStringList operatorIdsOf(const std::optional<PlanningState>& state) {
 
 void AttributionTableModel::setState(const std::optional<PlanningState>& state,
                                      const PendingChanges& pending) {
-    // The same operator columns (a reload, another week): the rows follow by
-    // client, so the table keeps its current row, selection and scroll.
-    const bool keyed =
-        m_state && state && !m_order.isEmpty() && operatorIdsOf(m_state) == operatorIdsOf(state);
+    // The same week again with the same operator columns (a save, a
+    // refresh): the rows follow by client, so the table keeps its current
+    // row, selection and scroll. Another week is laid out afresh.
+    const bool keyed = m_state && state && !m_order.isEmpty() && m_state->year() == state->year() &&
+                       m_state->weekNumber() == state->weekNumber() &&
+                       operatorIdsOf(m_state) == operatorIdsOf(state);
     const QStringList before = keyed ? shownClientIds() : QStringList();
     if (!keyed)
         beginResetModel();

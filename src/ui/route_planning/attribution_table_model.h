@@ -38,9 +38,9 @@ public:
 
     explicit AttributionTableModel(QObject* parent = nullptr);
 
-    // A new snapshot. With the same operators the rows follow it by client
-    // (removed, moved, inserted), so the view keeps its place; other
-    // operators lay the rows and columns out again.
+    // A new snapshot. Of the same week with the same operators the rows
+    // follow it by client (removed, moved, inserted), so the view keeps its
+    // place; another week or other operators lay rows and columns out again.
     void setState(const std::optional<PlanningState>& state, const PendingChanges& pending);
     // The same snapshot seen through other pending changes: the rows of the
     // machines whose pending operator changed are computed again and repaint.
