@@ -154,6 +154,7 @@ void TestRecordTableModel::keyedListAppliesTheDifference_data() {
     QTest::newRow("new at both ends")
         << five << QStringList{"x:X", "a:A", "b:B", "c:C", "d:D", "e:E", "y:Y"} << false;
     QTest::newRow("renamed") << five << QStringList{"a:A", "b:B2", "c:C", "d:D", "e:E2"} << false;
+    QTest::newRow("the same again") << five << five << false;
     QTest::newRow("moved") << five << QStringList{"e:E", "a:A", "c:C", "b:B", "d:D"} << false;
     QTest::newRow("all at once") << five << QStringList{"x:X", "d:D2", "a:A", "y:Y", "c:C"} << false;
     QTest::newRow("every record new") << five << QStringList{"x:X", "y:Y"} << false;

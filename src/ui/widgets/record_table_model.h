@@ -65,6 +65,13 @@ public:
             before = keysOf(m_records);
             after = keysOf(records);
         }
+        // The same records again, in the same order (a refresh): only their
+        // values may have changed, and no key needs looking up.
+        if (!before.isEmpty() && before == after) {
+            m_records = std::move(records);
+            Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+            return;
+        }
         if (before.isEmpty() || !keysAreUnique(before) || !keysAreUnique(after)) {
             beginResetModel();
             m_records = std::move(records);
