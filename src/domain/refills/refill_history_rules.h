@@ -3,6 +3,7 @@
 #include "domain/configuration/category.h"
 #include "domain/configuration/item.h"
 #include "domain/refills/refill_summary.h"
+#include "shared/utils/week_stepping.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -17,6 +18,8 @@
 // one (unlike the planning, which steps through 52 weeks).
 RefillWeek previousRefillWeek(RefillWeek week);
 RefillWeek nextRefillWeek(RefillWeek week);
+
+inline constexpr WeekStepping kRefillStepping{&previousRefillWeek, &nextRefillWeek, &isoWeeksInYear};
 
 // Chip colour of done against planned visits: light grey when nothing was
 // planned, then light green, orange or red at ratios ≥ 1, ≥ 0.5 and below.

@@ -27,6 +27,10 @@ PlanningWeek previousWeek(PlanningWeek week) {
     return {week.year - 1, 52};
 }
 
+int planningWeeksInYear(int) {
+    return 52;
+}
+
 QString weekLabel(int year, int weekNumber) {
     return QString::number(year) + QStringLiteral("-W") +
            QStringLiteral("%1").arg(weekNumber, 2, 10, QLatin1Char('0'));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/utils/iso_week.h"
+#include "shared/utils/week_stepping.h"
 
 #include <QString>
 
@@ -19,6 +20,10 @@ bool isPastWeek(int year, int weekNumber);
 // the week after a week 53 is week 1 of the next year.
 PlanningWeek nextWeek(PlanningWeek week);
 PlanningWeek previousWeek(PlanningWeek week);
+// 52 in every year: the weeks planning steps through, and offers in its picker.
+int planningWeeksInYear(int year);
+
+inline constexpr WeekStepping kPlanningStepping{&previousWeek, &nextWeek, &planningWeeksInYear};
 
 // "2026-W05".
 QString weekLabel(int year, int weekNumber);
