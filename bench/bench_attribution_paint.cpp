@@ -182,7 +182,7 @@ struct Fixture {
             QCoro::waitFor(api->setApiKey(largeData().key));
         controller = std::make_unique<RoutePlanningController>(api.get());
         controller->setViewMode(ViewMode::table);
-        controller->selectWeek(weekA().year, weekA().weekNumber);
+        controller->selectWeek(weekA());
         if (!waitIdle())
             return;
         PaneServices services;
@@ -253,7 +253,7 @@ void BM_SwitchWeek_FirstPaint(benchmark::State& state) {
         const IsoWeek week = toB ? weekB() : weekA();
         toB = !toB;
         const auto start = std::chrono::steady_clock::now();
-        f.controller->selectWeek(week.year, week.weekNumber);
+        f.controller->selectWeek(week);
         QElapsedTimer timer;
         timer.start();
         bool loaded = false;

@@ -169,7 +169,7 @@ void BM_OpenPastWeek_FirstPaint(benchmark::State& state) {
         const int version = f.controller->summaryVersion() + 1;
         const int paintsBefore = f.rowPaints->paints;
         bool loaded = false;
-        f.controller->goToWeek(week.year, week.weekNumber);
+        f.controller->goToWeek(week);
         QElapsedTimer timer;
         timer.start();
         // Paints that come before the week is in place show the old rows.

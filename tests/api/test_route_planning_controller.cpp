@@ -331,8 +331,7 @@ std::unique_ptr<RoutePlanningController> TestRoutePlanningController::loadedCont
 void TestRoutePlanningController::loadIssuesFourRequestsTogether() {
     m_backend.routes = {{"r-op1", "op1", 2026, 11, {"c1"}, {"A"}}, {"r-old", "op1", 2026, 10, {"c2"}, {"B"}}};
     RoutePlanningController controller(m_api.get());
-    QCOMPARE(controller.selectedYear(), 2026);
-    QCOMPARE(controller.selectedWeek(), 11);
+    QCOMPARE(controller.selectedWeek(), (PlanningWeek{2026, 11}));
     QCOMPARE(controller.viewMode(), ViewMode::split);
     QVERIFY(!controller.state());
     QVERIFY(!controller.isLoading());
@@ -364,7 +363,7 @@ void TestRoutePlanningController::failedLoadKeepsEarlierWeek() {
 
     controller->nextWeek();
     QTRY_VERIFY(!controller->isLoading());
-    QCOMPARE(controller->selectedWeek(), 12);
+    QCOMPARE(controller->selectedWeek(), (PlanningWeek{2026, 12}));
     QCOMPARE(controller->state()->weekNumber(), 11);
     QCOMPARE(controller->state()->routes().size(), 1);
     QCOMPARE(controller->errorMessage(), boom);
@@ -418,7 +417,7 @@ void TestRoutePlanningController::overlappingLoadsShowSelectedWeek() {
 
     controller.onInit();
     QTRY_COMPARE(m_server.held().size(), 4);
-    controller.selectWeek(2026, 12);
+    controller.selectWeek({2026, 12});
     // One network manager opens at most six connections to a host: the
     // newer load's last two requests wait for one of them to be free.
     QTRY_COMPARE(m_server.held().size(), 6);
@@ -447,19 +446,20 @@ void TestRoutePlanningController::overlappingLoadsShowSelectedWeek() {
 
 void TestRoutePlanningController::weekStepping() {
     RoutePlanningController controller(m_api.get());
-    QSignalSpy years(&controller, &RoutePlanningController::selectedYearChanged);
-    QSignalSpy weeks(&controller, &RoutePlanningController::selectedWeekChanged);
+    QList<PlanningWeek> told;
+    connect(&controller, &RoutePlanningController::selectedWeekChanged, this,
+            [&](IsoWeek week) { told.append(week); });
 
-    controller.selectWeek(2026, 52);
+    controller.selectWeek({2026, 52});
     controller.nextWeek();
-    QCOMPARE(controller.selectedYear(), 2027);
-    QCOMPARE(controller.selectedWeek(), 1);
+    QCOMPARE(controller.selectedWeek(), (PlanningWeek{2027, 1}));
     controller.previousWeek();
     controller.previousWeek();
-    QCOMPARE(controller.selectedYear(), 2026);
-    QCOMPARE(controller.selectedWeek(), 51);
-    QCOMPARE(years.count(), 2);
-    QCOMPARE(weeks.count(), 4);
+    QCOMPARE(controller.selectedWeek(), (PlanningWeek{2026, 51}));
+    // Refresh: the same week loads again and is not told as another.
+    controller.selectWeek({2026, 51});
+    // Once per week, year and number together (52 -> 1 crosses both).
+    QCOMPARE(told, (QList<PlanningWeek>{{2026, 52}, {2027, 1}, {2026, 52}, {2026, 51}}));
     QTRY_VERIFY(!controller.isLoading());
     // Only the last load published; every load asked for its own week.
     QCOMPARE(controller.state()->weekNumber(), 51);
@@ -468,8 +468,9 @@ void TestRoutePlanningController::weekStepping() {
         if (describe(request).startsWith("GET routes/by-week"))
             byWeek.append(describe(request));
     byWeek.sort();
-    QCOMPARE(byWeek, (QStringList{"GET routes/by-week/2026/51", "GET routes/by-week/2026/52",
-                                  "GET routes/by-week/2026/52", "GET routes/by-week/2027/1"}));
+    QCOMPARE(byWeek, (QStringList{"GET routes/by-week/2026/51", "GET routes/by-week/2026/51",
+                                  "GET routes/by-week/2026/52", "GET routes/by-week/2026/52",
+                                  "GET routes/by-week/2027/1"}));
 
     controller.selectOperator(QStringLiteral("op1"));
     controller.selectOperator(std::nullopt);
@@ -678,7 +679,7 @@ void TestRoutePlanningController::copyFromPreviousWeekAcrossNewYear() {
         {"p-w53", "op2", 2026, 53, {"c2"}, {"B"}},
     };
     RoutePlanningController controller(m_api.get());
-    controller.selectWeek(2027, 1);
+    controller.selectWeek({2027, 1});
     QTRY_VERIFY(!controller.isLoading());
     m_server.clear();
 

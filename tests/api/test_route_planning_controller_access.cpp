@@ -54,14 +54,14 @@ void TestRoutePlanningControllerAccess::sharedWhileItsRouteStays() {
     QVERIFY(askedCurrentWeek);
 
     // Another page over the dashboard finds the same controller and week.
-    first->selectWeek(2027, 5);
+    first->selectWeek({2027, 5});
     nav.push(QStringLiteral("/planning/van-stock"));
     QCOMPARE(planningController(), first.data());
     nav.pop();
-    QCOMPARE(planningController()->selectedWeek(), 5);
+    QCOMPARE(planningController()->selectedWeek(), (PlanningWeek{2027, 5}));
 
     // Leaving the dashboard (logout) takes it away, even with a load in flight.
-    first->selectWeek(2027, 6);
+    first->selectWeek({2027, 6});
     nav.replaceAll(QStringLiteral("/pairing"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!first);
@@ -69,7 +69,7 @@ void TestRoutePlanningControllerAccess::sharedWhileItsRouteStays() {
 
     nav.replaceAll(QStringLiteral("/dashboard"));
     RoutePlanningController* second = planningController();
-    QCOMPARE(second->selectedWeek(), 1);
+    QCOMPARE(second->selectedWeek(), (PlanningWeek{2027, 1}));
 }
 
 void TestRoutePlanningControllerAccess::noApiService() {

@@ -107,7 +107,7 @@ std::unique_ptr<AttributionScreenContent> TestAttributionAtScale::newScreen(View
 void TestAttributionAtScale::findAssignAndSave() {
     QElapsedTimer clock;
     clock.start();
-    m_controller->selectWeek(m_week.year, m_week.weekNumber);
+    m_controller->selectWeek(m_week);
     QVERIFY(idle());
     const qint64 loaded = clock.elapsed();
     const PlanningState state = *m_controller->state();

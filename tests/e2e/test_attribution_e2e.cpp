@@ -69,7 +69,7 @@ void TestAttributionE2e::assignSaveCopyReset() {
     // Weeks far enough ahead that the demo has not planned them.
     const PlanningWeek week{currentWeek().year + 1, 20};
     const PlanningWeek next = nextWeek(week);
-    m_controller->selectWeek(week.year, week.weekNumber);
+    m_controller->selectWeek(week);
     QVERIFY(idle());
     QVERIFY(m_controller->state()->isCreationMode());
 
@@ -118,7 +118,7 @@ void TestAttributionE2e::assignSaveCopyReset() {
              int(machines));
 
     // The next week, copied from this one.
-    m_controller->selectWeek(next.year, next.weekNumber);
+    m_controller->selectWeek(next);
     QVERIFY(idle());
     QVERIFY(m_controller->state()->isCreationMode());
     ConfirmDialog::setNextAnswer(true);
@@ -129,7 +129,7 @@ void TestAttributionE2e::assignSaveCopyReset() {
 
     // And reset, for both weeks.
     for (const PlanningWeek& w : {next, week}) {
-        m_controller->selectWeek(w.year, w.weekNumber);
+        m_controller->selectWeek(w);
         QVERIFY(idle());
         ConfirmDialog::setNextAnswer(true);
         screen.findChild<QPushButton*>("resetWeekButton")->click();
@@ -150,7 +150,7 @@ void TestAttributionE2e::twoUsersSaveOneWeekAtOnce() {
     std::unique_ptr<AttributionScreenContent> screens[2];
     for (int i = 0; i < 2; ++i) {
         controllers[i] = std::make_unique<RoutePlanningController>(m_api);
-        controllers[i]->selectWeek(week.year, week.weekNumber);
+        controllers[i]->selectWeek(week);
         QVERIFY(QTest::qWaitFor([&] { return !controllers[i]->isLoading() && controllers[i]->state(); }, 20000));
         QVERIFY(controllers[i]->state()->isCreationMode());
         PaneServices services;

@@ -123,7 +123,7 @@ void TestPlanningAssistant::suggestUndoSuggestSave() {
     PlanningWeek week = currentWeek();
     for (int i = 0; i < 3; ++i)
         week = nextWeek(week);
-    m_controller->selectWeek(week.year, week.weekNumber);
+    m_controller->selectWeek(week);
     QVERIFY(idle());
     QVERIFY(m_controller->state()->isCreationMode());
     std::unique_ptr<AttributionScreenContent> screen = newScreen();
@@ -243,7 +243,7 @@ void TestPlanningAssistant::picturesInBothLanguages() {
     // A planned demo week re-planned whole, with one operator left out, so
     // that the summary has clients moved and the panel has every mark.
     const PlanningWeek week = currentWeek();
-    m_controller->selectWeek(week.year, week.weekNumber);
+    m_controller->selectWeek(week);
     QVERIFY(idle());
     const QString leftOut = m_controller->state()->operators().last().employeeId;
     Theme::apply(*qApp, Theme::Mode::Light);

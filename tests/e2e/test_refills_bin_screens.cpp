@@ -125,7 +125,7 @@ void TestRefillsBinScreens::historyReadsPastWeeksFromTheStore() {
         // The synchronisation brought the finished demo weeks into the store.
         firstWrite = storedAt(twoBack);
         QVERIFY(!firstWrite.isEmpty());
-        controller->goToWeek(twoBack.year, twoBack.weekNumber);
+        controller->goToWeek(twoBack);
         QVERIFY(idle(controller->loadState()));
         QVERIFY(controller->hasContent());
     }
@@ -134,7 +134,7 @@ void TestRefillsBinScreens::historyReadsPastWeeksFromTheStore() {
     page.show();
     RefillsHistoryController* controller = qobject_cast<RefillsHistoryPane*>(page.pane())->controller();
     QVERIFY(idle(controller->loadState()));
-    controller->goToWeek(twoBack.year, twoBack.weekNumber);
+    controller->goToWeek(twoBack);
     QVERIFY(idle(controller->loadState()));
     QVERIFY(controller->hasContent());
     // Read, not fetched again: the stored row was not rewritten.
@@ -234,7 +234,7 @@ void TestRefillsBinScreens::screenshots() {
         QVERIFY(idle(controller->loadState()));
         // A past week full of visits, with its first visited client picked.
         const RefillWeek past = RefillWeek::current().addWeeks(-1);
-        controller->goToWeek(past.year, past.weekNumber);
+        controller->goToWeek(past);
         QVERIFY(idle(controller->loadState()));
         auto* rows = page.findChild<QListView*>(QStringLiteral("refillRows"));
         const auto* model = static_cast<RecordTableModel<RefillHistoryRow>*>(rows->model());

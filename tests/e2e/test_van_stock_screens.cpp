@@ -225,9 +225,9 @@ void TestVanStockScreens::stockIsKeptAcrossWeeks() {
     const PlanningWeek current = currentWeek();
     planning->nextWeek();
     QVERIFY(settled(screen));
-    planning->selectWeek(current.year, current.weekNumber);
+    planning->selectWeek(current);
     QVERIFY(settled(screen));
-    QCOMPARE(planning->selectedWeek(), current.weekNumber);
+    QCOMPARE(planning->selectedWeek(), current);
     for (int i = 0; i < 2; ++i) {
         const QString id = operators[i].employeeId;
         showTab(screen, id);

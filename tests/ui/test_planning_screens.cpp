@@ -288,7 +288,7 @@ void TestPlanningScreens::dashboardCardsAndActions() {
     }
     if (!withRoutes)
         m_backend.routes.clear();
-    m_controller->selectWeek(week.year, week.weekNumber);
+    m_controller->selectWeek(week);
     PlanningDashboardContent dashboard(services(DashboardPane::planning));
     dashboard.show();
     QVERIFY(QTest::qWaitFor([&] { return !m_controller->isLoading() && m_controller->state(); }));
@@ -414,7 +414,7 @@ void TestPlanningScreens::digitKeysMakePendingChangesWithUndo() {
 
 void TestPlanningScreens::pastWeekIsReadOnly() {
     const PlanningWeek past = previousWeek(m_week);
-    m_controller->selectWeek(past.year, past.weekNumber);
+    m_controller->selectWeek(past);
     QVERIFY(QTest::qWaitFor([&] { return !m_controller->isLoading(); }));
     AttributionScreenContent screen(services(DashboardPane::attribution));
     screen.resize(1000, 600);
@@ -579,7 +579,7 @@ void TestPlanningScreens::writeControlsFollowTheWeekOnScreen() {
     const PlanningWeek next = nextWeek(m_week);
     if (situation == "past week") {
         const PlanningWeek past = previousWeek(m_week);
-        m_controller->selectWeek(past.year, past.weekNumber);
+        m_controller->selectWeek(past);
         QVERIFY(QTest::qWaitFor([&] { return !m_controller->isLoading(); }));
     } else if (situation == "loading") {
         m_controller->nextWeek();
@@ -701,11 +701,11 @@ void TestPlanningScreens::screenshots() {
             // The week states where nothing may be written: a past week, a
             // week still loading and a week whose load failed.
             const PlanningWeek past = previousWeek(m_week);
-            m_controller->selectWeek(past.year, past.weekNumber);
+            m_controller->selectWeek(past);
             QVERIFY(QTest::qWaitFor([&] { return !m_controller->isLoading(); }));
             QTest::qWait(50);
             QVERIFY(screen.grab().save(screenshotPath(QStringLiteral("attribution_past_week_") + suffix)));
-            m_controller->selectWeek(m_week.year, m_week.weekNumber);
+            m_controller->selectWeek(m_week);
             QVERIFY(screen.grab().save(screenshotPath(QStringLiteral("attribution_loading_") + suffix)));
             QVERIFY(QTest::qWaitFor([&] { return !m_controller->isLoading(); }));
             const PlanningWeek next = nextWeek(m_week);

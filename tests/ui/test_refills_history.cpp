@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QUrlQuery>
@@ -243,6 +244,7 @@ void TestRefillsHistory::stepsThroughWeek53() {
     QVERIFY(waitIdle(controller));
     auto* step = page->findChild<QToolButton*>(button);
     QVERIFY(step && step->isVisible());
+    QSignalSpy told(controller, &RefillsHistoryController::selectedWeekChanged);
     for (const QString& expected : weeks) {
         QTest::mouseClick(step, Qt::LeftButton);
         QVERIFY(waitIdle(controller));
@@ -250,7 +252,14 @@ void TestRefillsHistory::stepsThroughWeek53() {
         // The summary on screen is the selected week's.
         QCOMPARE(controller->summary()->operators.first().operatorName,
                  QStringLiteral("Anna %1").arg(expected));
+        QCOMPARE(page->findChild<QLabel*>(QStringLiteral("weekLabel"))->text(),
+                 weekLabel(controller->selectedWeek()->year, controller->selectedWeek()->weekNumber));
     }
+    // Told once a step, with the week itself.
+    QStringList toldWeeks;
+    for (const QList<QVariant>& call : told)
+        toldWeeks.append(call.at(0).value<RefillWeek>().toString());
+    QCOMPARE(toldWeeks, weeks);
 }
 
 void TestRefillsHistory::filterAndWeekChangesClearWhatTheyShould() {

@@ -374,7 +374,7 @@ void TestVanStockWrites::screenFaults() {
     installTranslations(QLocale(language));
     if (condition == pastWeek) {
         const PlanningWeek past = previousWeek(m_week);
-        m_planning->selectWeek(past.year, past.weekNumber);
+        m_planning->selectWeek(past);
         QVERIFY(settled());
     }
     VanStockScreen screen(services());
@@ -535,7 +535,7 @@ void TestVanStockWrites::dialogFaults() {
     installTranslations(QLocale(language));
     if (condition == pastWeek) {
         const PlanningWeek past = previousWeek(m_week);
-        m_planning->selectWeek(past.year, past.weekNumber);
+        m_planning->selectWeek(past);
         QVERIFY(settled());
     }
     const QString ana = QStringLiteral("op1");

@@ -256,7 +256,7 @@ private Q_SLOTS:
                           QList<RouteModel>{});
         }
         const PlanningWeek selected = offset(selectedOffset);
-        QCOMPARE(mayWriteVanStock(state, selected.year, selected.weekNumber, loading, busy), may);
+        QCOMPARE(mayWriteVanStock(state, selected, loading, busy), may);
     }
 
     // 4. How each operator's fields follow the route's saved stock.

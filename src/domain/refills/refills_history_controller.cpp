@@ -53,7 +53,7 @@ QCoro::Task<> RefillsHistoryController::loadInitialData() {
         m_categories.insert(category.categoryId, category);
     // Refresh keeps the week on screen.
     if (!m_selectedWeek)
-        m_selectedWeek = RefillWeek::current();
+        setSelectedWeek(RefillWeek::current());
     Q_EMIT changed();
     // The week load takes over as the latest load; this one ends silently.
     co_await loadWeek(*m_selectedWeek);
@@ -76,8 +76,15 @@ QCoro::Task<> RefillsHistoryController::loadWeek(RefillWeek week) {
     load.succeed();
 }
 
-void RefillsHistoryController::goToWeek(int year, int weekNumber) {
-    m_selectedWeek = RefillWeek{year, weekNumber};
+void RefillsHistoryController::setSelectedWeek(RefillWeek week) {
+    if (m_selectedWeek == week)
+        return;
+    m_selectedWeek = week;
+    Q_EMIT selectedWeekChanged(week);
+}
+
+void RefillsHistoryController::goToWeek(RefillWeek week) {
+    setSelectedWeek(week);
     m_operatorFilter.reset();
     Q_EMIT changed();
     m_tasks.start(loadWeek(*m_selectedWeek));
@@ -86,15 +93,13 @@ void RefillsHistoryController::goToWeek(int year, int weekNumber) {
 void RefillsHistoryController::previousWeek() {
     if (!m_selectedWeek)
         return;
-    const RefillWeek week = previousRefillWeek(*m_selectedWeek);
-    goToWeek(week.year, week.weekNumber);
+    goToWeek(previousRefillWeek(*m_selectedWeek));
 }
 
 void RefillsHistoryController::nextWeek() {
     if (!m_selectedWeek)
         return;
-    const RefillWeek week = nextRefillWeek(*m_selectedWeek);
-    goToWeek(week.year, week.weekNumber);
+    goToWeek(nextRefillWeek(*m_selectedWeek));
 }
 
 void RefillsHistoryController::retry() {

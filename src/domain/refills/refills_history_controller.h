@@ -38,6 +38,7 @@ public:
     // The past-weeks synchronisation runs (the small indicator by the title).
     bool isSyncing() const { return m_syncRuns > 0; }
 
+    // None until the first load has chosen today's week.
     const std::optional<RefillWeek>& selectedWeek() const { return m_selectedWeek; }
     const std::optional<QString>& operatorFilter() const { return m_operatorFilter; }
     const std::optional<ClientSelection>& selection() const { return m_selection; }
@@ -59,7 +60,7 @@ public:
     QCoro::Task<> loadWeek(RefillWeek week);
 
     // Selects the week, clears the operator filter, then loads the week.
-    void goToWeek(int year, int weekNumber);
+    void goToWeek(RefillWeek week);
     void previousWeek();
     void nextWeek();
     // Both Retry buttons: the selected week again, or the whole first load
@@ -77,10 +78,15 @@ public:
 Q_SIGNALS:
     // The week, filter, selection, summary, catalogue or syncing changed.
     void changed();
+    // Another week is selected (changed() follows too).
+    void selectedWeekChanged(IsoWeek week);
 
 private:
     ApiService* m_api;
     std::unique_ptr<RefillsSyncService> m_sync;
+    // Selects the week and tells so, without loading it.
+    void setSelectedWeek(RefillWeek week);
+
     LoadState* m_loadState;
     int m_syncRuns = 0;
     QHash<QString, QString> m_itemCategories;

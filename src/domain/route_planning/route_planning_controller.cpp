@@ -100,9 +100,7 @@ private:
 RoutePlanningController::RoutePlanningController(ApiService* api, QObject* parent)
     : QObject(parent), m_api(api) {
     connect(&m_loadState, &LoadState::changed, this, &RoutePlanningController::publishLoadState);
-    const PlanningWeek week = currentWeek();
-    m_selectedYear = week.year;
-    m_selectedWeek = week.weekNumber;
+    m_selectedWeek = currentWeek();
 }
 
 void RoutePlanningController::onInit() {
@@ -111,11 +109,11 @@ void RoutePlanningController::onInit() {
 }
 
 PlanningWeek RoutePlanningController::shownWeek() const {
-    return m_state ? weekOf(*m_state) : selected();
+    return m_state ? weekOf(*m_state) : m_selectedWeek;
 }
 
 bool RoutePlanningController::showsSelectedWeek() const {
-    return m_state && weekOf(*m_state) == selected();
+    return m_state && weekOf(*m_state) == m_selectedWeek;
 }
 
 std::optional<QString> RoutePlanningController::writeRefusal() const {
@@ -204,31 +202,25 @@ void RoutePlanningController::setViewMode(ViewMode mode) {
 
 // ---- weeks ----
 
-void RoutePlanningController::selectWeek(int year, int week) {
-    const bool yearChanged = m_selectedYear != year;
-    const bool weekChanged = m_selectedWeek != week;
-    m_selectedYear = year;
+void RoutePlanningController::selectWeek(PlanningWeek week) {
+    const bool changed = m_selectedWeek != week;
     m_selectedWeek = week;
-    if (yearChanged)
-        Q_EMIT selectedYearChanged(year);
-    if (weekChanged)
+    if (changed)
         Q_EMIT selectedWeekChanged(week);
     updateCanWrite();
     m_tasks.start(loadWeekData());
 }
 
 void RoutePlanningController::nextWeek() {
-    const PlanningWeek week = ::nextWeek(selected());
-    selectWeek(week.year, week.weekNumber);
+    selectWeek(::nextWeek(m_selectedWeek));
 }
 
 void RoutePlanningController::previousWeek() {
-    const PlanningWeek week = ::previousWeek(selected());
-    selectWeek(week.year, week.weekNumber);
+    selectWeek(::previousWeek(m_selectedWeek));
 }
 
 QCoro::Task<> RoutePlanningController::loadWeekData() {
-    const PlanningWeek week = selected();
+    const PlanningWeek week = m_selectedWeek;
     // Loading on, errorMessage "" and lastError none; a later load (another
     // week, or a refresh) replaces this one and owns what is shown.
     LoadState::Load load = m_loadState.startLoad();

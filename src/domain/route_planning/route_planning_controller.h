@@ -53,8 +53,7 @@ class RoutePlanningController : public QObject {
     Q_PROPERTY(
         QString selectedClientId READ selectedClientId WRITE selectClient NOTIFY selectedClientIdChanged)
     Q_PROPERTY(QString selectedOperatorId READ selectedOperatorId NOTIFY selectedOperatorIdChanged)
-    Q_PROPERTY(int selectedYear READ selectedYear NOTIFY selectedYearChanged)
-    Q_PROPERTY(int selectedWeek READ selectedWeek NOTIFY selectedWeekChanged)
+    Q_PROPERTY(IsoWeek selectedWeek READ selectedWeek NOTIFY selectedWeekChanged)
     Q_PROPERTY(bool isWriting READ isWriting NOTIFY isWritingChanged)
     Q_PROPERTY(bool canWrite READ canWrite NOTIFY canWriteChanged)
 public:
@@ -75,8 +74,7 @@ public:
     ViewMode viewMode() const { return m_viewMode; }
     QString selectedClientId() const { return m_selectedClientId; }
     QString selectedOperatorId() const { return m_selectedOperatorId; }
-    int selectedYear() const { return m_selectedYear; }
-    int selectedWeek() const { return m_selectedWeek; }
+    PlanningWeek selectedWeek() const { return m_selectedWeek; }
     // The published state is the selected week's (not the one shown before a
     // failed or still running load of another week).
     bool showsSelectedWeek() const;
@@ -93,7 +91,7 @@ public:
     void reload();
 
     // Select a week and start loading it without waiting.
-    void selectWeek(int year, int week);
+    void selectWeek(PlanningWeek week);
     void nextWeek();
     void previousWeek();
 
@@ -132,8 +130,7 @@ Q_SIGNALS:
     void viewModeChanged(ViewMode mode);
     void selectedClientIdChanged(const QString& clientId);
     void selectedOperatorIdChanged(const QString& operatorId);
-    void selectedYearChanged(int year);
-    void selectedWeekChanged(int week);
+    void selectedWeekChanged(IsoWeek week);
     void isWritingChanged(bool writing);
     void canWriteChanged(bool canWrite);
 
@@ -167,7 +164,6 @@ private:
     // The first route of the week before `week` whose operator is `operatorId`.
     QCoro::Task<std::optional<RouteModel>> previousWeekRoute(QString operatorId, PlanningWeek week);
 
-    PlanningWeek selected() const { return PlanningWeek{m_selectedYear, m_selectedWeek}; }
     // The week the writes work on: the published state's, else the selected one.
     PlanningWeek shownWeek() const;
     void setState(PlanningState state);
@@ -193,8 +189,7 @@ private:
     ViewMode m_viewMode = ViewMode::split;
     QString m_selectedClientId;
     QString m_selectedOperatorId;
-    int m_selectedYear = 0;
-    int m_selectedWeek = 0;
+    PlanningWeek m_selectedWeek;
     // Last, so that it goes first: no coroutine resumes into a half-destroyed controller.
     TaskScope m_tasks;
 };

@@ -37,8 +37,6 @@ VanStockController::VanStockController(ApiService* api, RoutePlanningController*
     connect(m_planning, &RoutePlanningController::stateChanged, this, &VanStockController::syncWithState);
     connect(m_planning, &RoutePlanningController::stateChanged, this, &VanStockController::writableChanged);
     connect(m_planning, &RoutePlanningController::isLoadingChanged, this, &VanStockController::writableChanged);
-    connect(m_planning, &RoutePlanningController::selectedYearChanged, this,
-            &VanStockController::writableChanged);
     connect(m_planning, &RoutePlanningController::selectedWeekChanged, this,
             &VanStockController::writableChanged);
     connect(m_loadState, &LoadState::changed, this, &VanStockController::writableChanged);
@@ -103,8 +101,8 @@ bool VanStockController::canWrite() const {
     if (!m_planning)
         return false;
     const bool catalogueReady = m_catalogueLoaded && !m_loadState->showsProgress() && !m_loadState->hasFailure();
-    return mayWriteVanStock(m_planning->state(), m_planning->selectedYear(), m_planning->selectedWeek(),
-                            m_planning->isLoading(), m_writing || !catalogueReady);
+    return mayWriteVanStock(m_planning->state(), m_planning->selectedWeek(), m_planning->isLoading(),
+                            m_writing || !catalogueReady);
 }
 
 QList<Operator> VanStockController::operatorsWithRoutes(const QString& operatorId) const {

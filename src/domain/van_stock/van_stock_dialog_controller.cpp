@@ -39,8 +39,6 @@ VanStockDialogController::VanStockDialogController(ApiService* api, RoutePlannin
             &VanStockDialogController::confirmableChanged);
     connect(m_planning, &RoutePlanningController::isLoadingChanged, this,
             &VanStockDialogController::confirmableChanged);
-    connect(m_planning, &RoutePlanningController::selectedYearChanged, this,
-            &VanStockDialogController::confirmableChanged);
     connect(m_planning, &RoutePlanningController::selectedWeekChanged, this,
             &VanStockDialogController::confirmableChanged);
 }
@@ -128,8 +126,7 @@ bool VanStockDialogController::canConfirm() const {
         return false;
     const bool busy = m_confirming || !m_pendingTicks.isEmpty() || !m_catalogueLoaded ||
                       m_loadState->showsProgress() || m_loadState->hasFailure();
-    return mayWriteVanStock(m_planning->state(), m_planning->selectedYear(), m_planning->selectedWeek(),
-                            m_planning->isLoading(), busy);
+    return mayWriteVanStock(m_planning->state(), m_planning->selectedWeek(), m_planning->isLoading(), busy);
 }
 
 QCoro::Task<bool> VanStockDialogController::onConfirm() {

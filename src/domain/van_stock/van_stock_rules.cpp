@@ -139,8 +139,8 @@ bool stockDiffers(const QList<Item>& catalogue, const QHash<QString, QString>& t
     return typed != held;
 }
 
-bool mayWriteVanStock(const std::optional<PlanningState>& state, int selectedYear, int selectedWeek,
-                      bool loading, bool busy) {
-    return state && state->year() == selectedYear && state->weekNumber() == selectedWeek &&
-           !state->isPastWeek() && !loading && !busy;
+bool mayWriteVanStock(const std::optional<PlanningState>& state, PlanningWeek selected, bool loading,
+                      bool busy) {
+    return state && PlanningWeek{state->year(), state->weekNumber()} == selected && !state->isPastWeek() &&
+           !loading && !busy;
 }

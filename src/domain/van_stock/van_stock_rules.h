@@ -3,6 +3,7 @@
 #include "domain/configuration/category.h"
 #include "domain/configuration/item.h"
 #include "domain/route_planning/planning_state.h"
+#include "domain/route_planning/week_rules.h"
 #include "domain/routes/route_model.h"
 #include "domain/routes/van_stock_item.h"
 
@@ -93,5 +94,5 @@ bool stockDiffers(const QList<Item>& catalogue, const QHash<QString, QString>& t
 // one left on screen by a failed or running load), it is not past, nothing
 // loads, and no other write of the view runs (`busy`, which also covers a
 // catalogue not loaded yet).
-bool mayWriteVanStock(const std::optional<PlanningState>& state, int selectedYear, int selectedWeek,
-                      bool loading, bool busy);
+bool mayWriteVanStock(const std::optional<PlanningState>& state, PlanningWeek selected, bool loading,
+                      bool busy);

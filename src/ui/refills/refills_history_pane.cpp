@@ -99,7 +99,8 @@ QWidget* RefillsHistoryPane::buildFilters() {
             &RefillsHistoryController::previousWeek);
     connect(m_weekSelector, &RefillWeekSelector::nextRequested, controller,
             &RefillsHistoryController::nextWeek);
-    connect(m_weekSelector, &RefillWeekSelector::weekChosen, controller, &RefillsHistoryController::goToWeek);
+    connect(m_weekSelector, &RefillWeekSelector::weekChosen, controller,
+            [controller](int year, int weekNumber) { controller->goToWeek({year, weekNumber}); });
 
     auto* label = new QLabel(RefillsHistoryTexts::operatorLabel(), bar);
     m_operators = new QComboBox(bar);

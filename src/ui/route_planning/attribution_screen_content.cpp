@@ -192,7 +192,6 @@ AttributionScreenContent::AttributionScreenContent(const PaneServices& services,
         redrawWriteControls();
     };
     connect(controller, &RoutePlanningController::selectedWeekChanged, this, forgetSteps);
-    connect(controller, &RoutePlanningController::selectedYearChanged, this, forgetSteps);
     connect(controller, &RoutePlanningController::canWriteChanged, this,
             &AttributionScreenContent::redrawWriteControls);
     connect(controller, &RoutePlanningController::isLoadingChanged, this,
@@ -259,7 +258,7 @@ QWidget* AttributionScreenContent::buildHeader(const PaneServices& services) {
     QToolButton* refresh = header->addIconButton(QStringLiteral("refresh"), AppLocalizations::refresh(),
                                                  QStringLiteral("refreshButton"));
     connect(refresh, &QToolButton::clicked, this, [this] {
-        m_controller->selectWeek(m_controller->selectedYear(), m_controller->selectedWeek());
+        m_controller->selectWeek(m_controller->selectedWeek());
         if (m_dayLoadToggle->isChecked())
             m_tasks.start(loadVisitDefinitions());
     });
@@ -544,7 +543,8 @@ void AttributionScreenContent::redrawWriteControls() {
     const std::optional<PlanningState>& state = m_controller->state();
     // Figures and badges of another week never stand under this week's label.
     const bool shown = m_controller->showsSelectedWeek();
-    const bool selectedPast = isPastWeek(m_controller->selectedYear(), m_controller->selectedWeek());
+    const PlanningWeek selected = m_controller->selectedWeek();
+    const bool selectedPast = isPastWeek(selected.year, selected.weekNumber);
     const bool canWrite = m_controller->canWrite();
     m_indicators->setVisible(shown);
     m_readOnly->setVisible(shown && selectedPast);

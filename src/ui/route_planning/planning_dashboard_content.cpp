@@ -38,7 +38,7 @@ PlanningDashboardContent::PlanningDashboardContent(const PaneServices& services,
     QToolButton* refresh = header->addIconButton(QStringLiteral("refresh"), AppLocalizations::refresh(),
                                                  QStringLiteral("refreshButton"));
     connect(refresh, &QToolButton::clicked, this,
-            [this] { m_controller->selectWeek(m_controller->selectedYear(), m_controller->selectedWeek()); });
+            [this] { m_controller->selectWeek(m_controller->selectedWeek()); });
 
     m_body = new PlanningBody(m_controller, buildContent(), true, this);
     auto* layout = new QVBoxLayout(this);

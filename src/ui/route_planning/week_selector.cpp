@@ -82,15 +82,13 @@ void WeekSelector::setWeek(int year, int weekNumber) {
 }
 
 void WeekSelector::bindTo(RoutePlanningController* controller) {
-    const auto show = [this, controller] {
-        setWeek(controller->selectedYear(), controller->selectedWeek());
-    };
-    show();
-    connect(controller, &RoutePlanningController::selectedYearChanged, this, show);
+    const auto show = [this](PlanningWeek week) { setWeek(week.year, week.weekNumber); };
+    show(controller->selectedWeek());
     connect(controller, &RoutePlanningController::selectedWeekChanged, this, show);
     connect(this, &WeekSelector::previousRequested, controller, &RoutePlanningController::previousWeek);
     connect(this, &WeekSelector::nextRequested, controller, &RoutePlanningController::nextWeek);
-    connect(this, &WeekSelector::weekSelected, controller, &RoutePlanningController::selectWeek);
+    connect(this, &WeekSelector::weekSelected, controller,
+            [controller](int year, int weekNumber) { controller->selectWeek({year, weekNumber}); });
 }
 
 void WeekSelector::openPicker() {
