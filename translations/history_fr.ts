@@ -54,34 +54,4 @@
         <translation>%1 — %2</translation>
     </message>
 </context>
-<context>
-    <name>RefillWeekSelector</name>
-    <message>
-        <source>Previous week</source>
-        <translation>Semaine précédente</translation>
-    </message>
-    <message>
-        <source>Next week</source>
-        <translation>Semaine suivante</translation>
-    </message>
-</context>
-<context>
-    <name>RefillWeekPicker</name>
-    <message>
-        <source>Select a week</source>
-        <translation>Sélectionner une semaine</translation>
-    </message>
-    <message>
-        <source>Year:</source>
-        <translation>Année :</translation>
-    </message>
-    <message>
-        <source>Week:</source>
-        <translation>Semaine :</translation>
-    </message>
-    <message>
-        <source>Select</source>
-        <translation>Sélectionner</translation>
-    </message>
-</context>
 </TS>

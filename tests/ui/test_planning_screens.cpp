@@ -189,6 +189,8 @@ private Q_SLOTS:
     void dashboardCardsAndActions_data();
     void dashboardCardsAndActions();
     void dashboardResetAsksFirst();
+    void weekControlStepsThePlanningWeek_data();
+    void weekControlStepsThePlanningWeek();
     void attributionShowsTheWeek();
     void digitKeysMakePendingChangesWithUndo();
     void pastWeekIsReadOnly();
@@ -320,6 +322,36 @@ void TestPlanningScreens::dashboardResetAsksFirst() {
     QVERIFY(QTest::qWaitFor([&] { return m_backend.routes.isEmpty() && !m_controller->isLoading(); }));
     QCOMPARE(m_backend.writes, (QStringList{"DELETE routes/r1", "DELETE routes/r2"}));
     QVERIFY(!dashboard.findChild<QPushButton*>("resetWeekButton")->isVisible());
+}
+
+void TestPlanningScreens::weekControlStepsThePlanningWeek_data() {
+    QTest::addColumn<bool>("attribution");
+    QTest::newRow("dashboard") << false;
+    QTest::newRow("attribution") << true;
+}
+
+// The screen's week control steps the controller's week by the planning's
+// rule (back from W01 to W52, though 2026 has a W53) and shows the week the
+// controller selected, whoever selected it.
+void TestPlanningScreens::weekControlStepsThePlanningWeek() {
+    QFETCH(bool, attribution);
+    m_controller->selectWeek({2027, 1});
+    std::unique_ptr<QWidget> screen;
+    if (attribution)
+        screen = std::make_unique<AttributionScreenContent>(services(DashboardPane::attribution));
+    else
+        screen = std::make_unique<PlanningDashboardContent>(services(DashboardPane::planning));
+    screen->show();
+    auto* label = screen->findChild<QLabel*>("weekLabel");
+    QCOMPARE(label->text(), QStringLiteral("2027-W01"));
+    screen->findChild<QToolButton*>("previousWeekButton")->click();
+    QCOMPARE(m_controller->selectedWeek(), (PlanningWeek{2026, 52}));
+    QCOMPARE(label->text(), QStringLiteral("2026-W52"));
+    screen->findChild<QToolButton*>("nextWeekButton")->click();
+    QCOMPARE(m_controller->selectedWeek(), (PlanningWeek{2027, 1}));
+    m_controller->selectWeek({2026, 53});
+    QCOMPARE(label->text(), QStringLiteral("2026-W53"));
+    QVERIFY(QTest::qWaitFor([&] { return !m_controller->isLoading(); }));
 }
 
 void TestPlanningScreens::attributionShowsTheWeek() {

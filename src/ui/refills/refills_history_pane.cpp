@@ -2,6 +2,7 @@
 
 #include "domain/l10n/app_localizations.h"
 #include "domain/refills/refill_csv_file.h"
+#include "domain/refills/refill_history_rules.h"
 #include "domain/refills/refills_history_controller.h"
 #include "domain/refills/refills_history_texts.h"
 #include "domain/status/load_state.h"
@@ -12,11 +13,11 @@
 #include "ui/navigation/pane_services.h"
 #include "ui/refills/refill_details_panel.h"
 #include "ui/refills/refill_history_row_delegate.h"
-#include "ui/refills/refill_week_selector.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/material_colors.h"
 #include "ui/widgets/circular_spinner.h"
 #include "ui/widgets/status_pane.h"
+#include "ui/widgets/week_selector.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -93,14 +94,17 @@ RefillsHistoryPane::~RefillsHistoryPane() = default;
 QWidget* RefillsHistoryPane::buildFilters() {
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("filtersBar"));
-    m_weekSelector = new RefillWeekSelector(bar);
+    // The history steps through week 53 in the years that have one.
+    m_weekSelector = new WeekSelector(kRefillStepping, bar);
+    m_weekSelector->setObjectName(QStringLiteral("refillWeekSelector"));
     RefillsHistoryController* controller = m_controller;
-    connect(m_weekSelector, &RefillWeekSelector::previousRequested, controller,
-            &RefillsHistoryController::previousWeek);
-    connect(m_weekSelector, &RefillWeekSelector::nextRequested, controller,
-            &RefillsHistoryController::nextWeek);
-    connect(m_weekSelector, &RefillWeekSelector::weekChosen, controller,
-            [controller](int year, int weekNumber) { controller->goToWeek({year, weekNumber}); });
+    // Hidden until the first load has chosen a week.
+    m_weekSelector->hide();
+    connect(controller, &RefillsHistoryController::selectedWeekChanged, m_weekSelector, [this](RefillWeek week) {
+        m_weekSelector->setWeek(week);
+        m_weekSelector->show();
+    });
+    connect(m_weekSelector, &WeekSelector::weekChosen, controller, &RefillsHistoryController::goToWeek);
 
     auto* label = new QLabel(RefillsHistoryTexts::operatorLabel(), bar);
     m_operators = new QComboBox(bar);
@@ -192,11 +196,6 @@ QWidget* RefillsHistoryPane::buildContent() {
 
 void RefillsHistoryPane::redraw() {
     m_syncSpinner->setVisible(m_controller->isSyncing());
-    const std::optional<RefillWeek>& week = m_controller->selectedWeek();
-    m_weekSelector->setVisible(week.has_value());
-    if (week)
-        m_weekSelector->setWeek(*week);
-
     const bool newSummary = m_controller->summaryVersion() != m_drawnVersion;
     if (newSummary)
         redrawOperatorChoices();

@@ -12,9 +12,9 @@ class QListView;
 class QPushButton;
 class QStackedWidget;
 class RefillDetailsPanel;
-class RefillWeekSelector;
 class RefillsHistoryController;
 class StatusPane;
+class WeekSelector;
 struct PaneServices;
 
 // Pane 3 of the dashboard and the page of "/refills": one ISO week of refill
@@ -46,7 +46,7 @@ private:
     RefillsHistoryController* m_controller;
     CircularSpinner* m_syncSpinner = nullptr;
     QPushButton* m_exportButton = nullptr;
-    RefillWeekSelector* m_weekSelector = nullptr;
+    WeekSelector* m_weekSelector = nullptr;
     QComboBox* m_operators = nullptr;
     QStackedWidget* m_contentStack = nullptr;
     QWidget* m_columns = nullptr;

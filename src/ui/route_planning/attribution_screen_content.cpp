@@ -24,11 +24,11 @@
 #include "ui/route_planning/operator_summary_bar.h"
 #include "ui/route_planning/planning_body.h"
 #include "ui/route_planning/planning_confirmations.h"
+#include "ui/route_planning/planning_week_selector.h"
 #include "ui/route_planning/suggestion_options_dialog.h"
 #include "ui/route_planning/suggestion_summary_dialog.h"
 #include "ui/route_planning/unsaved_changes_dialog.h"
 #include "ui/route_planning/visit_day_load_panel.h"
-#include "ui/route_planning/week_selector.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
@@ -226,8 +226,7 @@ QWidget* AttributionScreenContent::buildHeader(const PaneServices& services) {
     if (auto* row = qobject_cast<QHBoxLayout*>(header->layout()))
         row->insertWidget(1, back);
 
-    m_weekSelector = new WeekSelector(header);
-    m_weekSelector->bindTo(m_controller);
+    m_weekSelector = makePlanningWeekSelector(m_controller, header);
     header->addTrailing(m_weekSelector);
 
     m_undo = header->addIconButton(QStringLiteral("undo"), withShortcut(tr("Undo"), QKeySequence::Undo),

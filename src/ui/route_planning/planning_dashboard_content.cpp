@@ -10,7 +10,7 @@
 #include "ui/route_planning/planning_body.h"
 #include "ui/route_planning/planning_confirmations.h"
 #include "ui/route_planning/planning_stats_card.h"
-#include "ui/route_planning/week_selector.h"
+#include "ui/route_planning/planning_week_selector.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/material_colors.h"
 
@@ -32,8 +32,7 @@ PlanningDashboardContent::PlanningDashboardContent(const PaneServices& services,
     setObjectName(QStringLiteral("planningDashboard"));
 
     auto* header = new PaneHeader(paneTitle(services.index), services.sidebar, this);
-    m_weekSelector = new WeekSelector(header);
-    m_weekSelector->bindTo(m_controller);
+    m_weekSelector = makePlanningWeekSelector(m_controller, header);
     header->addTrailing(m_weekSelector);
     QToolButton* refresh = header->addIconButton(QStringLiteral("refresh"), AppLocalizations::refresh(),
                                                  QStringLiteral("refreshButton"));

@@ -12,7 +12,7 @@
 #include "ui/dashboard/pane_header.h"
 #include "ui/navigation/pane_host.h"
 #include "ui/navigation/pane_services.h"
-#include "ui/route_planning/week_selector.h"
+#include "ui/route_planning/planning_week_selector.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
@@ -169,9 +169,7 @@ QWidget* VanStockScreen::buildHeader(const PaneServices& services) {
             host->goBack();
     });
 
-    m_weekSelector = new WeekSelector(header);
-    m_weekSelector->setObjectName(QStringLiteral("weekSelector"));
-    m_weekSelector->bindTo(m_controller->planning());
+    m_weekSelector = makePlanningWeekSelector(m_controller->planning(), header);
     header->addAfterTitle(m_weekSelector);
 
     m_printButton = new QPushButton(materialIcon(QStringLiteral("print"), Theme::onSurface(), 18),

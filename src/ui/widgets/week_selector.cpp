@@ -1,9 +1,10 @@
-#include "ui/refills/refill_week_selector.h"
+#include "ui/widgets/week_selector.h"
 
 #include "domain/route_planning/week_rules.h"
-#include "ui/refills/refill_week_picker.h"
 #include "ui/theme/icons.h"
+#include "ui/widgets/week_picker.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -21,16 +22,21 @@ QToolButton* chevron(const QString& icon, const QString& tip, QWidget* parent) {
 }
 } // namespace
 
-RefillWeekSelector::RefillWeekSelector(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("refillWeekSelector"));
-    m_previous = chevron(QStringLiteral("chevron_left"), tr("Previous week"), this);
+WeekSelector::WeekSelector(WeekStepping stepping, QWidget* parent) : QWidget(parent), m_stepping(stepping) {
+    setObjectName(QStringLiteral("weekSelector"));
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("weekSelectorFrame"));
+    frame->setFrameShape(QFrame::StyledPanel);
+
+    m_previous = chevron(QStringLiteral("chevron_left"), tr("Previous week"), frame);
     m_previous->setObjectName(QStringLiteral("previousWeekButton"));
 
-    // A flat button holding two lines, so the block takes focus and Enter.
-    m_block = new QPushButton(this);
+    // A flat button holding two lines, so the block takes focus, Enter and Space.
+    m_block = new QPushButton(frame);
     m_block->setObjectName(QStringLiteral("weekPickerButton"));
     m_block->setFlat(true);
-    m_block->setToolTip(RefillWeekPicker::tr("Select a week"));
+    m_block->setToolTip(WeekPicker::tr("Select a week"));
+    // Named before it shows a week too; setWeek names it by the week.
     m_block->setAccessibleName(m_block->toolTip());
     m_label = new QLabel(m_block);
     m_label->setObjectName(QStringLiteral("weekLabel"));
@@ -50,18 +56,12 @@ RefillWeekSelector::RefillWeekSelector(QWidget* parent) : QWidget(parent) {
     lines->addWidget(m_label);
     lines->addWidget(m_dates);
     // Made after the block it follows: Tab goes in the order widgets are made.
-    m_next = chevron(QStringLiteral("chevron_right"), tr("Next week"), this);
+    m_next = chevron(QStringLiteral("chevron_right"), tr("Next week"), frame);
     m_next->setObjectName(QStringLiteral("nextWeekButton"));
 
-    auto* frame = new QFrame(this);
-    frame->setObjectName(QStringLiteral("weekSelectorFrame"));
-    frame->setFrameShape(QFrame::StyledPanel);
     auto* row = new QHBoxLayout(frame);
     row->setContentsMargins(2, 2, 2, 2);
     row->setSpacing(0);
-    m_previous->setParent(frame);
-    m_block->setParent(frame);
-    m_next->setParent(frame);
     row->addWidget(m_previous);
     row->addWidget(m_block);
     row->addWidget(m_next);
@@ -69,12 +69,18 @@ RefillWeekSelector::RefillWeekSelector(QWidget* parent) : QWidget(parent) {
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(frame);
 
-    connect(m_previous, &QToolButton::clicked, this, &RefillWeekSelector::previousRequested);
-    connect(m_next, &QToolButton::clicked, this, &RefillWeekSelector::nextRequested);
-    connect(m_block, &QPushButton::clicked, this, &RefillWeekSelector::openPicker);
+    connect(m_previous, &QToolButton::clicked, this, [this] {
+        if (m_week)
+            Q_EMIT weekChosen(m_stepping.previous(*m_week));
+    });
+    connect(m_next, &QToolButton::clicked, this, [this] {
+        if (m_week)
+            Q_EMIT weekChosen(m_stepping.next(*m_week));
+    });
+    connect(m_block, &QPushButton::clicked, this, &WeekSelector::openPicker);
 }
 
-void RefillWeekSelector::setWeek(RefillWeek week) {
+void WeekSelector::setWeek(IsoWeek week) {
     m_week = week;
     m_label->setText(weekLabel(week.year, week.weekNumber));
     m_dates->setText(weekDateRange(week.year, week.weekNumber));
@@ -82,9 +88,11 @@ void RefillWeekSelector::setWeek(RefillWeek week) {
     m_block->setAccessibleName(m_label->text() + QStringLiteral(", ") + m_dates->text());
 }
 
-void RefillWeekSelector::openPicker() {
-    auto* picker = new RefillWeekPicker(m_week, this);
+void WeekSelector::openPicker() {
+    if (!m_week)
+        return;
+    auto* picker = new WeekPicker(*m_week, m_stepping, this);
     picker->setAttribute(Qt::WA_DeleteOnClose);
-    connect(picker, &RefillWeekPicker::weekChosen, this, &RefillWeekSelector::weekChosen);
+    connect(picker, &WeekPicker::weekChosen, this, &WeekSelector::weekChosen);
     picker->open();
 }

@@ -1,4 +1,4 @@
-#include "ui/refills/refill_week_picker.h"
+#include "ui/widgets/week_picker.h"
 
 #include "shared/l10n/app_shared_localizations.h"
 #include "shared/utils/clock.h"
@@ -6,15 +6,16 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
-RefillWeekPicker::RefillWeekPicker(RefillWeek selected, QWidget* parent)
-    : QDialog(parent), m_chosen(selected), m_year(new QComboBox(this)), m_week(new QLineEdit(this)) {
-    setObjectName(QStringLiteral("refillWeekPicker"));
+WeekPicker::WeekPicker(IsoWeek selected, WeekStepping stepping, QWidget* parent)
+    : QDialog(parent), m_stepping(stepping), m_chosen(selected), m_year(new QComboBox(this)),
+      m_week(new QLineEdit(this)) {
+    setObjectName(QStringLiteral("weekPicker"));
     setWindowTitle(tr("Select a week"));
 
     m_year->setObjectName(QStringLiteral("pickerYear"));
@@ -46,7 +47,7 @@ RefillWeekPicker::RefillWeekPicker(RefillWeek selected, QWidget* parent)
     select->setDefault(true);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-        Q_EMIT weekChosen(m_chosen.year, m_chosen.weekNumber);
+        Q_EMIT weekChosen(m_chosen);
         accept();
     });
 
@@ -54,29 +55,29 @@ RefillWeekPicker::RefillWeekPicker(RefillWeek selected, QWidget* parent)
     layout->addLayout(form);
     layout->addWidget(buttons);
 
-    connect(m_year, &QComboBox::currentIndexChanged, this, &RefillWeekPicker::onYearChanged);
-    connect(m_week, &QLineEdit::textEdited, this, &RefillWeekPicker::onWeekEdited);
+    connect(m_year, &QComboBox::currentIndexChanged, this, &WeekPicker::onYearChanged);
+    connect(m_week, &QLineEdit::textEdited, this, &WeekPicker::onWeekEdited);
 }
 
-void RefillWeekPicker::onYearChanged() {
+void WeekPicker::onYearChanged() {
     const QVariant year = m_year->currentData();
     if (!year.isValid())
         return;
     m_chosen.year = year.toInt();
     // Week 53 of a year that has only 52 would be the next year's week 1.
-    m_chosen.weekNumber = std::min(m_chosen.weekNumber, isoWeeksInYear(m_chosen.year));
+    m_chosen.weekNumber = std::min(m_chosen.weekNumber, m_stepping.weeksInYear(m_chosen.year));
     updateHint();
+    // A number refused in the year before may be a week of this one.
     onWeekEdited(m_week->text());
 }
 
-void RefillWeekPicker::onWeekEdited(const QString& text) {
+void WeekPicker::onWeekEdited(const QString& text) {
     bool whole = false;
     const int week = text.toInt(&whole);
-    // Anything else leaves the chosen week as it was.
-    if (whole && week >= 1 && week <= isoWeeksInYear(m_chosen.year))
+    if (whole && week >= 1 && week <= m_stepping.weeksInYear(m_chosen.year))
         m_chosen.weekNumber = week;
 }
 
-void RefillWeekPicker::updateHint() {
-    m_week->setPlaceholderText(QStringLiteral("1-%1").arg(isoWeeksInYear(m_chosen.year)));
+void WeekPicker::updateHint() {
+    m_week->setPlaceholderText(QStringLiteral("1-%1").arg(m_stepping.weeksInYear(m_chosen.year)));
 }
