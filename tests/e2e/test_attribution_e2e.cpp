@@ -74,7 +74,7 @@ void TestAttributionE2e::assignSaveCopyReset() {
     QVERIFY(m_controller->state()->isCreationMode());
 
     PaneServices services;
-    services.index = DashboardPane::attribution;
+    services.pane = Pane::attribution;
     services.host = &m_host;
     services.api = m_api;
     RoutePlanningController* controller = m_controller.get();
@@ -154,7 +154,7 @@ void TestAttributionE2e::twoUsersSaveOneWeekAtOnce() {
         QVERIFY(QTest::qWaitFor([&] { return !controllers[i]->isLoading() && controllers[i]->state(); }, 20000));
         QVERIFY(controllers[i]->state()->isCreationMode());
         PaneServices services;
-        services.index = DashboardPane::attribution;
+        services.pane = Pane::attribution;
         services.host = &m_host;
         services.api = m_api;
         RoutePlanningController* controller = controllers[i].get();

@@ -65,9 +65,9 @@ HomeReading readHome() {
     HomeReading reading;
     if (!loaded(pane.loadState()))
         return reading;
-    reading.machines = pane.card(DashboardPane::machines)->count();
+    reading.machines = pane.card(Pane::machines)->count();
     reading.temporary = pane.counts().temporarySerials;
-    for (const auto& [rect, badge] : pane.card(DashboardPane::machines)->shownBadges())
+    for (const auto& [rect, badge] : pane.card(Pane::machines)->shownBadges())
         reading.machineBadges << badge.tooltip;
     return reading;
 }

@@ -105,7 +105,7 @@ void TestPlanningAssistant::cleanupTestCase() {
 
 std::unique_ptr<AttributionScreenContent> TestPlanningAssistant::newScreen() {
     PaneServices services;
-    services.index = DashboardPane::attribution;
+    services.pane = Pane::attribution;
     services.host = &m_host;
     services.api = m_api;
     RoutePlanningController* controller = m_controller.get();

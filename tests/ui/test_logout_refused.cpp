@@ -7,7 +7,7 @@
 #include "memory_secure_store.h"
 #include "run_task.h"
 #include "test_env.h"
-#include "ui/dashboard/dashboard_screen.h"
+#include "ui/app/dashboard_screen.h"
 #include "ui/navigation/service_registry.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/notices.h"

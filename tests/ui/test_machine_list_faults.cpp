@@ -14,7 +14,7 @@
 #include "shared/utils/clock.h"
 #include "test_env.h"
 #include "ui/app/pane_page.h"
-#include "ui/dashboard/dashboard_screen.h"
+#include "ui/app/dashboard_screen.h"
 #include "ui/machines/machine_card_delegate.h"
 #include "ui/machines/machine_form_content.h"
 #include "ui/machines/machines_list_content.h"
@@ -289,7 +289,7 @@ void TestMachineListFaults::cardsFitTheListBesideTheForm() {
     screen.resize(width, 720);
     screen.show();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
-    screen.shell()->navigateTo(DashboardPane::machines);
+    screen.shell()->navigateTo(Pane::machines);
     auto* pane = waitFor<MachinesListContent>(&screen);
     QVERIFY(pane != nullptr);
     QVERIFY(loaded(pane->loadState()));

@@ -15,6 +15,8 @@
 #include "shared/utils/clock.h"
 #include "test_env.h"
 #include "ui/navigation/pane_host.h"
+#include "quiet_host.h"
+#include "ui/app/pane_table.h"
 #include "ui/navigation/pane_services.h"
 #include "ui/route_planning/attribution_screen_content.h"
 #include "ui/route_planning/machine_assignment_dialog.h"
@@ -168,8 +170,8 @@ public:
 class RecordingHost : public PaneHost {
 public:
     QStringList moves;
-    void navigateTo(int index, const QVariant&) override { moves << QStringLiteral("pane %1").arg(index); }
-    void openPlanning(const QString& name) override { moves << name; }
+    void navigateTo(Pane pane, const QVariant&) override { moves << QStringLiteral("pane %1").arg(paneIndex(pane)); }
+    void openPlanning(Pane pane) override { moves << planningMoveName(pane); }
     void goBack() override { moves << QStringLiteral("back"); }
     QVariant arguments() const override { return {}; }
 
@@ -204,7 +206,7 @@ private Q_SLOTS:
     void screenshots();
 
 private:
-    PaneServices services(int index);
+    PaneServices services(Pane pane);
     void load();
     AttributionTableModel* model(AttributionScreenContent* screen) { return screen->table()->model(); }
 
@@ -242,9 +244,10 @@ void TestPlanningScreens::cleanup() {
     m_controller.reset();
 }
 
-PaneServices TestPlanningScreens::services(int index) {
+PaneServices TestPlanningScreens::services(Pane pane) {
     PaneServices s;
-    s.index = index;
+    s.pane = pane;
+    s.title = paneTitle(pane);
     s.host = &m_host;
     s.api = m_api.get();
     RoutePlanningController* controller = m_controller.get();
@@ -289,7 +292,7 @@ void TestPlanningScreens::dashboardCardsAndActions() {
     if (!withRoutes)
         m_backend.routes.clear();
     m_controller->selectWeek(week.year, week.weekNumber);
-    PlanningDashboardContent dashboard(services(DashboardPane::planning));
+    PlanningDashboardContent dashboard(services(Pane::planning));
     dashboard.show();
     QVERIFY(QTest::qWaitFor([&] { return !m_controller->isLoading() && m_controller->state(); }));
     QCOMPARE(dashboard.body()->body(), PlanningBody::Body::content);
@@ -307,7 +310,7 @@ void TestPlanningScreens::dashboardCardsAndActions() {
 }
 
 void TestPlanningScreens::dashboardResetAsksFirst() {
-    PlanningDashboardContent dashboard(services(DashboardPane::planning));
+    PlanningDashboardContent dashboard(services(Pane::planning));
     dashboard.show();
     load();
     ConfirmDialog::setNextAnswer(false);
@@ -324,7 +327,7 @@ void TestPlanningScreens::dashboardResetAsksFirst() {
 
 void TestPlanningScreens::attributionShowsTheWeek() {
     load();
-    AttributionScreenContent screen(services(DashboardPane::attribution));
+    AttributionScreenContent screen(services(Pane::attribution));
     screen.show();
     AttributionTableModel* cells = model(&screen);
     QAbstractItemModelTester tester(cells, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -352,7 +355,7 @@ void TestPlanningScreens::attributionShowsTheWeek() {
 
 void TestPlanningScreens::digitKeysMakePendingChangesWithUndo() {
     load();
-    AttributionScreenContent screen(services(DashboardPane::attribution));
+    AttributionScreenContent screen(services(Pane::attribution));
     screen.resize(1000, 600);
     screen.show();
     screen.activateWindow();
@@ -416,7 +419,7 @@ void TestPlanningScreens::pastWeekIsReadOnly() {
     const PlanningWeek past = previousWeek(m_week);
     m_controller->selectWeek(past.year, past.weekNumber);
     QVERIFY(QTest::qWaitFor([&] { return !m_controller->isLoading(); }));
-    AttributionScreenContent screen(services(DashboardPane::attribution));
+    AttributionScreenContent screen(services(Pane::attribution));
     screen.resize(1000, 600);
     screen.show();
     QVERIFY(screen.findChild<QLabel*>("readOnlyBadge")->isVisible());
@@ -434,7 +437,7 @@ void TestPlanningScreens::pastWeekIsReadOnly() {
 
 void TestPlanningScreens::saveShowsVanStockButton() {
     load();
-    AttributionScreenContent screen(services(DashboardPane::attribution));
+    AttributionScreenContent screen(services(Pane::attribution));
     screen.resize(1000, 600);
     screen.show();
     auto* vanStock = screen.findChild<QPushButton*>("vanStockButton");
@@ -465,7 +468,7 @@ void TestPlanningScreens::saveShowsVanStockButton() {
 // user moved before.
 void TestPlanningScreens::viewModeSwitchFitsTheMapAgain() {
     load();
-    AttributionScreenContent screen(services(DashboardPane::attribution));
+    AttributionScreenContent screen(services(Pane::attribution));
     screen.resize(1000, 600);
     screen.show();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
@@ -487,7 +490,7 @@ void TestPlanningScreens::viewModeSwitchFitsTheMapAgain() {
 
 void TestPlanningScreens::dialogAssignmentsAreSavedOnClose() {
     load();
-    AttributionScreenContent screen(services(DashboardPane::attribution));
+    AttributionScreenContent screen(services(Pane::attribution));
     screen.resize(1000, 600);
     screen.show();
     screen.activateWindow();
@@ -527,7 +530,7 @@ void TestPlanningScreens::leaveDialogAnswers() {
     QFETCH(QStringList, moves);
     QFETCH(int, pendingAfter);
     load();
-    AttributionScreenContent screen(services(DashboardPane::attribution));
+    AttributionScreenContent screen(services(Pane::attribution));
     screen.show();
     // Without pending changes nothing is asked.
     runTask(screen.goBack());
@@ -566,7 +569,7 @@ void TestPlanningScreens::writeControlsFollowTheWeekOnScreen_data() {
 void TestPlanningScreens::writeControlsFollowTheWeekOnScreen() {
     QFETCH(QString, situation);
     load();
-    AttributionScreenContent screen(services(DashboardPane::attribution));
+    AttributionScreenContent screen(services(Pane::attribution));
     screen.resize(1000, 600);
     screen.show();
     screen.activateWindow();
@@ -630,7 +633,7 @@ void TestPlanningScreens::writeControlsFollowTheWeekOnScreen() {
 // names both weeks and is not the default answer.
 void TestPlanningScreens::savingChangesOfAnotherWeekAsksFirst() {
     load();
-    AttributionScreenContent screen(services(DashboardPane::attribution));
+    AttributionScreenContent screen(services(Pane::attribution));
     screen.show();
     screen.assignMachines({QStringLiteral("D")}, QStringLiteral("op1"));
     screen.assignMachines({QStringLiteral("B")}, QStringLiteral("op1"));
@@ -659,7 +662,7 @@ void TestPlanningScreens::savingChangesOfAnotherWeekAsksFirst() {
 // told so, and what they meant to change is still pending.
 void TestPlanningScreens::conflictKeepsPendingChanges() {
     load();
-    AttributionScreenContent screen(services(DashboardPane::attribution));
+    AttributionScreenContent screen(services(Pane::attribution));
     screen.show();
     m_backend.conflicting = {QStringLiteral("POST routes/r1/machines/D")};
     screen.assignMachines({QStringLiteral("D")}, QStringLiteral("op1"));
@@ -681,7 +684,7 @@ void TestPlanningScreens::screenshots() {
             m_controller = std::make_unique<RoutePlanningController>(m_api.get());
             load();
             {
-                PlanningDashboardContent dashboard(services(DashboardPane::planning));
+                PlanningDashboardContent dashboard(services(Pane::planning));
                 dashboard.resize(1100, 600);
                 dashboard.show();
                 QVERIFY(QTest::qWaitForWindowExposed(&dashboard));
@@ -689,7 +692,7 @@ void TestPlanningScreens::screenshots() {
                     dashboard.grab().save(screenshotPath(QStringLiteral("planning_dashboard_") + suffix)));
             }
             m_controller->setViewMode(ViewMode::table);
-            AttributionScreenContent screen(services(DashboardPane::attribution));
+            AttributionScreenContent screen(services(Pane::attribution));
             screen.resize(1280, 640);
             screen.show();
             QVERIFY(QTest::qWaitForWindowExposed(&screen));

@@ -20,6 +20,7 @@
 #include "deferred_http_server.h"
 #include "run_task.h"
 #include "test_env.h"
+#include "ui/app/pane_table.h"
 #include "ui/navigation/pane_host.h"
 #include "ui/navigation/pane_services.h"
 #include "ui/van_stock/van_stock_dialog.h"
@@ -149,8 +150,8 @@ public:
 
 class RecordingHost : public PaneHost {
 public:
-    void navigateTo(int, const QVariant&) override {}
-    void openPlanning(const QString&) override {}
+    void navigateTo(Pane, const QVariant&) override {}
+    void openPlanning(Pane) override {}
     void goBack() override {}
     QVariant arguments() const override { return {}; }
 
@@ -269,7 +270,8 @@ void TestVanStockWrites::cleanup() {
 
 PaneServices TestVanStockWrites::services() {
     PaneServices s;
-    s.index = DashboardPane::vanStock;
+    s.pane = Pane::vanStock;
+    s.title = paneTitle(s.pane);
     s.host = &m_host;
     s.api = m_api.get();
     RoutePlanningController* planning = m_planning.get();

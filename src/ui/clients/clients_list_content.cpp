@@ -10,7 +10,7 @@
 #include "domain/status/load_state.h"
 #include "ui/clients/client_card_delegate.h"
 #include "ui/clients/client_form_content.h"
-#include "ui/dashboard/pane_header.h"
+#include "ui/widgets/pane_header.h"
 #include "ui/navigation/pane_host.h"
 #include "ui/navigation/pane_services.h"
 #include "ui/theme/icons.h"

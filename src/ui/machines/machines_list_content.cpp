@@ -9,7 +9,7 @@
 #include "domain/machines/machines_list_controller.h"
 #include "domain/status/load_state.h"
 #include "shared/l10n/app_shared_localizations.h"
-#include "ui/dashboard/pane_header.h"
+#include "ui/widgets/pane_header.h"
 #include "ui/machines/machine_card_delegate.h"
 #include "ui/machines/machine_form_content.h"
 #include "ui/navigation/pane_host.h"

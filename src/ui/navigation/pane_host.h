@@ -1,5 +1,6 @@
 #pragma once
 
+#include "domain/dashboard/pane.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/notices.h"
 
@@ -13,7 +14,7 @@ class QWidget;
 // DashboardNavigation) or a route page of its own (the window's Navigator).
 // A pane never asks which one it has.
 //
-//     services.host->navigateTo(DashboardPane::clientForm, QVariant::fromValue(client));
+//     services.host->navigateTo(Pane::clientForm, QVariant::fromValue(client));
 //     services.host->goBack();
 //     services.host->showNotice(tr("Saved"), NoticeStyle::success);
 //     const bool yes = co_await services.host->confirm(request);
@@ -24,13 +25,12 @@ class PaneHost {
 public:
     virtual ~PaneHost() = default;
 
-    // Opens pane `index` (DashboardPane::…) with an argument, such as the
-    // record a form edits: the shell switches to it, a route page pushes the
-    // pane's route.
-    virtual void navigateTo(int index, const QVariant& argument = {}) = 0;
-    // The planning panes' moves between themselves ("dashboard",
-    // "attribution", "van-stock"); the shell keeps the current argument.
-    virtual void openPlanning(const QString& name) = 0;
+    // Opens `pane` with an argument, such as the record a form edits: the
+    // shell switches to it, a route page pushes the pane's route.
+    virtual void navigateTo(Pane pane, const QVariant& argument = {}) = 0;
+    // The planning panes' moves between themselves (Pane::planning,
+    // Pane::attribution, Pane::vanStock); the shell keeps the current argument.
+    virtual void openPlanning(Pane pane) = 0;
     // Back where the user came from: the shell's previous pane, built afresh,
     // or the route below this one.
     virtual void goBack() = 0;

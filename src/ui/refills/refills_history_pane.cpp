@@ -6,8 +6,7 @@
 #include "domain/refills/refills_history_texts.h"
 #include "domain/status/load_state.h"
 #include "shared/l10n/app_shared_localizations.h"
-#include "ui/app/pane_table.h"
-#include "ui/dashboard/pane_header.h"
+#include "ui/widgets/pane_header.h"
 #include "ui/navigation/pane_host.h"
 #include "ui/navigation/pane_services.h"
 #include "ui/refills/refill_details_panel.h"
@@ -43,7 +42,7 @@ RefillsHistoryPane::RefillsHistoryPane(const PaneServices& services, QWidget* pa
     : QWidget(parent), m_host(services.host), m_controller(new RefillsHistoryController(services.api, this)) {
     setObjectName(QStringLiteral("refillsHistoryPane"));
 
-    auto* header = new PaneHeader(paneTitle(services.index), services.sidebar, this);
+    auto* header = new PaneHeader(services.title, services.sidebar, this);
     m_syncSpinner = new CircularSpinner(header);
     m_syncSpinner->setObjectName(QStringLiteral("syncIndicator"));
     m_syncSpinner->setFixedSize(18, 18);

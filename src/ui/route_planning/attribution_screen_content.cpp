@@ -9,7 +9,7 @@
 #include "domain/route_planning/route_planning_controller.h"
 #include "domain/status/connection_error.h"
 #include "shared/l10n/app_shared_localizations.h"
-#include "ui/dashboard/pane_header.h"
+#include "ui/widgets/pane_header.h"
 #include "ui/map/slippy_map.h"
 #include "ui/navigation/pane_host.h"
 #include "ui/navigation/pane_services.h"
@@ -858,7 +858,7 @@ QCoro::Task<> AttributionScreenContent::goBack() {
         m_history.clear();
     }
     if (m_insideDashboard)
-        m_host->openPlanning(QStringLiteral("dashboard"));
+        m_host->openPlanning(Pane::planning);
     else
         m_host->goBack();
 }

@@ -8,8 +8,7 @@
 #include "domain/van_stock/van_stock_texts.h"
 #include "domain/dashboard/home_texts.h"
 #include "shared/l10n/app_shared_localizations.h"
-#include "ui/app/pane_table.h"
-#include "ui/dashboard/pane_header.h"
+#include "ui/widgets/pane_header.h"
 #include "ui/navigation/pane_host.h"
 #include "ui/navigation/pane_services.h"
 #include "ui/route_planning/week_selector.h"
@@ -151,7 +150,7 @@ VanStockScreen::VanStockScreen(const PaneServices& services, QWidget* parent)
 VanStockScreen::~VanStockScreen() = default;
 
 QWidget* VanStockScreen::buildHeader(const PaneServices& services) {
-    auto* header = new PaneHeader(paneTitle(services.index), services.sidebar, this);
+    auto* header = new PaneHeader(services.title, services.sidebar, this);
     header->setTitle(VanStockTexts::screenTitle());
     auto* back = new QToolButton(header);
     back->setObjectName(QStringLiteral("backButton"));
@@ -164,7 +163,7 @@ QWidget* VanStockScreen::buildHeader(const PaneServices& services) {
     PaneHost* host = services.host;
     connect(back, &QToolButton::clicked, this, [host, inShell] {
         if (inShell)
-            host->openPlanning(QStringLiteral("dashboard"));
+            host->openPlanning(Pane::planning);
         else
             host->goBack();
     });
