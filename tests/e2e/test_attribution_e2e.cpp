@@ -3,6 +3,7 @@
 // and counted again after a reload; the week copied into the next one; the
 // copy reset.
 
+#include "scripted_questions.h"
 #include "domain/api/api_service.h"
 #include "domain/app/environment.h"
 #include "domain/dashboard/dashboard_shell.h"
@@ -121,7 +122,7 @@ void TestAttributionE2e::assignSaveCopyReset() {
     m_controller->selectWeek(next.year, next.weekNumber);
     QVERIFY(idle());
     QVERIFY(m_controller->state()->isCreationMode());
-    ConfirmDialog::setNextAnswer(true);
+    scriptedQuestions().answerNext(true);
     screen.findChild<QPushButton*>("copyWeekButton")->click();
     QVERIFY(QTest::qWaitFor([&] { return m_controller->state()->hasExistingRoutes(); }, 20000));
     QVERIFY(idle());
@@ -131,7 +132,7 @@ void TestAttributionE2e::assignSaveCopyReset() {
     for (const PlanningWeek& w : {next, week}) {
         m_controller->selectWeek(w.year, w.weekNumber);
         QVERIFY(idle());
-        ConfirmDialog::setNextAnswer(true);
+        scriptedQuestions().answerNext(true);
         screen.findChild<QPushButton*>("resetWeekButton")->click();
         QVERIFY(QTest::qWaitFor([&] { return m_controller->state()->isCreationMode(); }, 20000));
         QVERIFY(idle());

@@ -2,6 +2,7 @@
 // loopback server: list states, filters, deletion notices, the form's
 // serial rules, the home counters and its connection panel; and pictures of
 // the three screens in both languages and themes.
+#include "scripted_questions.h"
 #include "domain/api/api_service.h"
 #include "domain/app/environment.h"
 #include "domain/dashboard/dashboard_shell.h"
@@ -108,13 +109,13 @@ void TestMachinesHome::init() {
     m_server.clear();
     useServer(m_server.baseUrl(QStringLiteral("/api")));
     Notices::resetRecord();
-    ConfirmDialog::clearScript();
+    scriptedQuestions().clear();
 }
 
 void TestMachinesHome::cleanup() {
     ServiceRegistry::instance().clear();
     Clock::reset();
-    CsvExport::clearScript();
+    scriptedQuestions().clear();
 }
 
 void TestMachinesHome::useServer(const QString& baseUrl) {
@@ -171,7 +172,7 @@ void TestMachinesHome::listShowsStatesFiltersAndExport() {
     // Export: the rows shown, as the cards show them.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("machines.csv"));
-    CsvExport::setNextPath(path);
+    scriptedQuestions().chooseNext(path);
     page.findChild<QToolButton*>(QStringLiteral("exportCsvButton"))->click();
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -242,11 +243,11 @@ void TestMachinesHome::deleteAsksThenTellsTheOutcome() {
     list->setCurrentIndex(list->model()->index(0, 0));
     QTest::keyClick(list, Qt::Key_Return);
     QVERIFY(pane->form() != nullptr);
-    ConfirmDialog::setNextAnswer(true);
+    scriptedQuestions().answerNext(true);
     QTest::keyClick(list, Qt::Key_Delete);
     QVERIFY(QTest::qWaitFor([] { return Notices::shownCount() > 0; }, 5000));
-    QCOMPARE(ConfirmDialog::lastRequest().title, QStringLiteral("Confirm deletion"));
-    QCOMPARE(ConfirmDialog::lastRequest().message, QStringLiteral("Are you sure you want to delete this item? AB-1?"));
+    QCOMPARE(scriptedQuestions().lastRequest().title, QStringLiteral("Confirm deletion"));
+    QCOMPARE(scriptedQuestions().lastRequest().message, QStringLiteral("Are you sure you want to delete this item? AB-1?"));
     QCOMPARE(Notices::lastText(), notice);
     QCOMPARE(Notices::lastStyle(), status == 200 ? NoticeStyle::standard : NoticeStyle::error);
     QVERIFY(loaded(pane->loadState()));
@@ -259,7 +260,7 @@ void TestMachinesHome::deleteAsksThenTellsTheOutcome() {
                              [](const RecordedRequest& r) { return r.method == "DELETE"; });
     };
     const auto before = deletes();
-    ConfirmDialog::setNextAnswer(false);
+    scriptedQuestions().answerNext(false);
     QTest::keyClick(list, Qt::Key_Delete);
     QTest::qWait(50);
     QCOMPARE(deletes(), before);

@@ -1,3 +1,4 @@
+#include "scripted_questions.h"
 #include "domain/api/api_service.h"
 #include "domain/dashboard/dashboard_shell.h"
 #include "domain/l10n/translations.h"
@@ -115,7 +116,7 @@ private Q_SLOTS:
 
     void cleanup() {
         ServiceRegistry::instance().clear();
-        ConfirmDialog::clearScript();
+        scriptedQuestions().clear();
         Notices::resetRecord();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -290,9 +291,9 @@ private Q_SLOTS:
         auto* bar = under.window()->window()->findChild<QWidget*>(QStringLiteral("noticeBar"));
         QVERIFY(bar && bar->isVisible());
 
-        ConfirmDialog::setNextAnswer(true);
+        scriptedQuestions().answerNext(true);
         QVERIFY(runTask(ask(form, QStringLiteral("Leave?"))));
-        QCOMPARE(ConfirmDialog::lastRequest().title, QStringLiteral("Leave?"));
+        QCOMPARE(scriptedQuestions().lastRequest().title, QStringLiteral("Leave?"));
 
         form->goBack();
         QCOMPARE(under.shown().pane, Pane::clients);

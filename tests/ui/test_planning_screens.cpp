@@ -2,6 +2,7 @@
 // API: what they show for a week, the pending changes drawn over it, the
 // keyboard, undo and redo, saving, and the questions asked before leaving.
 
+#include "scripted_questions.h"
 #include "domain/api/api_service.h"
 #include "domain/app/environment.h"
 #include "domain/dashboard/dashboard_shell.h"
@@ -29,7 +30,7 @@
 #include "ui/route_planning/planning_body.h"
 #include "ui/route_planning/planning_dashboard_content.h"
 #include "ui/route_planning/planning_stats_card.h"
-#include "ui/route_planning/unsaved_changes_dialog.h"
+#include "ui/widgets/unsaved_changes_dialog.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/notices.h"
@@ -236,8 +237,8 @@ void TestPlanningScreens::init() {
     m_host.moves.clear();
     m_controller = std::make_unique<RoutePlanningController>(m_api.get());
     Notices::resetRecord();
-    ConfirmDialog::clearScript();
-    UnsavedChangesDialog::clearScript();
+    scriptedQuestions().clear();
+    scriptedQuestions().clear();
 }
 
 void TestPlanningScreens::cleanup() {
@@ -313,12 +314,12 @@ void TestPlanningScreens::dashboardResetAsksFirst() {
     PlanningDashboardContent dashboard(services(Pane::planning));
     dashboard.show();
     load();
-    ConfirmDialog::setNextAnswer(false);
+    scriptedQuestions().answerNext(false);
     dashboard.findChild<QPushButton*>("resetWeekButton")->click();
     QTest::qWait(20);
-    QCOMPARE(ConfirmDialog::lastRequest().title, QStringLiteral("Reset week"));
+    QCOMPARE(scriptedQuestions().lastRequest().title, QStringLiteral("Reset week"));
     QVERIFY(m_backend.writes.isEmpty());
-    ConfirmDialog::setNextAnswer(true);
+    scriptedQuestions().answerNext(true);
     dashboard.findChild<QPushButton*>("resetWeekButton")->click();
     QVERIFY(QTest::qWaitFor([&] { return m_backend.routes.isEmpty() && !m_controller->isLoading(); }));
     QCOMPARE(m_backend.writes, (QStringList{"DELETE routes/r1", "DELETE routes/r2"}));
@@ -458,10 +459,10 @@ void TestPlanningScreens::saveShowsVanStockButton() {
     QVERIFY(!cells->index(2, 3).data(AttributionTableModel::PendingRole).toBool());
     QVERIFY(!screen.findChild<QToolButton*>("undoButton")->isEnabled());
     vanStock->click();
-    QVERIFY(QTest::qWaitFor([] { return VanStockDialog::current() != nullptr; }));
+    QVERIFY(QTest::qWaitFor([] { return shownDialog<VanStockDialog>() != nullptr; }));
     QVERIFY(m_host.moves.isEmpty());
-    VanStockDialog::current()->skipButton()->click();
-    QVERIFY(QTest::qWaitFor([] { return VanStockDialog::current() == nullptr; }));
+    shownDialog<VanStockDialog>()->skipButton()->click();
+    QVERIFY(QTest::qWaitFor([] { return shownDialog<VanStockDialog>() == nullptr; }));
 }
 
 // Back from the table, the map fits the week's clients again, whatever the
@@ -496,14 +497,12 @@ void TestPlanningScreens::dialogAssignmentsAreSavedOnClose() {
     screen.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&screen));
     QPointer<MachineAssignmentDialog> dialog;
-    MachineAssignmentDialog::setOpenHook([&](MachineAssignmentDialog* opened) { dialog = opened; });
     // Enter on Garage's cell of Ben opens the dialog for Garage, Ben preselected.
     AttributionTableView* view = screen.table()->view();
     view->setFocus();
     view->setCurrentIndex(model(&screen)->index(2, 3));
     QTest::keyClick(view, Qt::Key_Return);
-    QVERIFY(QTest::qWaitFor([&] { return !dialog.isNull(); }));
-    MachineAssignmentDialog::setOpenHook({});
+    QVERIFY(QTest::qWaitFor([&] { return !(dialog = shownDialog<MachineAssignmentDialog>()).isNull(); }));
     QVERIFY(dialog->checkBoxFor(QStringLiteral("D"))->isChecked()); // unassigned machines start selected
     dialog->tileFor(QStringLiteral("op2"))->click();
     // Drawn behind the dialog at once, saved once it closes.
@@ -534,23 +533,23 @@ void TestPlanningScreens::leaveDialogAnswers() {
     screen.show();
     // Without pending changes nothing is asked.
     runTask(screen.goBack());
-    QCOMPARE(UnsavedChangesDialog::askedCount(), 0);
+    QCOMPARE(scriptedQuestions().unsavedAskedCount(), 0);
     QCOMPARE(m_host.moves, QStringList{"back"});
     m_host.moves.clear();
 
     screen.assignMachines({QStringLiteral("D")}, QStringLiteral("op1"));
-    UnsavedChangesDialog::setNextAnswer(UnsavedChangesDialog::Answer(answer));
+    scriptedQuestions().answerNextUnsaved(UnsavedChangesDialog::Answer(answer));
     screen.findChild<QToolButton*>("backButton")->click();
     QVERIFY(QTest::qWaitFor(
-        [&] { return !m_controller->isLoading() && UnsavedChangesDialog::askedCount() == 1; }));
+        [&] { return !m_controller->isLoading() && scriptedQuestions().unsavedAskedCount() == 1; }));
     QVERIFY(QTest::qWaitFor([&] { return screen.pendingChanges().size() == pendingAfter; }));
     QCOMPARE(m_host.moves, moves);
 
     // Closing the window asks too.
     if (pendingAfter > 0) {
-        UnsavedChangesDialog::setNextAnswer(UnsavedChangesDialog::Answer::cancel);
+        scriptedQuestions().answerNextUnsaved(UnsavedChangesDialog::Answer::cancel);
         QVERIFY(!screen.close());
-        QTRY_COMPARE(UnsavedChangesDialog::askedCount(), 2);
+        QTRY_COMPARE(scriptedQuestions().unsavedAskedCount(), 2);
         QVERIFY(screen.isVisible());
     }
 }
@@ -605,9 +604,9 @@ void TestPlanningScreens::writeControlsFollowTheWeekOnScreen() {
     QCOMPARE(screen.findChild<QLabel*>("readOnlyBadge")->isVisible(), past);
 
     // Leaving asks, but offers no Save: it could not run now.
-    UnsavedChangesDialog::setNextAnswer(UnsavedChangesDialog::Answer::cancel);
+    scriptedQuestions().answerNextUnsaved(UnsavedChangesDialog::Answer::cancel);
     runTask(screen.goBack());
-    QVERIFY(!UnsavedChangesDialog::lastOfferedSave());
+    QVERIFY(!scriptedQuestions().lastOfferedSave());
 
     // Ctrl+S, twice, sends nothing more than the save already running.
     QTest::keyClick(&screen, Qt::Key_S, Qt::ControlModifier);
@@ -641,17 +640,17 @@ void TestPlanningScreens::savingChangesOfAnotherWeekAsksFirst() {
     QVERIFY(QTest::qWaitFor([&] { return !m_controller->isLoading(); }));
     const PlanningWeek next = nextWeek(m_week);
 
-    ConfirmDialog::setNextAnswer(false);
+    scriptedQuestions().answerNext(false);
     runTask(screen.saveChanges());
-    QCOMPARE(ConfirmDialog::askedCount(), 1);
-    QCOMPARE(ConfirmDialog::lastRequest().message,
+    QCOMPARE(scriptedQuestions().askedCount(), 1);
+    QCOMPARE(scriptedQuestions().lastRequest().message,
              QStringLiteral("Save 2 changes made on %1 into %2?")
                  .arg(weekLabel(m_week.year, m_week.weekNumber), weekLabel(next.year, next.weekNumber)));
-    QVERIFY(ConfirmDialog::lastRequest().cancelIsDefault);
+    QVERIFY(scriptedQuestions().lastRequest().cancelIsDefault);
     QVERIFY(m_backend.writes.isEmpty());
     QCOMPARE(screen.pendingChanges().size(), 2);
 
-    ConfirmDialog::setNextAnswer(true);
+    scriptedQuestions().answerNext(true);
     runTask(screen.saveChanges());
     QVERIFY(m_backend.writes.contains(QStringLiteral("POST routes")));
     QVERIFY(screen.pendingChanges().isEmpty());

@@ -1,3 +1,4 @@
+#include "scripted_questions.h"
 #include "domain/auth/auth_controller.h"
 #include "domain/dashboard/dashboard_shell.h"
 #include "domain/l10n/translations.h"
@@ -73,7 +74,7 @@ private Q_SLOTS:
 
     void cleanup() {
         ServiceRegistry::instance().clear();
-        ConfirmDialog::clearScript();
+        scriptedQuestions().clear();
     }
 
     // ---- Rules of the shell, without widgets ----
@@ -414,17 +415,17 @@ private Q_SLOTS:
         auto* logout = screen.findChild<QPushButton*>(QStringLiteral("sidebarLogout"));
         QCOMPARE(logout->text(), confirm);
 
-        ConfirmDialog::setNextAnswer(false);
+        scriptedQuestions().answerNext(false);
         logout->click();
-        QCOMPARE(ConfirmDialog::askedCount(), 1);
-        QCOMPARE(ConfirmDialog::lastRequest().title, title);
-        QCOMPARE(ConfirmDialog::lastRequest().message, message);
-        QCOMPARE(ConfirmDialog::lastRequest().confirmText, confirm);
+        QCOMPARE(scriptedQuestions().askedCount(), 1);
+        QCOMPARE(scriptedQuestions().lastRequest().title, title);
+        QCOMPARE(scriptedQuestions().lastRequest().message, message);
+        QCOMPARE(scriptedQuestions().lastRequest().confirmText, confirm);
         QTest::qWait(50);
         QCOMPARE(loggedOut.count(), 0);
         QCOMPARE(auth->employeeName(), QStringLiteral("Anjali"));
 
-        ConfirmDialog::setNextAnswer(true);
+        scriptedQuestions().answerNext(true);
         logout->click();
         QVERIFY(loggedOut.wait(10000));
         QCOMPARE(auth->employeeName(), QString());

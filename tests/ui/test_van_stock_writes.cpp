@@ -7,6 +7,7 @@
 // Each row names one fault of the earlier code; the checks that already held
 // are in soundAlready().
 
+#include "scripted_questions.h"
 #include "domain/api/api_service.h"
 #include "domain/app/environment.h"
 #include "domain/dashboard/dashboard_shell.h"
@@ -258,7 +259,7 @@ void TestVanStockWrites::init() {
     runTask(m_planning->loadWeekData());
     QVERIFY(m_planning->state().has_value());
     Notices::resetRecord();
-    ConfirmDialog::clearScript();
+    scriptedQuestions().clear();
 }
 
 void TestVanStockWrites::cleanup() {
@@ -435,7 +436,7 @@ void TestVanStockWrites::screenFaults() {
         break;
     case printCancel:
     case printSave: {
-        ConfirmDialog::setNextAnswer(action == printSave);
+        scriptedQuestions().answerNext(action == printSave);
         auto* menu = screen.findChild<QMenu*>(QStringLiteral("picklistMenu"));
         QAction* pdfAction = nullptr;
         for (QAction* a : menu->actions())
@@ -480,9 +481,9 @@ void TestVanStockWrites::screenFaults() {
         QCOMPARE(Notices::shownCount(), 0);
     else
         QVERIFY2(Notices::lastText().startsWith(notice), qPrintable(Notices::lastText()));
-    QCOMPARE(ConfirmDialog::askedCount(), asked);
+    QCOMPARE(scriptedQuestions().askedCount(), asked);
     if (asked > 0) {
-        const ConfirmRequest question = ConfirmDialog::lastRequest();
+        const ConfirmRequest question = scriptedQuestions().lastRequest();
         QCOMPARE(question.title, QStringLiteral("Unsaved stock"));
         QCOMPARE(question.confirmText, QStringLiteral("Save and print"));
         QVERIFY(question.cancelIsDefault);
@@ -547,7 +548,7 @@ void TestVanStockWrites::dialogFaults() {
     std::optional<bool> result;
     TaskScope scope;
     scope.start(runDialog(&window, m_planning.get(), m_api.get(), &result));
-    QPointer<VanStockDialog> dialog = VanStockDialog::current();
+    QPointer<VanStockDialog> dialog = shownDialog<VanStockDialog>();
     QVERIFY(dialog);
     QVERIFY(QTest::qWaitFor([&] { return dialog->checkBox(ana) != nullptr; }));
     if (condition != tickPending) {

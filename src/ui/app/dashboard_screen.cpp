@@ -96,7 +96,7 @@ void DashboardScreen::syncPane() {
 QCoro::Task<> DashboardScreen::confirmLogout() {
     ConfirmRequest request{tr("Confirm logout"), tr("Are you sure you want to logout?"), tr("Logout"),
                            ConfirmStyle::raised, nullptr};
-    const bool yes = co_await m_tasks.guard(ConfirmDialog::ask(this, request));
+    const bool yes = co_await m_tasks.guard(paneQuestions().confirm(this, request));
     if (!yes)
         co_return;
     auto* auth = ServiceRegistry::instance().find<AuthController>();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "domain/dashboard/pane.h"
-#include "ui/widgets/confirm_dialog.h"
+#include "ui/navigation/pane_questions.h"
 #include "ui/widgets/notices.h"
 
 #include <QCoroTask>
@@ -19,8 +19,8 @@ class QWidget;
 //     services.host->showNotice(tr("Saved"), NoticeStyle::success);
 //     const bool yes = co_await services.host->confirm(request);
 //
-// Notices and questions go through Notices and ConfirmDialog, so tests script
-// and read them the usual way.
+// Notices go through Notices, questions and file choices through the host's
+// PaneQuestions, so tests script and read them.
 class PaneHost {
 public:
     virtual ~PaneHost() = default;
@@ -44,6 +44,14 @@ public:
                     int durationMs = Notices::defaultDurationMs);
     // A modal question over the pane's window; no when the host goes first.
     QCoro::Task<bool> confirm(ConfirmRequest request);
+    // Cancel, Discard or Save before leaving unsaved changes, over the pane's window.
+    QCoro::Task<UnsavedChangesDialog::Answer> askUnsaved(bool canSave);
+    // The file `over` writes to; empty when the user cancelled.
+    QCoro::Task<QString> chooseFileToSave(QWidget* over, SaveFileRequest request);
+
+    // What the pane's questions and file choices go through: the registered
+    // ones (scripted, in tests), otherwise the dialogs.
+    virtual PaneQuestions& questions() const { return paneQuestions(); }
 
 protected:
     // The widget notices and dialogs attach to (nullptr: only recorded).

@@ -26,7 +26,7 @@
 #include "ui/route_planning/planning_confirmations.h"
 #include "ui/route_planning/suggestion_options_dialog.h"
 #include "ui/route_planning/suggestion_summary_dialog.h"
-#include "ui/route_planning/unsaved_changes_dialog.h"
+#include "ui/widgets/unsaved_changes_dialog.h"
 #include "ui/route_planning/visit_day_load_panel.h"
 #include "ui/route_planning/week_selector.h"
 #include "ui/theme/icons.h"
@@ -835,7 +835,7 @@ QCoro::Task<bool> AttributionScreenContent::onWillPop() {
         co_return false;
     m_askingToLeave = true;
     const UnsavedChangesDialog::Answer answer =
-        co_await m_tasks.guard(UnsavedChangesDialog::ask(this, m_controller->canWrite()));
+        co_await m_tasks.guard(m_host->askUnsaved(m_controller->canWrite()));
     m_askingToLeave = false;
     switch (answer) {
     case UnsavedChangesDialog::Answer::discard:

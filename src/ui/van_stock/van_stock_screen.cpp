@@ -22,7 +22,6 @@
 #include "ui/widgets/mnemonic_text.h"
 #include "ui/widgets/notices.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -407,13 +406,9 @@ QCoro::Task<> VanStockScreen::askPdfPath(bool allOperators) {
     const std::optional<QString> operatorId = co_await preparePicklist(allOperators);
     if (!operatorId)
         co_return;
-    auto* dialog =
-        new QFileDialog(this, VanStockTexts::printPicklist(), QString(), VanStockTexts::pdfFilter());
-    dialog->setObjectName(QStringLiteral("picklistPdfDialog"));
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setDefaultSuffix(QStringLiteral("pdf"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QFileDialog::fileSelected, this,
-            [this, allOperators](const QString& path) { savePicklistPdf(path, allOperators); });
-    dialog->open();
+    const QString path = co_await m_tasks.guard(m_host->chooseFileToSave(
+        this, SaveFileRequest{VanStockTexts::printPicklist(), QString(), VanStockTexts::pdfFilter(),
+                              QStringLiteral("pdf"), QStringLiteral("picklistPdfDialog")}));
+    if (!path.isEmpty())
+        savePicklistPdf(path, allOperators);
 }
