@@ -186,7 +186,7 @@ struct Fixture {
         if (!waitIdle())
             return;
         PaneServices services;
-        services.index = 0;
+        services.pane = Pane::home;
         services.host = &host;
         services.api = api.get();
         RoutePlanningController* c = controller.get();

@@ -104,7 +104,7 @@ int application(int argc, char** argv, const QString& apiUrl, const QString& key
             if (!showAndWait(item))
                 return 4;
         auto* planning = window->findChild<QAbstractButton*>(
-            QStringLiteral("sidebarItem_%1").arg(DashboardPane::planning));
+            QStringLiteral("sidebarItem_%1").arg(paneIndex(Pane::planning)));
         if (planning == nullptr || !showAndWait(planning))
             return 5;
         QAbstractButton* attribution = nullptr;

@@ -111,11 +111,11 @@ void click(QWidget& window, const QString& name) {
         button->click();
 }
 
-void openPane(QWidget& window, int pane, int ms = 1200) {
-    click(window, QStringLiteral("sidebarItem_%1").arg(pane));
+void openPane(QWidget& window, Pane pane, int ms = 1200) {
+    click(window, QStringLiteral("sidebarItem_%1").arg(paneIndex(pane)));
     settle(ms);
     if (!QTest::qWaitFor([&window] { return paneLoaded(window); }, 20000))
-        missed(QStringLiteral("pane %1 did not load").arg(pane));
+        missed(QStringLiteral("pane %1 did not load").arg(paneIndex(pane)));
 }
 
 // Rows of the visible list inside the named pane; -1 when there is none.
@@ -162,7 +162,7 @@ void search(QWidget& window, const QString& paneName, const QString& name, const
 // client's machines sent to the first operator and saved, then taken back
 // and saved again, so the data ends as it started.
 void plan(QWidget& window, const QString& apiUrl, const QString& apiKey) {
-    openPane(window, DashboardPane::planning, 2000);
+    openPane(window, Pane::planning, 2000);
     for (const char* name :
          {"previousWeekButton", "previousWeekButton", "nextWeekButton", "nextWeekButton"}) {
         click(window, QLatin1String(name));
@@ -249,21 +249,21 @@ int main(int argc, char** argv) {
     clock.start();
     std::optional<Sample> firstMinute;
     int rounds = 0;
-    const QList<int> panes = {DashboardPane::home,     DashboardPane::machines,
-                              DashboardPane::refills,  DashboardPane::categories,
-                              DashboardPane::items,    DashboardPane::machineTypes,
-                              DashboardPane::zones,    DashboardPane::visitFrequencies,
-                              DashboardPane::vanStock, DashboardPane::bin};
+    const QList<Pane> panes = {Pane::home,     Pane::machines,
+                              Pane::refills,  Pane::categories,
+                              Pane::items,    Pane::machineTypes,
+                              Pane::zones,    Pane::visitFrequencies,
+                              Pane::vanStock, Pane::bin};
     int roundsAfterFirstMinute = 0;
     while (clock.elapsed() < qint64(seconds) * 1000) {
         g_round = rounds + 1;
-        openPane(*window, DashboardPane::clients, 2500);
+        openPane(*window, Pane::clients, 2500);
         search(*window, QStringLiteral("clientsPane"), QStringLiteral("clientSearch"),
                {QStringLiteral("Client 12"), QStringLiteral("zz")});
-        openPane(*window, DashboardPane::machines, 2500);
+        openPane(*window, Pane::machines, 2500);
         search(*window, QStringLiteral("machinesListContent"), QStringLiteral("machineSearch"),
                {QStringLiteral("SN-1"), QStringLiteral("none")});
-        for (int pane : panes)
+        for (Pane pane : panes)
             openPane(*window, pane);
         plan(*window, apiUrl, apiKey);
         ++rounds;

@@ -160,6 +160,8 @@ private Q_SLOTS:
     void filtersCombine();
     void failedLoadKeepsTheLists_data();
     void failedLoadKeepsTheLists();
+    void reloadShowsWhatChanged_data();
+    void reloadShowsWhatChanged();
     void deleteActsOnTheIdWhereverItMoved();
     void failedDeleteChangesNothing();
     void storedClientShowsAtOnceThenRefreshesQuietly();
@@ -250,6 +252,47 @@ void TestClientsControllers::filtersCombine() {
     list->setZoneFilter(zone.isEmpty() ? std::nullopt : std::optional<QString>(zone));
     QCOMPARE(names(list->shownClients()), shown);
     QCOMPARE(m_server.requests().size(), 0); // filtering asks nothing of the server
+}
+
+// A reload that brings the same clients keeps the order it worked out; any
+// change to what the filter or the order reads is shown as a fresh load would.
+void TestClientsControllers::reloadShowsWhatChanged_data() {
+    QTest::addColumn<QString>("zone"); // empty: every zone
+    QTest::addColumn<int>("index");    // the server's client to change, -1 for none
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("nothing changed") << "" << -1 << "" << "" << QStringList{"Acme", "bravo", "Café"};
+    QTest::newRow("renamed, moves down") << "" << 1 << "name" << "Zeta" << QStringList{"bravo", "Café", "Zeta"};
+    QTest::newRow("only the case changes") << "" << 0 << "name" << "Bravo" << QStringList{"Acme", "Bravo", "Café"};
+    QTest::newRow("binned") << "" << 0 << "deleted_at" << "2026-04-01T00:00:00Z" << QStringList{"Acme", "Café"};
+    QTest::newRow("out of the zone") << "z-nord" << 2 << "zone_id" << "z-sud" << QStringList{"Acme"};
+    QTest::newRow("into the zone") << "z-nord" << 0 << "zone_id" << "z-nord" << QStringList{"Acme", "bravo", "Café"};
+    QTest::newRow("same clients, other order") << "" << -2 << "" << "" << QStringList{"Acme", "bravo", "Café"};
+}
+
+void TestClientsControllers::reloadShowsWhatChanged() {
+    QFETCH(QString, zone);
+    QFETCH(int, index);
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QStringList, shown);
+    auto list = loadedList();
+    list->setZoneFilter(zone.isEmpty() ? std::nullopt : std::optional<QString>(zone));
+    if (index >= 0) {
+        QJsonObject client = m_backend.clients.at(index).toObject();
+        client.insert(field, value);
+        m_backend.clients.replace(index, client);
+    } else if (index == -2) {
+        QJsonArray reversed;
+        for (const QJsonValue& client : std::as_const(m_backend.clients))
+            reversed.prepend(client);
+        m_backend.clients = reversed;
+    }
+    runTask(list->load());
+    QCOMPARE(names(list->shownClients()), shown);
+    ClientFilter filter{QString(), list->zoneFilter()};
+    QCOMPARE(names(list->shownClients()), names(filterClients(list->allClients(), filter)));
 }
 
 void TestClientsControllers::failedLoadKeepsTheLists_data() {

@@ -91,7 +91,7 @@ void TestAttributionAtScale::cleanupTestCase() {
 std::unique_ptr<AttributionScreenContent> TestAttributionAtScale::newScreen(ViewMode mode) {
     m_controller->setViewMode(mode);
     PaneServices services;
-    services.index = DashboardPane::attribution;
+    services.pane = Pane::attribution;
     services.host = &m_host;
     services.api = m_api;
     RoutePlanningController* controller = m_controller.get();

@@ -3,6 +3,7 @@
 // and counted again after a reload; the week copied into the next one; the
 // copy reset.
 
+#include "scripted_questions.h"
 #include "domain/api/api_service.h"
 #include "domain/app/environment.h"
 #include "domain/dashboard/dashboard_shell.h"
@@ -74,7 +75,7 @@ void TestAttributionE2e::assignSaveCopyReset() {
     QVERIFY(m_controller->state()->isCreationMode());
 
     PaneServices services;
-    services.index = DashboardPane::attribution;
+    services.pane = Pane::attribution;
     services.host = &m_host;
     services.api = m_api;
     RoutePlanningController* controller = m_controller.get();
@@ -121,7 +122,7 @@ void TestAttributionE2e::assignSaveCopyReset() {
     m_controller->selectWeek(next);
     QVERIFY(idle());
     QVERIFY(m_controller->state()->isCreationMode());
-    ConfirmDialog::setNextAnswer(true);
+    scriptedQuestions().answerNext(true);
     screen.findChild<QPushButton*>("copyWeekButton")->click();
     QVERIFY(QTest::qWaitFor([&] { return m_controller->state()->hasExistingRoutes(); }, 20000));
     QVERIFY(idle());
@@ -131,7 +132,7 @@ void TestAttributionE2e::assignSaveCopyReset() {
     for (const PlanningWeek& w : {next, week}) {
         m_controller->selectWeek(w);
         QVERIFY(idle());
-        ConfirmDialog::setNextAnswer(true);
+        scriptedQuestions().answerNext(true);
         screen.findChild<QPushButton*>("resetWeekButton")->click();
         QVERIFY(QTest::qWaitFor([&] { return m_controller->state()->isCreationMode(); }, 20000));
         QVERIFY(idle());
@@ -154,7 +155,7 @@ void TestAttributionE2e::twoUsersSaveOneWeekAtOnce() {
         QVERIFY(QTest::qWaitFor([&] { return !controllers[i]->isLoading() && controllers[i]->state(); }, 20000));
         QVERIFY(controllers[i]->state()->isCreationMode());
         PaneServices services;
-        services.index = DashboardPane::attribution;
+        services.pane = Pane::attribution;
         services.host = &m_host;
         services.api = m_api;
         RoutePlanningController* controller = controllers[i].get();

@@ -2,6 +2,7 @@
 // one record of each kind is created, changed and deleted by clicking and
 // typing in its pane, and then found in the bin, under its new name, through
 // the API.
+#include "scripted_questions.h"
 #include "domain/api/api_service.h"
 #include "domain/app/environment.h"
 #include "domain/bin/bin_records.h"
@@ -224,7 +225,7 @@ void TestCatalogueScreens::createChangeDeleteThroughThePane() {
     QVERIFY(loaded(pane));
 
     // Delete, confirmed.
-    ConfirmDialog::setNextAnswer(true);
+    scriptedQuestions().answerNext(true);
     notices = Notices::shownCount();
     QVERIFY(clickCard(list, kind.id, true));
     const QString deleted = nextNotice(notices);

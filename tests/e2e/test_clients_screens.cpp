@@ -4,6 +4,7 @@
 // read back; the server holds the client and its locations. A client whose
 // zone, visit frequency and coordinates are cleared in the form loses them
 // on the server, which keeps whatever an update leaves out.
+#include "scripted_questions.h"
 #include "domain/api/api_service.h"
 #include "domain/app/environment.h"
 #include "domain/l10n/translations.h"
@@ -112,7 +113,7 @@ void TestClientsScreensE2e::createWithTwoLocationsThenExport() {
     QCOMPARE(pane->shownClients().size(), 1);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("clients.csv"));
-    CsvExport::setNextPath(path);
+    scriptedQuestions().chooseNext(path);
     QTest::mouseClick(page.findChild<QPushButton*>(QStringLiteral("exportCsvButton")), Qt::LeftButton);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));

@@ -1,5 +1,6 @@
 // A new installation against the reference server, through the real start
 // sequence and window: activation, the dashboard, logout, a new activation.
+#include "scripted_questions.h"
 #include "domain/auth/auth_controller.h"
 #include "domain/l10n/translations.h"
 #include "run_task.h"
@@ -118,12 +119,12 @@ void TestFirstRun::activationDashboardLogoutAndActivationAgain() {
     saveScreenshot(*window, QStringLiteral("first_run_dashboard"));
 
     // Logout, confirmed: straight back to a new activation code.
-    ConfirmDialog::setNextAnswer(true);
+    scriptedQuestions().answerNext(true);
     auto* logout = window->findChild<QPushButton*>(QStringLiteral("sidebarLogout"));
     QVERIFY(logout);
     logout->click();
     QTRY_COMPARE_WITH_TIMEOUT(navigator.routeStack(), QStringList{QStringLiteral("/pairing")}, 10000);
-    QCOMPARE(ConfirmDialog::askedCount(), 1);
+    QCOMPARE(scriptedQuestions().askedCount(), 1);
     QVERIFY(!runTask(store.read(kKeyName)).has_value());
     QVERIFY(!QSettings().contains(QLatin1String(kEmployeeNameKey)));
     QTRY_VERIFY_WITH_TIMEOUT(!visibleCode(*window).isEmpty(), 10000);
@@ -136,7 +137,7 @@ void TestFirstRun::activationDashboardLogoutAndActivationAgain() {
              (QStringList{QStringLiteral("/"), QStringLiteral("/pairing"), QStringLiteral("/dashboard"),
                           QStringLiteral("/pairing"), QStringLiteral("/dashboard")}));
 
-    ConfirmDialog::clearScript();
+    scriptedQuestions().clear();
     runTask(store.remove(kKeyName));
     ServiceRegistry::instance().clear();
 }

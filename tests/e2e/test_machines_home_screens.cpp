@@ -2,6 +2,7 @@
 // with its demo data: a machine is added to a demo client with a temporary
 // serial, then given its real serial; the badges and the home counters
 // follow, and the list exported to a file reads back as shown.
+#include "scripted_questions.h"
 #include "domain/api/api_service.h"
 #include "domain/app/environment.h"
 #include "domain/dashboard/dashboard_shell.h"
@@ -65,9 +66,9 @@ HomeReading readHome() {
     HomeReading reading;
     if (!loaded(pane.loadState()))
         return reading;
-    reading.machines = pane.card(DashboardPane::machines)->count();
+    reading.machines = pane.card(Pane::machines)->count();
     reading.temporary = pane.counts().temporarySerials;
-    for (const auto& [rect, badge] : pane.card(DashboardPane::machines)->shownBadges())
+    for (const auto& [rect, badge] : pane.card(Pane::machines)->shownBadges())
         reading.machineBadges << badge.tooltip;
     return reading;
 }
@@ -187,7 +188,7 @@ void TestMachinesHomeScreens::temporarySerialThenRealSerial() {
     // Export what the search shows and read it back.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("machines.csv"));
-    CsvExport::setNextPath(path);
+    scriptedQuestions().chooseNext(path);
     page.findChild<QToolButton*>(QStringLiteral("exportCsvButton"))->click();
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -197,7 +198,7 @@ void TestMachinesHomeScreens::temporarySerialThenRealSerial() {
     QCOMPARE(lines.first(), QStringLiteral("Type,Serial Number,Client,Location,Pending serial"));
     QVERIFY2(lines.last().startsWith(QStringLiteral("--,%1,").arg(real)), qPrintable(lines.last()));
     QVERIFY2(lines.last().contains(site.description), qPrintable(lines.last()));
-    CsvExport::clearScript();
+    scriptedQuestions().clear();
 }
 
 QTEST_MAIN(TestMachinesHomeScreens)

@@ -4,6 +4,7 @@
 // holds it; the balance bound on the demo and the large data set; pictures of
 // the options, the summary and the visit-day panel in English and French.
 
+#include "scripted_questions.h"
 #include "domain/api/api_service.h"
 #include "domain/app/environment.h"
 #include "domain/dashboard/dashboard_shell.h"
@@ -96,8 +97,6 @@ void TestPlanningAssistant::initTestCase() {
 }
 
 void TestPlanningAssistant::cleanupTestCase() {
-    SuggestionOptionsDialog::setOpenHook({});
-    SuggestionSummaryDialog::setOpenHook({});
     m_controller.reset();
     ServiceRegistry::instance().clear();
     m_demo.reset();
@@ -105,7 +104,7 @@ void TestPlanningAssistant::cleanupTestCase() {
 
 std::unique_ptr<AttributionScreenContent> TestPlanningAssistant::newScreen() {
     PaneServices services;
-    services.index = DashboardPane::attribution;
+    services.pane = Pane::attribution;
     services.host = &m_host;
     services.api = m_api;
     RoutePlanningController* controller = m_controller.get();
@@ -131,11 +130,11 @@ void TestPlanningAssistant::suggestUndoSuggestSave() {
 
     int summaries = 0;
     QString assignedLine;
-    SuggestionOptionsDialog::setOpenHook([](SuggestionOptionsDialog* dialog) {
+    DialogWatcher<SuggestionOptionsDialog> options([](SuggestionOptionsDialog* dialog) {
         QVERIFY(dialog->unassignedOnly()->isChecked());
         dialog->suggestButton()->click();
     });
-    SuggestionSummaryDialog::setOpenHook([&](SuggestionSummaryDialog* dialog) {
+    DialogWatcher<SuggestionSummaryDialog> summary([&](SuggestionSummaryDialog* dialog) {
         ++summaries;
         if (auto* line = dialog->findChild<QLabel*>(QStringLiteral("suggestionAssigned")))
             assignedLine = line->text();
@@ -189,8 +188,6 @@ void TestPlanningAssistant::suggestUndoSuggestSave() {
         QCOMPARE(held.value(entry.serialNumber), entry.operatorId);
     QCOMPARE(int(held.size()), machines);
 
-    SuggestionOptionsDialog::setOpenHook({});
-    SuggestionSummaryDialog::setOpenHook({});
 }
 
 void TestPlanningAssistant::balanceWithinBoundOnDataSets_data() {
@@ -252,14 +249,14 @@ void TestPlanningAssistant::picturesInBothLanguages() {
         std::unique_ptr<AttributionScreenContent> screen = newScreen();
         QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
         bool summarised = false;
-        SuggestionOptionsDialog::setOpenHook([&](SuggestionOptionsDialog* dialog) {
+        DialogWatcher<SuggestionOptionsDialog> options([&](SuggestionOptionsDialog* dialog) {
             dialog->wholeWeek()->setChecked(true);
             dialog->takesPart(leftOut)->setChecked(false);
             QVERIFY(QTest::qWaitForWindowExposed(dialog));
             QVERIFY(dialog->grab().save(screenshotPath(QStringLiteral("suggestion-options-") + language)));
             dialog->suggestButton()->click();
         });
-        SuggestionSummaryDialog::setOpenHook([&](SuggestionSummaryDialog* dialog) {
+        DialogWatcher<SuggestionSummaryDialog> summary([&](SuggestionSummaryDialog* dialog) {
             QVERIFY(QTest::qWaitForWindowExposed(dialog));
             QVERIFY(dialog->grab().save(screenshotPath(QStringLiteral("suggestion-summary-") + language)));
             summarised = true;
@@ -294,8 +291,6 @@ void TestPlanningAssistant::picturesInBothLanguages() {
         QVERIFY(screen->pendingChanges().isEmpty());
         QVERIFY(panel->model()->index(last, VisitDayLoadModel::totalColumn).data().toInt() > suggested);
     }
-    SuggestionOptionsDialog::setOpenHook({});
-    SuggestionSummaryDialog::setOpenHook({});
     installTranslations(QLocale(QStringLiteral("en")));
 }
 

@@ -4,6 +4,7 @@
 // what went with it, comes back on restore, and is purged once every device
 // has synchronised. Both panes are also saved as pictures, in English and
 // French, light and dark.
+#include "scripted_questions.h"
 #include "domain/api/api_service.h"
 #include "domain/app/environment.h"
 #include "domain/bin/bin_controller.h"
@@ -172,7 +173,7 @@ void TestRefillsBinScreens::deletedClientThroughTheBin() {
     QVERIFY(Notices::lastText().startsWith(QStringLiteral("Error: ApiException: 409 - ")));
 
     // Restore brings the client and its machine back.
-    ConfirmDialog::setNextAnswer(true);
+    scriptedQuestions().answerNext(true);
     clickCard(bin, row, false);
     QVERIFY(QTest::qWaitFor([] { return Notices::lastText() == QStringLiteral("Item restored"); }, 10000));
     QVERIFY(idle(bin->controller()->loadState()));
@@ -201,7 +202,7 @@ void TestRefillsBinScreens::deletedClientThroughTheBin() {
     row = rowOf(cards, QStringLiteral("Zz Bin Test"));
     QVERIFY(row >= 0);
     QVERIFY(static_cast<RecordTableModel<BinItem>*>(cards)->record(row).allDevicesSynced);
-    ConfirmDialog::setNextAnswer(true);
+    scriptedQuestions().answerNext(true);
     clickCard(bin, row, true);
     QVERIFY(QTest::qWaitFor([] { return Notices::lastText() == QStringLiteral("Item permanently deleted"); },
                             10000));

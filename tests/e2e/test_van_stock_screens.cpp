@@ -8,6 +8,7 @@
 // unticked one, and refills a re-ticked one from the previous week. The
 // loading sheets are written as a PDF and painted as an image. Both views
 // are also saved as pictures in English and French, light and dark.
+#include "scripted_questions.h"
 #include "domain/api/api_service.h"
 #include "domain/app/environment.h"
 #include "domain/l10n/translations.h"
@@ -395,7 +396,7 @@ void TestVanStockScreens::dialogTicksSavesAndClears() {
     std::optional<bool> result;
     TaskScope scope;
     scope.start(runDialog(&window, planning, m_api, &result));
-    VanStockDialog* dialog = VanStockDialog::current();
+    VanStockDialog* dialog = shownDialog<VanStockDialog>();
     QVERIFY(dialog);
     QVERIFY(QTest::qWaitFor([&] { return dialog->checkBox(a) != nullptr; }, 20000));
     QVERIFY(dialog->width() <= 800);
@@ -497,7 +498,7 @@ void TestVanStockScreens::screenshots() {
     std::optional<bool> result;
     TaskScope scope;
     scope.start(runDialog(&page, screen->controller()->planning(), m_api, &result));
-    VanStockDialog* dialog = VanStockDialog::current();
+    VanStockDialog* dialog = shownDialog<VanStockDialog>();
     QVERIFY(QTest::qWaitFor([&] { return dialog->checkBox(operators[2].employeeId) != nullptr; }, 20000));
     dialog->checkBox(operators[2].employeeId)->click();
     QVERIFY(QTest::qWaitFor([&] { return dialog->controller()->isTicked(operators[2].employeeId); }, 20000));

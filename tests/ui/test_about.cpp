@@ -3,7 +3,7 @@
 #include "shared/ui/about_content.h"
 #include "shared/ui/qr_code.h"
 #include "ui/app/pane_page.h"
-#include "ui/dashboard/dashboard_screen.h"
+#include "ui/app/dashboard_screen.h"
 #include "ui/settings/about_pane.h"
 #include "ui/widgets/notices.h"
 
@@ -69,7 +69,7 @@ private Q_SLOTS:
 
         DashboardScreen dashboard;
         dashboard.show();
-        dashboard.shell()->selectFromSidebar(DashboardPane::about);
+        dashboard.shell()->selectFromSidebar(Pane::about);
         QWidget* pane = dashboard.currentPane();
         QVERIFY(qobject_cast<AboutPane*>(pane) != nullptr);
         auto* menu = pane->findChild<QToolButton*>(QStringLiteral("showMenuButton"));

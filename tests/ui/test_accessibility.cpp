@@ -7,8 +7,8 @@
 #include "ui/app/pane_page.h"
 #include "ui/app/pane_table.h"
 #include "ui/auth/pairing_screen.h"
-#include "ui/dashboard/dashboard_screen.h"
-#include "ui/dashboard/dashboard_sidebar.h"
+#include "ui/app/dashboard_screen.h"
+#include "ui/app/dashboard_sidebar.h"
 #include "ui/navigation/service_registry.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/connection_error_widget.h"
@@ -107,11 +107,11 @@ private Q_SLOTS:
         // Every pane of the table in the shell (the section unfolded) and on
         // each of its routes, so a new screen is checked by its row alone.
         for (const PaneRow& row : paneTable()) {
-            const int index = row.index;
-            QTest::newRow(qPrintable(QStringLiteral("shell on pane %1").arg(index)))
-                << ScreenFactory([index] {
+            const Pane pane = row.pane;
+            QTest::newRow(qPrintable(QStringLiteral("shell on pane %1").arg(paneIndex(pane))))
+                << ScreenFactory([pane] {
                        auto* screen = new DashboardScreen;
-                       screen->shell()->navigateTo(index);
+                       screen->shell()->navigateTo(pane);
                        screen->sidebar()->setConfigurationExpanded(true);
                        return static_cast<QWidget*>(screen);
                    });
@@ -161,12 +161,12 @@ private Q_SLOTS:
         QTest::newRow("shell on about, section unfolded") << ScreenFactory([] {
             auto* screen = new DashboardScreen;
             screen->sidebar()->setConfigurationExpanded(true);
-            screen->shell()->selectFromSidebar(DashboardPane::about);
+            screen->shell()->selectFromSidebar(Pane::about);
             return static_cast<QWidget*>(screen);
         }) << QStringList{"sidebar", "aboutPane"};
         QTest::newRow("shell on about, sidebar hidden") << ScreenFactory([] {
             auto* screen = new DashboardScreen;
-            screen->shell()->selectFromSidebar(DashboardPane::about);
+            screen->shell()->selectFromSidebar(Pane::about);
             screen->shell()->toggleSidebar();
             return static_cast<QWidget*>(screen);
         }) << QStringList{"aboutPane"};

@@ -1,6 +1,7 @@
 // The machine assignment dialog, the operator workload bar and the panel of
 // clients without coordinates, driven as a user would (clicks and keys), in
 // both languages; pictures of each in both themes.
+#include "scripted_questions.h"
 #include "domain/l10n/translations.h"
 #include "domain/route_planning/operator_colors.h"
 #include "screenshots.h"
@@ -117,7 +118,6 @@ class TestAssignmentWidgets : public QObject {
 private Q_SLOTS:
     void init() { installTranslations(QLocale(QStringLiteral("en"))); }
     void cleanup() {
-        MachineAssignmentDialog::setOpenHook({});
         installTranslations(QLocale(QStringLiteral("en")));
     }
 
@@ -284,13 +284,13 @@ private Q_SLOTS:
         host.show();
         QList<Reported> calls;
         QPointer<MachineAssignmentDialog> opened;
-        MachineAssignmentDialog::setOpenHook([&](MachineAssignmentDialog* dialog) { opened = dialog; });
         QCoro::Task<> task = MachineAssignmentDialog::show(
             clientOf(state, "cafe"), &host,
             [&](const QStringList& serials, const QString& op) {
                 calls.append({serials, op});
             },
             state);
+        opened = shownDialog<MachineAssignmentDialog>();
         QVERIFY(opened);
         QVERIFY(opened->isModal());
         QVERIFY(!task.isReady());

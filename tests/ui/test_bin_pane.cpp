@@ -1,6 +1,7 @@
 // The bin pane against a loopback server: the nine requests of a load, the
 // empty bin, one failing kind, the order of the cards, the purge gate, the
 // refusal of a purge, and dialogs that are dismissed.
+#include "scripted_questions.h"
 #include "domain/api/api_service.h"
 #include "domain/app/environment.h"
 #include "domain/bin/bin_controller.h"
@@ -119,12 +120,12 @@ void TestBinPane::init() {
     runTask(api->init(
         Environment({{QStringLiteral("TAVO_PLIN_API_URL"), m_server.baseUrl(QStringLiteral("/api"))}})));
     Notices::resetRecord();
-    ConfirmDialog::clearScript();
+    scriptedQuestions().clear();
 }
 
 void TestBinPane::cleanup() {
     ServiceRegistry::instance().clear();
-    ConfirmDialog::clearScript();
+    scriptedQuestions().clear();
     Clock::reset();
 }
 
@@ -265,14 +266,14 @@ void TestBinPane::purgeGate() {
     // A record whose devices have not all synchronised: its purge button is drawn disabled and does nothing.
     clickCardButton(bin, 0, true);
     QTest::qWait(50);
-    QCOMPARE(ConfirmDialog::askedCount(), 0);
+    QCOMPARE(scriptedQuestions().askedCount(), 0);
     // Restore stays available.
-    ConfirmDialog::setNextAnswer(false);
+    scriptedQuestions().answerNext(false);
     clickCardButton(bin, 0, false);
-    QVERIFY(QTest::qWaitFor([] { return ConfirmDialog::askedCount() == 1; }, 2000));
-    QCOMPARE(ConfirmDialog::lastRequest().title, QStringLiteral("Restore item"));
-    QCOMPARE(ConfirmDialog::lastRequest().message, QStringLiteral("Restore \"Alpha\"?"));
-    QCOMPARE(ConfirmDialog::lastRequest().confirmText, QStringLiteral("Restore"));
+    QVERIFY(QTest::qWaitFor([] { return scriptedQuestions().askedCount() == 1; }, 2000));
+    QCOMPARE(scriptedQuestions().lastRequest().title, QStringLiteral("Restore item"));
+    QCOMPARE(scriptedQuestions().lastRequest().message, QStringLiteral("Restore \"Alpha\"?"));
+    QCOMPARE(scriptedQuestions().lastRequest().confirmText, QStringLiteral("Restore"));
 }
 
 void TestBinPane::dismissedDialogsCallNothing_data() {
@@ -300,7 +301,7 @@ void TestBinPane::dismissedDialogsCallNothing() {
     BinPane* bin = pane(*page);
     QVERIFY(waitIdle(bin));
     m_server.clear();
-    ConfirmDialog::setNextAnswer(false);
+    scriptedQuestions().answerNext(false);
     if (screenReader) {
         QAccessibleInterface* card = QAccessible::queryAccessibleInterface(bin->recordList())->child(0);
         QVERIFY(card && card->actionInterface());
@@ -310,9 +311,9 @@ void TestBinPane::dismissedDialogsCallNothing() {
     } else {
         clickCardButton(bin, 0, purge);
     }
-    QVERIFY(QTest::qWaitFor([] { return ConfirmDialog::askedCount() == 1; }, 2000));
-    QCOMPARE(ConfirmDialog::lastRequest().title, title);
-    QCOMPARE(ConfirmDialog::lastRequest().message, message);
+    QVERIFY(QTest::qWaitFor([] { return scriptedQuestions().askedCount() == 1; }, 2000));
+    QCOMPARE(scriptedQuestions().lastRequest().title, title);
+    QCOMPARE(scriptedQuestions().lastRequest().message, message);
     QTest::qWait(100);
     QCOMPARE(m_server.requests().size(), 0);
     QCOMPARE(Notices::shownCount(), 0);
@@ -324,7 +325,7 @@ void TestBinPane::restoreThenReload() {
     BinPane* bin = pane(*page);
     QVERIFY(waitIdle(bin));
     m_server.clear();
-    ConfirmDialog::setNextAnswer(true);
+    scriptedQuestions().answerNext(true);
     clickCardButton(bin, 0, false);
     QVERIFY(QTest::qWaitFor([] { return Notices::shownCount() == 1; }, 3000));
     QCOMPARE(Notices::lastText(), QStringLiteral("Item restored"));
@@ -351,12 +352,12 @@ void TestBinPane::refusedPurgeShowsTheServersReason() {
     BinPane* bin = pane(*page);
     QVERIFY(waitIdle(bin));
     m_server.clear();
-    ConfirmDialog::setNextAnswer(true);
+    scriptedQuestions().answerNext(true);
     clickCardButton(bin, 0, true);
     QVERIFY(QTest::qWaitFor([] { return Notices::shownCount() == 1; }, 3000));
     QCOMPARE(Notices::lastText(), notice);
     QCOMPARE(Notices::lastStyle(), NoticeStyle::error);
-    QCOMPARE(ConfirmDialog::lastRequest().confirmText, QStringLiteral("Delete permanently"));
+    QCOMPARE(scriptedQuestions().lastRequest().confirmText, QStringLiteral("Delete permanently"));
     // No reload after a failure; the card stays.
     QTest::qWait(100);
     QCOMPARE(m_server.requests().size(), 1);

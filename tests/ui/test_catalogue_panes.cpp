@@ -1,5 +1,6 @@
 // The five catalogue panes against a loopback server: the behaviour they
 // share runs as one table over the panes, then each pane's own rules.
+#include "scripted_questions.h"
 #include "deferred_http_server.h"
 #include "domain/api/api_service.h"
 #include "domain/app/environment.h"
@@ -235,7 +236,7 @@ void TestCataloguePanes::init() {
     runTask(m_api->init(Environment({{QStringLiteral("TAVO_PLIN_API_URL"), m_server->baseUrl("/api")}})));
     ServiceRegistry::instance().put(m_api, true);
     Notices::resetRecord();
-    ConfirmDialog::clearScript();
+    scriptedQuestions().clear();
 }
 
 void TestCataloguePanes::cleanup() {
@@ -344,15 +345,15 @@ void TestCataloguePanes::commonRules() {
     waitLoaded(o);
 
     // Delete answered no sends nothing; yes deletes and reloads.
-    ConfirmDialog::setNextAnswer(false);
+    scriptedQuestions().answerNext(false);
     clickDelete(o.list, "b");
-    QTRY_COMPARE(ConfirmDialog::askedCount(), 1);
-    ConfirmDialog::setNextAnswer(true);
+    QTRY_COMPARE(scriptedQuestions().askedCount(), 1);
+    scriptedQuestions().answerNext(true);
     clickDelete(o.list, "a");
     QTRY_COMPARE(Notices::lastText(), pane.deletedNotice);
-    QCOMPARE(ConfirmDialog::lastRequest().title, QStringLiteral("Confirm deletion"));
-    QCOMPARE(ConfirmDialog::lastRequest().message, pane.deleteMessage);
-    QCOMPARE(ConfirmDialog::lastRequest().confirmText, QStringLiteral("Delete"));
+    QCOMPARE(scriptedQuestions().lastRequest().title, QStringLiteral("Confirm deletion"));
+    QCOMPARE(scriptedQuestions().lastRequest().message, pane.deleteMessage);
+    QCOMPARE(scriptedQuestions().lastRequest().confirmText, QStringLiteral("Delete"));
     QCOMPARE(countRequests(m_server->requests(), "DELETE", pane.listPath + "/b"), 0);
     QCOMPARE(countRequests(m_server->requests(), "DELETE", pane.listPath + "/a"), 1);
     waitLoaded(o);

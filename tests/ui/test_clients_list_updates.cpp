@@ -2,6 +2,7 @@
 // what it is sent: a client deleted with the keyboard hands the current card
 // to the next one while the list stays on screen; the form's location writes
 // keep the list's client current; a screen reader reaches the card actions.
+#include "scripted_questions.h"
 #include "clients_fixture.h"
 #include "domain/api/api_service.h"
 #include "domain/app/environment.h"
@@ -76,12 +77,12 @@ void TestClientsListUpdates::init() {
     runTask(api->init(
         Environment({{QStringLiteral("TAVO_PLIN_API_URL"), m_server.baseUrl(QStringLiteral("/api"))}})));
     Notices::resetRecord();
-    ConfirmDialog::clearScript();
+    scriptedQuestions().clear();
 }
 
 void TestClientsListUpdates::cleanup() {
     ServiceRegistry::instance().clear();
-    ConfirmDialog::clearScript();
+    scriptedQuestions().clear();
 }
 
 std::unique_ptr<PanePage> TestClientsListUpdates::openList() {
@@ -171,7 +172,7 @@ void TestClientsListUpdates::keyboardDeleteKeepsThePlaceInTheList() {
     });
     watch.start(1);
 
-    ConfirmDialog::setNextAnswer(true);
+    scriptedQuestions().answerNext(true);
     QTest::keyClick(view, Qt::Key_Delete);
     QTRY_COMPARE(Notices::lastText(), QStringLiteral("Client deleted"));
     QCOMPARE(writes(), QStringList{"DELETE /api/admin/clients/client-bravo"});
@@ -195,7 +196,7 @@ void TestClientsListUpdates::keyboardDeleteKeepsThePlaceInTheList() {
     QCOMPARE(resets.size(), 0);
 
     // And on: Delete again takes Café, the current card moves to Delta.
-    ConfirmDialog::setNextAnswer(true);
+    scriptedQuestions().answerNext(true);
     QTest::keyClick(view, Qt::Key_Delete);
     QTRY_COMPARE(writes().size(), qsizetype(2));
     QCOMPARE(writes().last(), QStringLiteral("DELETE /api/admin/clients/client-cafe"));
@@ -223,7 +224,7 @@ void TestClientsListUpdates::screenReaderReachesTheCardActions() {
     actions->doAction(QStringLiteral("Edit"));
     QTRY_VERIFY(pane->form());
     QCOMPARE(qobject_cast<ClientFormContent*>(pane->form())->clientId(), QStringLiteral("client-bravo"));
-    ConfirmDialog::setNextAnswer(true);
+    scriptedQuestions().answerNext(true);
     actions->doAction(QStringLiteral("Delete"));
     QTRY_COMPARE(Notices::lastText(), QStringLiteral("Client deleted"));
     QCOMPARE(writes(), QStringList{"DELETE /api/admin/clients/client-bravo"});

@@ -4,6 +4,7 @@
 // creating keeps the form open on the Locations tab; locations are checked
 // for duplicates and renamed under their old id; an emptied phone is sent;
 // the route page writes locations in order; the export writes what is shown.
+#include "scripted_questions.h"
 #include "domain/api/api_service.h"
 #include "domain/app/environment.h"
 #include "domain/l10n/translations.h"
@@ -114,14 +115,14 @@ void TestClientsScreens::init() {
     runTask(api->init(
         Environment({{QStringLiteral("TAVO_PLIN_API_URL"), m_server.baseUrl(QStringLiteral("/api"))}})));
     Notices::resetRecord();
-    ConfirmDialog::clearScript();
-    CsvExport::clearScript();
+    scriptedQuestions().clear();
+    scriptedQuestions().clear();
 }
 
 void TestClientsScreens::cleanup() {
     ServiceRegistry::instance().clear();
-    ConfirmDialog::clearScript();
-    CsvExport::clearScript();
+    scriptedQuestions().clear();
+    scriptedQuestions().clear();
 }
 
 std::unique_ptr<PanePage> TestClientsScreens::openList() {
@@ -212,20 +213,20 @@ void TestClientsScreens::deleteAsksThenClosesTheOpenForm() {
     QVERIFY(pane->form());
 
     // No: nothing is sent.
-    ConfirmDialog::setNextAnswer(false);
+    scriptedQuestions().answerNext(false);
     QListView* view = pane->listView();
     const QRect del = ClientCardDelegate::deleteButtonRect(view->visualRect(view->model()->index(0, 0)));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, del.center());
-    QTRY_COMPARE(ConfirmDialog::askedCount(), 1);
-    QCOMPARE(ConfirmDialog::lastRequest().title, QStringLiteral("Confirm deletion"));
-    QCOMPARE(ConfirmDialog::lastRequest().message,
+    QTRY_COMPARE(scriptedQuestions().askedCount(), 1);
+    QCOMPARE(scriptedQuestions().lastRequest().title, QStringLiteral("Confirm deletion"));
+    QCOMPARE(scriptedQuestions().lastRequest().message,
              QStringLiteral("Are you sure you want to delete the client \"Acme\"?\n\n"
                             "This will also delete all associated machines and locations."));
-    QCOMPARE(ConfirmDialog::lastRequest().confirmText, QStringLiteral("Delete"));
+    QCOMPARE(scriptedQuestions().lastRequest().confirmText, QStringLiteral("Delete"));
     QCOMPARE(writes(), QStringList());
     QVERIFY(pane->form());
 
-    ConfirmDialog::setNextAnswer(true);
+    scriptedQuestions().answerNext(true);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, del.center());
     QTRY_COMPARE(Notices::lastText(), QStringLiteral("Client deleted"));
     QCOMPARE(writes(), QStringList{"DELETE /api/admin/clients/client-acme"});
@@ -248,7 +249,7 @@ void TestClientsScreens::keyboardReachesTheDrawnDelete() {
     QListView* view = pane->listView();
     view->setFocus();
     view->setCurrentIndex(view->model()->index(1, 0));
-    ConfirmDialog::setNextAnswer(true);
+    scriptedQuestions().answerNext(true);
     QTest::keyClick(view, Qt::Key_Delete);
     QTRY_VERIFY(Notices::lastText().startsWith(QStringLiteral("Error: ApiException: 500")));
     QCOMPARE(writes(), QStringList{"DELETE /api/admin/clients/client-bravo"});
@@ -420,7 +421,7 @@ void TestClientsScreens::exportWritesTheShownRows() {
     QTest::keyClicks(page->findChild<QLineEdit*>(QStringLiteral("clientSearch")), QStringLiteral("rue"));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("clients.csv"));
-    CsvExport::setNextPath(path);
+    scriptedQuestions().chooseNext(path);
     QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("exportCsvButton")), Qt::LeftButton);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));

@@ -1,5 +1,6 @@
 // Logout when the secure store refuses to forget the key: the dashboard
 // stays, with the employee, and a notice says why.
+#include "scripted_questions.h"
 #include "domain/api/api_service.h"
 #include "domain/app/environment.h"
 #include "domain/auth/auth_controller.h"
@@ -7,7 +8,7 @@
 #include "memory_secure_store.h"
 #include "run_task.h"
 #include "test_env.h"
-#include "ui/dashboard/dashboard_screen.h"
+#include "ui/app/dashboard_screen.h"
 #include "ui/navigation/service_registry.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/notices.h"
@@ -26,7 +27,7 @@ private Q_SLOTS:
     }
     void cleanup() {
         ServiceRegistry::instance().clear();
-        ConfirmDialog::clearScript();
+        scriptedQuestions().clear();
     }
 
     void refusalIsShownAndTheSessionStays() {
@@ -43,7 +44,7 @@ private Q_SLOTS:
 
         DashboardScreen screen;
         screen.show();
-        ConfirmDialog::setNextAnswer(true);
+        scriptedQuestions().answerNext(true);
         screen.findChild<QPushButton*>(QStringLiteral("sidebarLogout"))->click();
         QTRY_COMPARE(Notices::shownCount(), 1);
         QCOMPARE(Notices::lastText(), QStringLiteral("Error: ") + MemorySecureStore::refusal());

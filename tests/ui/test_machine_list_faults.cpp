@@ -3,6 +3,7 @@
 // that sent nothing, a choice the lists lack shown as "None", a filter left
 // on a vanished record, the list lost during a reload, cards wider than the
 // list beside the form.
+#include "scripted_questions.h"
 #include "domain/api/api_service.h"
 #include "domain/app/environment.h"
 #include "domain/dashboard/dashboard_shell.h"
@@ -14,7 +15,7 @@
 #include "shared/utils/clock.h"
 #include "test_env.h"
 #include "ui/app/pane_page.h"
-#include "ui/dashboard/dashboard_screen.h"
+#include "ui/app/dashboard_screen.h"
 #include "ui/machines/machine_card_delegate.h"
 #include "ui/machines/machine_form_content.h"
 #include "ui/machines/machines_list_content.h"
@@ -71,7 +72,7 @@ void TestMachineListFaults::init() {
         new ApiService(SecureStore(QStringLiteral("tavo_plin_test_machine_faults"))), true);
     runTask(api->init(Environment({{QStringLiteral("TAVO_PLIN_API_URL"), m_server.baseUrl(QStringLiteral("/api"))}})));
     Notices::resetRecord();
-    ConfirmDialog::clearScript();
+    scriptedQuestions().clear();
 }
 
 void TestMachineListFaults::cleanup() {
@@ -99,10 +100,10 @@ void TestMachineListFaults::trashIconOnlyAsksToDelete() {
     QWidget* viewport = pane->listView()->viewport();
 
     // The trash of a closed card asks, and opens nothing.
-    ConfirmDialog::setNextAnswer(false);
+    scriptedQuestions().answerNext(false);
     QTest::mouseClick(viewport, Qt::LeftButton, {}, trashOf(pane, 0).center());
-    QTRY_COMPARE(ConfirmDialog::askedCount(), 1);
-    QCOMPARE(ConfirmDialog::lastRequest().message, QStringLiteral("Are you sure you want to delete this item? AB-1?"));
+    QTRY_COMPARE(scriptedQuestions().askedCount(), 1);
+    QCOMPARE(scriptedQuestions().lastRequest().message, QStringLiteral("Are you sure you want to delete this item? AB-1?"));
     QVERIFY(pane->form() == nullptr);
     QCOMPARE(pane->selectedSerial(), std::optional<QString>());
 
@@ -116,16 +117,16 @@ void TestMachineListFaults::trashIconOnlyAsksToDelete() {
     serial->setText(QStringLiteral("AB-1-typed"));
 
     // The trash of the open card, answered no: the form and its edit stay.
-    ConfirmDialog::setNextAnswer(false);
+    scriptedQuestions().answerNext(false);
     QTest::mouseClick(viewport, Qt::LeftButton, {}, trashOf(pane, 0).center());
-    QTRY_COMPARE(ConfirmDialog::askedCount(), 2);
+    QTRY_COMPARE(scriptedQuestions().askedCount(), 2);
     QCOMPARE(pane->form(), form.data());
     QCOMPARE(serial->text(), QStringLiteral("AB-1-typed"));
     // Another card's trash does not switch the form either.
-    ConfirmDialog::setNextAnswer(false);
+    scriptedQuestions().answerNext(false);
     QTest::mouseClick(viewport, Qt::LeftButton, {}, trashOf(pane, 1).center());
-    QTRY_COMPARE(ConfirmDialog::askedCount(), 3);
-    QCOMPARE(ConfirmDialog::lastRequest().message, QStringLiteral("Are you sure you want to delete this item? xab?"));
+    QTRY_COMPARE(scriptedQuestions().askedCount(), 3);
+    QCOMPARE(scriptedQuestions().lastRequest().message, QStringLiteral("Are you sure you want to delete this item? xab?"));
     QCOMPARE(pane->form(), form.data());
 }
 
@@ -146,10 +147,10 @@ void TestMachineListFaults::screenReaderReachesACardsDelete() {
     QCOMPARE(actions->actionNames(), (QStringList{"Edit", "Delete"}));
 
     // "Delete" asks about that machine, as the trash icon does, and opens nothing.
-    ConfirmDialog::setNextAnswer(false);
+    scriptedQuestions().answerNext(false);
     actions->doAction(QStringLiteral("Delete"));
-    QTRY_COMPARE(ConfirmDialog::askedCount(), 1);
-    QCOMPARE(ConfirmDialog::lastRequest().message, QStringLiteral("Are you sure you want to delete this item? xab?"));
+    QTRY_COMPARE(scriptedQuestions().askedCount(), 1);
+    QCOMPARE(scriptedQuestions().lastRequest().message, QStringLiteral("Are you sure you want to delete this item? xab?"));
     QVERIFY(pane->form() == nullptr);
     actions->doAction(QStringLiteral("Edit"));
     QCOMPARE(pane->selectedSerial(), std::optional<QString>(QStringLiteral("xab")));
@@ -252,7 +253,7 @@ void TestMachineListFaults::keyboardDeleteKeepsTheListAndMovesToTheNextCard() {
         if (!list->isVisible())
             listHidden = true;
     });
-    ConfirmDialog::setNextAnswer(true);
+    scriptedQuestions().answerNext(true);
     QTest::keyClick(list, Qt::Key_Delete);
     QTRY_COMPARE(Notices::lastText(), QStringLiteral("Item deleted successfully"));
     QVERIFY(loaded(pane->loadState()));
@@ -289,7 +290,7 @@ void TestMachineListFaults::cardsFitTheListBesideTheForm() {
     screen.resize(width, 720);
     screen.show();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
-    screen.shell()->navigateTo(DashboardPane::machines);
+    screen.shell()->navigateTo(Pane::machines);
     auto* pane = waitFor<MachinesListContent>(&screen);
     QVERIFY(pane != nullptr);
     QVERIFY(loaded(pane->loadState()));

@@ -2,6 +2,7 @@
 // loopback server: list states, filters, deletion notices, the form's
 // serial rules, the home counters and its connection panel; and pictures of
 // the three screens in both languages and themes.
+#include "scripted_questions.h"
 #include "domain/api/api_service.h"
 #include "domain/app/environment.h"
 #include "domain/dashboard/dashboard_shell.h"
@@ -19,6 +20,7 @@
 #include "ui/machines/machine_form_content.h"
 #include "ui/machines/machines_list_content.h"
 #include "ui/navigation/pane_host.h"
+#include "quiet_host.h"
 #include "ui/navigation/pane_services.h"
 #include "ui/navigation/service_registry.h"
 #include "ui/theme/theme.h"
@@ -53,11 +55,11 @@ namespace {
 // The home pane has no route of its own: tests host it and record its moves.
 class RecordingHost : public PaneHost {
 public:
-    void navigateTo(int index, const QVariant&) override { opened.append(index); }
-    void openPlanning(const QString& name) override { planning.append(name); }
+    void navigateTo(Pane pane, const QVariant&) override { opened.append(pane); }
+    void openPlanning(Pane pane) override { planning.append(planningMoveName(pane)); }
     void goBack() override {}
     QVariant arguments() const override { return {}; }
-    QList<int> opened;
+    QList<Pane> opened;
     QStringList planning;
 
 protected:
@@ -107,13 +109,13 @@ void TestMachinesHome::init() {
     m_server.clear();
     useServer(m_server.baseUrl(QStringLiteral("/api")));
     Notices::resetRecord();
-    ConfirmDialog::clearScript();
+    scriptedQuestions().clear();
 }
 
 void TestMachinesHome::cleanup() {
     ServiceRegistry::instance().clear();
     Clock::reset();
-    CsvExport::clearScript();
+    scriptedQuestions().clear();
 }
 
 void TestMachinesHome::useServer(const QString& baseUrl) {
@@ -170,7 +172,7 @@ void TestMachinesHome::listShowsStatesFiltersAndExport() {
     // Export: the rows shown, as the cards show them.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("machines.csv"));
-    CsvExport::setNextPath(path);
+    scriptedQuestions().chooseNext(path);
     page.findChild<QToolButton*>(QStringLiteral("exportCsvButton"))->click();
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -241,11 +243,11 @@ void TestMachinesHome::deleteAsksThenTellsTheOutcome() {
     list->setCurrentIndex(list->model()->index(0, 0));
     QTest::keyClick(list, Qt::Key_Return);
     QVERIFY(pane->form() != nullptr);
-    ConfirmDialog::setNextAnswer(true);
+    scriptedQuestions().answerNext(true);
     QTest::keyClick(list, Qt::Key_Delete);
     QVERIFY(QTest::qWaitFor([] { return Notices::shownCount() > 0; }, 5000));
-    QCOMPARE(ConfirmDialog::lastRequest().title, QStringLiteral("Confirm deletion"));
-    QCOMPARE(ConfirmDialog::lastRequest().message, QStringLiteral("Are you sure you want to delete this item? AB-1?"));
+    QCOMPARE(scriptedQuestions().lastRequest().title, QStringLiteral("Confirm deletion"));
+    QCOMPARE(scriptedQuestions().lastRequest().message, QStringLiteral("Are you sure you want to delete this item? AB-1?"));
     QCOMPARE(Notices::lastText(), notice);
     QCOMPARE(Notices::lastStyle(), status == 200 ? NoticeStyle::standard : NoticeStyle::error);
     QVERIFY(loaded(pane->loadState()));
@@ -258,7 +260,7 @@ void TestMachinesHome::deleteAsksThenTellsTheOutcome() {
                              [](const RecordedRequest& r) { return r.method == "DELETE"; });
     };
     const auto before = deletes();
-    ConfirmDialog::setNextAnswer(false);
+    scriptedQuestions().answerNext(false);
     QTest::keyClick(list, Qt::Key_Delete);
     QTest::qWait(50);
     QCOMPARE(deletes(), before);
@@ -371,23 +373,23 @@ void TestMachinesHome::homeCountsAndBadges() {
     QCOMPARE(pane.statusPane()->body(), StatusPane::Body::content);
 
     // The machine and the client in the bin count nowhere.
-    CounterCard* machines = pane.card(DashboardPane::machines);
+    CounterCard* machines = pane.card(Pane::machines);
     QCOMPARE(machines->count(), 4);
     QStringList tips;
     for (const auto& [rect, badge] : machines->shownBadges())
         tips << badge.tooltip;
     QCOMPARE(tips, (QStringList{"1 machine without client", "1 duplicate serial", "1 temporary serial",
                                 "2 machines without location"}));
-    QCOMPARE(pane.card(DashboardPane::clients)->count(), 1);
-    QCOMPARE(pane.card(DashboardPane::clients)->shownBadges().size(), 3);
-    QCOMPARE(pane.card(DashboardPane::planning)->shownBadges().first().second.tooltip,
+    QCOMPARE(pane.card(Pane::clients)->count(), 1);
+    QCOMPARE(pane.card(Pane::clients)->shownBadges().size(), 3);
+    QCOMPARE(pane.card(Pane::planning)->shownBadges().first().second.tooltip,
              QStringLiteral("1 route without operator"));
 
     QTest::mouseClick(machines, Qt::LeftButton);
-    QCOMPARE(host.opened, QList<int>{DashboardPane::machines});
+    QCOMPARE(host.opened, QList<Pane>{Pane::machines});
     pane.findChild<QPushButton*>(QStringLiteral("newMachineButton"))->click();
     pane.findChild<QPushButton*>(QStringLiteral("newRouteButton"))->click();
-    QCOMPARE(host.opened, (QList<int>{DashboardPane::machines, DashboardPane::machineForm}));
+    QCOMPARE(host.opened, (QList<Pane>{Pane::machines, Pane::machineForm}));
     QCOMPARE(host.planning, QStringList{"dashboard"});
     QCOMPARE(pane.findChild<QLabel*>(QStringLiteral("operatorCount"))->text(), QStringLiteral("2"));
 }
@@ -433,7 +435,7 @@ void TestMachinesHome::homeConnectionRefusedThenRetryReloads() {
     QVERIFY(QTest::qWaitFor([&] { return pane.statusPane()->body() == StatusPane::Body::content; }, 10000));
     QCOMPARE(paths, (QStringList{"/api/admin/operators", "/api/admin/clients", "/api/admin/machines",
                                  "/api/admin/routes"}));
-    QCOMPARE(pane.card(DashboardPane::clients)->count(), 1); // the other is in the bin
+    QCOMPARE(pane.card(Pane::clients)->count(), 1); // the other is in the bin
 }
 
 void TestMachinesHome::screenshots_data() {

@@ -54,8 +54,8 @@ QString accessibleName(QObject* object, int child = -1) {
 
 class NoHost : public PaneHost {
 public:
-    void navigateTo(int, const QVariant&) override {}
-    void openPlanning(const QString&) override {}
+    void navigateTo(Pane, const QVariant&) override {}
+    void openPlanning(Pane) override {}
     void goBack() override {}
     QVariant arguments() const override { return {}; }
 

@@ -1,3 +1,4 @@
+#include "scripted_questions.h"
 #include "domain/api/api_service.h"
 #include "domain/dashboard/dashboard_shell.h"
 #include "domain/l10n/translations.h"
@@ -7,9 +8,9 @@
 #include "ui/app/pane_page.h"
 #include "ui/app/pane_table.h"
 #include "ui/app/routes.h"
-#include "ui/dashboard/dashboard_navigation.h"
-#include "ui/dashboard/dashboard_screen.h"
-#include "ui/dashboard/dashboard_sidebar.h"
+#include "ui/app/dashboard_navigation.h"
+#include "ui/app/dashboard_screen.h"
+#include "ui/app/dashboard_sidebar.h"
 #include "ui/navigation/navigator.h"
 #include "ui/navigation/pane_host.h"
 #include "ui/navigation/service_registry.h"
@@ -29,14 +30,14 @@ namespace {
 // Every pane index of the table, and one outside it.
 const QList<int> allIndices{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 42};
 
-// The sidebar entry lit while `index` is shown, -1 for none.
-int litEntry(int index) {
+// The sidebar entry lit while `pane` is shown, -1 for none.
+int litEntry(Pane pane) {
     int lit = -1;
     for (const PaneRow* row : sidebarRows()) {
-        if (isSidebarItemHighlighted(row->index, sidebarHighlight(index))) {
+        if (isSidebarItemHighlighted(row->pane, sidebarHighlight(pane))) {
             if (lit != -1)
                 return -2; // two entries lit
-            lit = row->index;
+            lit = paneIndex(row->pane);
         }
     }
     return lit;
@@ -49,7 +50,7 @@ QCoro::Task<bool> ask(PaneHost* host, QString title) {
 
 // What a host shows: the current pane index and its argument.
 struct Shown {
-    int index;
+    Pane pane;
     QVariant argument;
 };
 
@@ -66,12 +67,12 @@ public:
         m_navigator.widget()->show();
     }
 
-    // Opens `index` the user's way: the sidebar, or the pane's own route.
-    void open(int index) {
+    // Opens `pane` the user's way: the sidebar, or the pane's own route.
+    void open(Pane pane) {
         if (m_screen)
-            m_screen->shell()->selectFromSidebar(index);
+            m_screen->shell()->selectFromSidebar(pane);
         else
-            m_navigator.push(paneRoute(index));
+            m_navigator.push(paneRoute(pane));
     }
 
     // The host of the pane on screen.
@@ -86,7 +87,7 @@ public:
         if (m_screen)
             return {m_screen->shell()->currentIndex(), m_screen->shell()->arguments()};
         const PaneRow* row = paneRowForRoute(m_navigator.currentRoute());
-        return {row ? row->index : -1, host()->arguments()};
+        return {row ? row->pane : Pane::none, host()->arguments()};
     }
 
     QWidget* window() const { return m_navigator.widget(); }
@@ -115,7 +116,7 @@ private Q_SLOTS:
 
     void cleanup() {
         ServiceRegistry::instance().clear();
-        ConfirmDialog::clearScript();
+        scriptedQuestions().clear();
         Notices::resetRecord();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -171,21 +172,22 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(QString, flags);
         QFETCH(int, lit);
-        const PaneRow* row = paneRow(index);
+        const Pane pane = static_cast<Pane>(index);
+        const PaneRow* row = paneRow(pane);
         QCOMPARE(row != nullptr, index != 42);
         QCOMPARE(row ? row->routes : Routes{}, routes);
-        QCOMPARE(paneTitle(index), title);
-        QCOMPARE(isPlanningPane(index), flags.contains(QLatin1Char('p')));
-        QCOMPARE(isFormPane(index), flags.contains(QLatin1Char('f')));
-        QCOMPARE(isConfigurationPane(index), flags.contains(QLatin1Char('c')));
-        QCOMPARE(isConfigurationSectionHighlighted(sidebarHighlight(index)), flags.contains(QLatin1Char('c')));
-        QCOMPARE(takesSidebarToggle(index), flags.contains(QLatin1Char('t')));
-        QCOMPARE(litEntry(index), lit);
-        QCOMPARE(sidebarHighlight(index), isFormPane(index) ? int(DashboardPane::none) : index);
+        QCOMPARE(paneTitle(pane), title);
+        QCOMPARE(isPlanningPane(pane), flags.contains(QLatin1Char('p')));
+        QCOMPARE(isFormPane(pane), flags.contains(QLatin1Char('f')));
+        QCOMPARE(isConfigurationPane(pane), flags.contains(QLatin1Char('c')));
+        QCOMPARE(isConfigurationSectionHighlighted(sidebarHighlight(pane)), flags.contains(QLatin1Char('c')));
+        QCOMPARE(takesSidebarToggle(pane), flags.contains(QLatin1Char('t')));
+        QCOMPARE(litEntry(pane), lit);
+        QCOMPARE(paneIndex(sidebarHighlight(pane)), isFormPane(pane) ? -1 : index);
         // A route page opens a pane on its first route, a form on its
         // second when it is given the record to edit.
-        QCOMPARE(paneRoute(index), routes.value(0));
-        QCOMPARE(paneRoute(index, QStringLiteral("record")), routes.value(routes.size() > 1 ? 1 : 0));
+        QCOMPARE(paneRoute(pane), routes.value(0));
+        QCOMPARE(paneRoute(pane, QStringLiteral("record")), routes.value(routes.size() > 1 ? 1 : 0));
         for (const QString& route : routes)
             QCOMPARE(paneRowForRoute(route), row);
         if (row)
@@ -195,7 +197,7 @@ private Q_SLOTS:
     void sidebarFollowsTheTable() {
         QList<int> order;
         for (const PaneRow* row : sidebarRows())
-            order.append(row->index);
+            order.append(paneIndex(row->pane));
         QCOMPARE(order, (QList<int>{0, 1, 2, 11, 3, 5, 6, 7, 8, 9, 16, 10}));
 
         DashboardScreen screen;
@@ -207,18 +209,18 @@ private Q_SLOTS:
         auto* header = sidebar->findChild<QPushButton*>(QStringLiteral("sidebarConfigurationHeader"));
         int lastY = -1;
         for (const PaneRow* row : sidebarRows()) {
-            auto* entry = sidebar->findChild<QPushButton*>(QStringLiteral("sidebarItem_%1").arg(row->index));
+            auto* entry = sidebar->findChild<QPushButton*>(QStringLiteral("sidebarItem_%1").arg(paneIndex(row->pane)));
             QVERIFY2(entry && entry->isVisible(), qPrintable(row->routes.value(0)));
             QCOMPARE(entry->text(), row->title());
             QCOMPARE(section->isAncestorOf(entry), row->section == SidebarSection::configuration);
             // The section's header comes right before its first entry.
-            if (row->index == DashboardPane::categories)
+            if (row->pane == Pane::categories)
                 QVERIFY(header->mapTo(sidebar, QPoint()).y() > lastY);
             const int y = entry->mapTo(sidebar, QPoint()).y();
             QVERIFY2(y > lastY, qPrintable(entry->text()));
             lastY = y;
             entry->click();
-            QCOMPARE(screen.shell()->currentIndex(), row->index);
+            QCOMPARE(screen.shell()->currentIndex(), row->pane);
         }
         // No entry for a pane outside the sidebar rows.
         for (int index : {4, 12, 13, 14, 15})
@@ -250,10 +252,10 @@ private Q_SLOTS:
             auto* menu = page->pane()->findChild<QToolButton*>(QStringLiteral("showMenuButton"));
             QVERIFY(menu == nullptr || menu->isHidden());
             if (auto* title = page->pane()->findChild<QLabel*>(QStringLiteral("paneTitle")))
-                QCOMPARE(title->text(), paneTitle(row->index));
+                QCOMPARE(title->text(), paneTitle(row->pane));
             // A planning route registers the shared controller, which goes with it.
             QCOMPARE(ServiceRegistry::instance().isRegistered<RoutePlanningController>(),
-                     isPlanningPane(row->index));
+                     isPlanningPane(row->pane));
             navigator.pop();
             QVERIFY(!ServiceRegistry::instance().isRegistered<RoutePlanningController>());
         }
@@ -271,13 +273,13 @@ private Q_SLOTS:
     void hostsWorkTheSameWay() {
         QFETCH(bool, dashboard);
         HostUnderTest under(dashboard);
-        under.open(DashboardPane::clients);
+        under.open(Pane::clients);
         PaneHost* clients = under.host();
         QVERIFY(clients != nullptr);
         QVERIFY(!clients->arguments().isValid());
 
-        clients->navigateTo(DashboardPane::clientForm, QStringLiteral("client-7"));
-        QCOMPARE(under.shown().index, int(DashboardPane::clientForm));
+        clients->navigateTo(Pane::clientForm, QStringLiteral("client-7"));
+        QCOMPARE(under.shown().pane, Pane::clientForm);
         QCOMPARE(under.shown().argument, QVariant(QStringLiteral("client-7")));
         PaneHost* form = under.host();
         QCOMPARE(form->arguments(), QVariant(QStringLiteral("client-7")));
@@ -289,19 +291,19 @@ private Q_SLOTS:
         auto* bar = under.window()->window()->findChild<QWidget*>(QStringLiteral("noticeBar"));
         QVERIFY(bar && bar->isVisible());
 
-        ConfirmDialog::setNextAnswer(true);
+        scriptedQuestions().answerNext(true);
         QVERIFY(runTask(ask(form, QStringLiteral("Leave?"))));
-        QCOMPARE(ConfirmDialog::lastRequest().title, QStringLiteral("Leave?"));
+        QCOMPARE(scriptedQuestions().lastRequest().title, QStringLiteral("Leave?"));
 
         form->goBack();
-        QCOMPARE(under.shown().index, int(DashboardPane::clients));
+        QCOMPARE(under.shown().pane, Pane::clients);
         QVERIFY(!under.shown().argument.isValid());
 
-        under.open(DashboardPane::planning);
-        under.host()->openPlanning(QStringLiteral("van-stock"));
-        QCOMPARE(under.shown().index, int(DashboardPane::vanStock));
+        under.open(Pane::planning);
+        under.host()->openPlanning(Pane::vanStock);
+        QCOMPARE(under.shown().pane, Pane::vanStock);
         under.host()->goBack();
-        QCOMPARE(under.shown().index, int(DashboardPane::planning));
+        QCOMPARE(under.shown().pane, Pane::planning);
     }
 };
 

@@ -2,6 +2,7 @@
 // dialog returns, its keyboard (Tab, Enter, Escape), names for screen
 // readers, and the visit-day model under QAbstractItemModelTester.
 
+#include "scripted_questions.h"
 #include "domain/l10n/translations.h"
 #include "run_task.h"
 #include "test_env.h"
@@ -35,12 +36,10 @@ private Q_SLOTS:
         isolateTestEnvironment("test_planning_assistant_widgets");
         installTranslations(QLocale(QStringLiteral("en")));
     }
-    void cleanup() { SuggestionOptionsDialog::setOpenHook({}); }
-
     void optionsAsChosen() {
         SuggestionOptions initial;
         initial.shares.insert("op3", 0.5);
-        SuggestionOptionsDialog::setOpenHook([](SuggestionOptionsDialog* dialog) {
+        DialogWatcher<SuggestionOptionsDialog> watcher([](SuggestionOptionsDialog* dialog) {
             QVERIFY(dialog->unassignedOnly()->isChecked());
             QCOMPARE(dialog->share("op3")->value(), 50);
             dialog->wholeWeek()->setChecked(true);
@@ -62,7 +61,7 @@ private Q_SLOTS:
     }
 
     void escapeCancelsAndNobodyLeftRefuses() {
-        SuggestionOptionsDialog::setOpenHook([](SuggestionOptionsDialog* dialog) {
+        DialogWatcher<SuggestionOptionsDialog> watcher([](SuggestionOptionsDialog* dialog) {
             for (const Operator& op : operators)
                 dialog->takesPart(op.employeeId)->setChecked(false);
             QVERIFY(!dialog->suggestButton()->isEnabled());

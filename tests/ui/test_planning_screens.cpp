@@ -2,6 +2,7 @@
 // API: what they show for a week, the pending changes drawn over it, the
 // keyboard, undo and redo, saving, and the questions asked before leaving.
 
+#include "scripted_questions.h"
 #include "domain/api/api_service.h"
 #include "domain/app/environment.h"
 #include "domain/dashboard/dashboard_shell.h"
@@ -15,6 +16,8 @@
 #include "shared/utils/clock.h"
 #include "test_env.h"
 #include "ui/navigation/pane_host.h"
+#include "quiet_host.h"
+#include "ui/app/pane_table.h"
 #include "ui/navigation/pane_services.h"
 #include "ui/route_planning/attribution_screen_content.h"
 #include "ui/route_planning/machine_assignment_dialog.h"
@@ -27,7 +30,7 @@
 #include "ui/route_planning/planning_body.h"
 #include "ui/route_planning/planning_dashboard_content.h"
 #include "ui/route_planning/planning_stats_card.h"
-#include "ui/route_planning/unsaved_changes_dialog.h"
+#include "ui/widgets/unsaved_changes_dialog.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/notices.h"
@@ -168,8 +171,8 @@ public:
 class RecordingHost : public PaneHost {
 public:
     QStringList moves;
-    void navigateTo(int index, const QVariant&) override { moves << QStringLiteral("pane %1").arg(index); }
-    void openPlanning(const QString& name) override { moves << name; }
+    void navigateTo(Pane pane, const QVariant&) override { moves << QStringLiteral("pane %1").arg(paneIndex(pane)); }
+    void openPlanning(Pane pane) override { moves << planningMoveName(pane); }
     void goBack() override { moves << QStringLiteral("back"); }
     QVariant arguments() const override { return {}; }
 
@@ -206,7 +209,7 @@ private Q_SLOTS:
     void screenshots();
 
 private:
-    PaneServices services(int index);
+    PaneServices services(Pane pane);
     void load();
     AttributionTableModel* model(AttributionScreenContent* screen) { return screen->table()->model(); }
 
@@ -236,17 +239,18 @@ void TestPlanningScreens::init() {
     m_host.moves.clear();
     m_controller = std::make_unique<RoutePlanningController>(m_api.get());
     Notices::resetRecord();
-    ConfirmDialog::clearScript();
-    UnsavedChangesDialog::clearScript();
+    scriptedQuestions().clear();
+    scriptedQuestions().clear();
 }
 
 void TestPlanningScreens::cleanup() {
     m_controller.reset();
 }
 
-PaneServices TestPlanningScreens::services(int index) {
+PaneServices TestPlanningScreens::services(Pane pane) {
     PaneServices s;
-    s.index = index;
+    s.pane = pane;
+    s.title = paneTitle(pane);
     s.host = &m_host;
     s.api = m_api.get();
     RoutePlanningController* controller = m_controller.get();
@@ -291,7 +295,7 @@ void TestPlanningScreens::dashboardCardsAndActions() {
     if (!withRoutes)
         m_backend.routes.clear();
     m_controller->selectWeek(week);
-    PlanningDashboardContent dashboard(services(DashboardPane::planning));
+    PlanningDashboardContent dashboard(services(Pane::planning));
     dashboard.show();
     QVERIFY(QTest::qWaitFor([&] { return !m_controller->isLoading() && m_controller->state(); }));
     QCOMPARE(dashboard.body()->body(), PlanningBody::Body::content);
@@ -309,15 +313,15 @@ void TestPlanningScreens::dashboardCardsAndActions() {
 }
 
 void TestPlanningScreens::dashboardResetAsksFirst() {
-    PlanningDashboardContent dashboard(services(DashboardPane::planning));
+    PlanningDashboardContent dashboard(services(Pane::planning));
     dashboard.show();
     load();
-    ConfirmDialog::setNextAnswer(false);
+    scriptedQuestions().answerNext(false);
     dashboard.findChild<QPushButton*>("resetWeekButton")->click();
     QTest::qWait(20);
-    QCOMPARE(ConfirmDialog::lastRequest().title, QStringLiteral("Reset week"));
+    QCOMPARE(scriptedQuestions().lastRequest().title, QStringLiteral("Reset week"));
     QVERIFY(m_backend.writes.isEmpty());
-    ConfirmDialog::setNextAnswer(true);
+    scriptedQuestions().answerNext(true);
     dashboard.findChild<QPushButton*>("resetWeekButton")->click();
     QVERIFY(QTest::qWaitFor([&] { return m_backend.routes.isEmpty() && !m_controller->isLoading(); }));
     QCOMPARE(m_backend.writes, (QStringList{"DELETE routes/r1", "DELETE routes/r2"}));
@@ -338,9 +342,9 @@ void TestPlanningScreens::weekControlStepsThePlanningWeek() {
     m_controller->selectWeek({2027, 1});
     std::unique_ptr<QWidget> screen;
     if (attribution)
-        screen = std::make_unique<AttributionScreenContent>(services(DashboardPane::attribution));
+        screen = std::make_unique<AttributionScreenContent>(services(Pane::attribution));
     else
-        screen = std::make_unique<PlanningDashboardContent>(services(DashboardPane::planning));
+        screen = std::make_unique<PlanningDashboardContent>(services(Pane::planning));
     screen->show();
     auto* label = screen->findChild<QLabel*>("weekLabel");
     QCOMPARE(label->text(), QStringLiteral("2027-W01"));
@@ -356,7 +360,7 @@ void TestPlanningScreens::weekControlStepsThePlanningWeek() {
 
 void TestPlanningScreens::attributionShowsTheWeek() {
     load();
-    AttributionScreenContent screen(services(DashboardPane::attribution));
+    AttributionScreenContent screen(services(Pane::attribution));
     screen.show();
     AttributionTableModel* cells = model(&screen);
     QAbstractItemModelTester tester(cells, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -384,7 +388,7 @@ void TestPlanningScreens::attributionShowsTheWeek() {
 
 void TestPlanningScreens::digitKeysMakePendingChangesWithUndo() {
     load();
-    AttributionScreenContent screen(services(DashboardPane::attribution));
+    AttributionScreenContent screen(services(Pane::attribution));
     screen.resize(1000, 600);
     screen.show();
     screen.activateWindow();
@@ -448,7 +452,7 @@ void TestPlanningScreens::pastWeekIsReadOnly() {
     const PlanningWeek past = previousWeek(m_week);
     m_controller->selectWeek(past);
     QVERIFY(QTest::qWaitFor([&] { return !m_controller->isLoading(); }));
-    AttributionScreenContent screen(services(DashboardPane::attribution));
+    AttributionScreenContent screen(services(Pane::attribution));
     screen.resize(1000, 600);
     screen.show();
     QVERIFY(screen.findChild<QLabel*>("readOnlyBadge")->isVisible());
@@ -466,7 +470,7 @@ void TestPlanningScreens::pastWeekIsReadOnly() {
 
 void TestPlanningScreens::saveShowsVanStockButton() {
     load();
-    AttributionScreenContent screen(services(DashboardPane::attribution));
+    AttributionScreenContent screen(services(Pane::attribution));
     screen.resize(1000, 600);
     screen.show();
     auto* vanStock = screen.findChild<QPushButton*>("vanStockButton");
@@ -487,17 +491,17 @@ void TestPlanningScreens::saveShowsVanStockButton() {
     QVERIFY(!cells->index(2, 3).data(AttributionTableModel::PendingRole).toBool());
     QVERIFY(!screen.findChild<QToolButton*>("undoButton")->isEnabled());
     vanStock->click();
-    QVERIFY(QTest::qWaitFor([] { return VanStockDialog::current() != nullptr; }));
+    QVERIFY(QTest::qWaitFor([] { return shownDialog<VanStockDialog>() != nullptr; }));
     QVERIFY(m_host.moves.isEmpty());
-    VanStockDialog::current()->skipButton()->click();
-    QVERIFY(QTest::qWaitFor([] { return VanStockDialog::current() == nullptr; }));
+    shownDialog<VanStockDialog>()->skipButton()->click();
+    QVERIFY(QTest::qWaitFor([] { return shownDialog<VanStockDialog>() == nullptr; }));
 }
 
 // Back from the table, the map fits the week's clients again, whatever the
 // user moved before.
 void TestPlanningScreens::viewModeSwitchFitsTheMapAgain() {
     load();
-    AttributionScreenContent screen(services(DashboardPane::attribution));
+    AttributionScreenContent screen(services(Pane::attribution));
     screen.resize(1000, 600);
     screen.show();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
@@ -519,20 +523,18 @@ void TestPlanningScreens::viewModeSwitchFitsTheMapAgain() {
 
 void TestPlanningScreens::dialogAssignmentsAreSavedOnClose() {
     load();
-    AttributionScreenContent screen(services(DashboardPane::attribution));
+    AttributionScreenContent screen(services(Pane::attribution));
     screen.resize(1000, 600);
     screen.show();
     screen.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&screen));
     QPointer<MachineAssignmentDialog> dialog;
-    MachineAssignmentDialog::setOpenHook([&](MachineAssignmentDialog* opened) { dialog = opened; });
     // Enter on Garage's cell of Ben opens the dialog for Garage, Ben preselected.
     AttributionTableView* view = screen.table()->view();
     view->setFocus();
     view->setCurrentIndex(model(&screen)->index(2, 3));
     QTest::keyClick(view, Qt::Key_Return);
-    QVERIFY(QTest::qWaitFor([&] { return !dialog.isNull(); }));
-    MachineAssignmentDialog::setOpenHook({});
+    QVERIFY(QTest::qWaitFor([&] { return !(dialog = shownDialog<MachineAssignmentDialog>()).isNull(); }));
     QVERIFY(dialog->checkBoxFor(QStringLiteral("D"))->isChecked()); // unassigned machines start selected
     dialog->tileFor(QStringLiteral("op2"))->click();
     // Drawn behind the dialog at once, saved once it closes.
@@ -559,27 +561,27 @@ void TestPlanningScreens::leaveDialogAnswers() {
     QFETCH(QStringList, moves);
     QFETCH(int, pendingAfter);
     load();
-    AttributionScreenContent screen(services(DashboardPane::attribution));
+    AttributionScreenContent screen(services(Pane::attribution));
     screen.show();
     // Without pending changes nothing is asked.
     runTask(screen.goBack());
-    QCOMPARE(UnsavedChangesDialog::askedCount(), 0);
+    QCOMPARE(scriptedQuestions().unsavedAskedCount(), 0);
     QCOMPARE(m_host.moves, QStringList{"back"});
     m_host.moves.clear();
 
     screen.assignMachines({QStringLiteral("D")}, QStringLiteral("op1"));
-    UnsavedChangesDialog::setNextAnswer(UnsavedChangesDialog::Answer(answer));
+    scriptedQuestions().answerNextUnsaved(UnsavedChangesDialog::Answer(answer));
     screen.findChild<QToolButton*>("backButton")->click();
     QVERIFY(QTest::qWaitFor(
-        [&] { return !m_controller->isLoading() && UnsavedChangesDialog::askedCount() == 1; }));
+        [&] { return !m_controller->isLoading() && scriptedQuestions().unsavedAskedCount() == 1; }));
     QVERIFY(QTest::qWaitFor([&] { return screen.pendingChanges().size() == pendingAfter; }));
     QCOMPARE(m_host.moves, moves);
 
     // Closing the window asks too.
     if (pendingAfter > 0) {
-        UnsavedChangesDialog::setNextAnswer(UnsavedChangesDialog::Answer::cancel);
+        scriptedQuestions().answerNextUnsaved(UnsavedChangesDialog::Answer::cancel);
         QVERIFY(!screen.close());
-        QTRY_COMPARE(UnsavedChangesDialog::askedCount(), 2);
+        QTRY_COMPARE(scriptedQuestions().unsavedAskedCount(), 2);
         QVERIFY(screen.isVisible());
     }
 }
@@ -598,7 +600,7 @@ void TestPlanningScreens::writeControlsFollowTheWeekOnScreen_data() {
 void TestPlanningScreens::writeControlsFollowTheWeekOnScreen() {
     QFETCH(QString, situation);
     load();
-    AttributionScreenContent screen(services(DashboardPane::attribution));
+    AttributionScreenContent screen(services(Pane::attribution));
     screen.resize(1000, 600);
     screen.show();
     screen.activateWindow();
@@ -634,9 +636,9 @@ void TestPlanningScreens::writeControlsFollowTheWeekOnScreen() {
     QCOMPARE(screen.findChild<QLabel*>("readOnlyBadge")->isVisible(), past);
 
     // Leaving asks, but offers no Save: it could not run now.
-    UnsavedChangesDialog::setNextAnswer(UnsavedChangesDialog::Answer::cancel);
+    scriptedQuestions().answerNextUnsaved(UnsavedChangesDialog::Answer::cancel);
     runTask(screen.goBack());
-    QVERIFY(!UnsavedChangesDialog::lastOfferedSave());
+    QVERIFY(!scriptedQuestions().lastOfferedSave());
 
     // Ctrl+S, twice, sends nothing more than the save already running.
     QTest::keyClick(&screen, Qt::Key_S, Qt::ControlModifier);
@@ -662,7 +664,7 @@ void TestPlanningScreens::writeControlsFollowTheWeekOnScreen() {
 // names both weeks and is not the default answer.
 void TestPlanningScreens::savingChangesOfAnotherWeekAsksFirst() {
     load();
-    AttributionScreenContent screen(services(DashboardPane::attribution));
+    AttributionScreenContent screen(services(Pane::attribution));
     screen.show();
     screen.assignMachines({QStringLiteral("D")}, QStringLiteral("op1"));
     screen.assignMachines({QStringLiteral("B")}, QStringLiteral("op1"));
@@ -670,17 +672,17 @@ void TestPlanningScreens::savingChangesOfAnotherWeekAsksFirst() {
     QVERIFY(QTest::qWaitFor([&] { return !m_controller->isLoading(); }));
     const PlanningWeek next = nextWeek(m_week);
 
-    ConfirmDialog::setNextAnswer(false);
+    scriptedQuestions().answerNext(false);
     runTask(screen.saveChanges());
-    QCOMPARE(ConfirmDialog::askedCount(), 1);
-    QCOMPARE(ConfirmDialog::lastRequest().message,
+    QCOMPARE(scriptedQuestions().askedCount(), 1);
+    QCOMPARE(scriptedQuestions().lastRequest().message,
              QStringLiteral("Save 2 changes made on %1 into %2?")
                  .arg(weekLabel(m_week.year, m_week.weekNumber), weekLabel(next.year, next.weekNumber)));
-    QVERIFY(ConfirmDialog::lastRequest().cancelIsDefault);
+    QVERIFY(scriptedQuestions().lastRequest().cancelIsDefault);
     QVERIFY(m_backend.writes.isEmpty());
     QCOMPARE(screen.pendingChanges().size(), 2);
 
-    ConfirmDialog::setNextAnswer(true);
+    scriptedQuestions().answerNext(true);
     runTask(screen.saveChanges());
     QVERIFY(m_backend.writes.contains(QStringLiteral("POST routes")));
     QVERIFY(screen.pendingChanges().isEmpty());
@@ -691,7 +693,7 @@ void TestPlanningScreens::savingChangesOfAnotherWeekAsksFirst() {
 // told so, and what they meant to change is still pending.
 void TestPlanningScreens::conflictKeepsPendingChanges() {
     load();
-    AttributionScreenContent screen(services(DashboardPane::attribution));
+    AttributionScreenContent screen(services(Pane::attribution));
     screen.show();
     m_backend.conflicting = {QStringLiteral("POST routes/r1/machines/D")};
     screen.assignMachines({QStringLiteral("D")}, QStringLiteral("op1"));
@@ -713,7 +715,7 @@ void TestPlanningScreens::screenshots() {
             m_controller = std::make_unique<RoutePlanningController>(m_api.get());
             load();
             {
-                PlanningDashboardContent dashboard(services(DashboardPane::planning));
+                PlanningDashboardContent dashboard(services(Pane::planning));
                 dashboard.resize(1100, 600);
                 dashboard.show();
                 QVERIFY(QTest::qWaitForWindowExposed(&dashboard));
@@ -721,7 +723,7 @@ void TestPlanningScreens::screenshots() {
                     dashboard.grab().save(screenshotPath(QStringLiteral("planning_dashboard_") + suffix)));
             }
             m_controller->setViewMode(ViewMode::table);
-            AttributionScreenContent screen(services(DashboardPane::attribution));
+            AttributionScreenContent screen(services(Pane::attribution));
             screen.resize(1280, 640);
             screen.show();
             QVERIFY(QTest::qWaitForWindowExposed(&screen));

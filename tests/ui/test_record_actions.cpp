@@ -3,6 +3,7 @@
 // reload put record B in A's row, and does nothing (the menu says so) once
 // A is no longer listed. Clients, machines and the bin against one loopback
 // server whose lists change between the opening and the action.
+#include "scripted_questions.h"
 #include "domain/api/api_service.h"
 #include "domain/app/environment.h"
 #include "domain/l10n/translations.h"
@@ -107,12 +108,12 @@ void TestRecordActions::init() {
     runTask(api->init(
         Environment({{QStringLiteral("TAVO_PLIN_API_URL"), m_server.baseUrl(QStringLiteral("/api"))}})));
     Notices::resetRecord();
-    ConfirmDialog::clearScript();
+    scriptedQuestions().clear();
 }
 
 void TestRecordActions::cleanup() {
     ServiceRegistry::instance().clear();
-    ConfirmDialog::clearScript();
+    scriptedQuestions().clear();
 }
 
 FakeResponse TestRecordActions::answer(const RecordedRequest& request) {
@@ -263,7 +264,7 @@ void TestRecordActions::actionGoesToTheRecordItWasOpenedOn() {
     QTest::qWait(50);
     m_server.clear();
 
-    ConfirmDialog::setNextAnswer(true);
+    scriptedQuestions().answerNext(true);
     if (byKey) {
         QTest::keyClick(view, action == QLatin1String("key:Enter") ? Qt::Key_Return : Qt::Key_Delete);
     } else {
@@ -276,10 +277,10 @@ void TestRecordActions::actionGoesToTheRecordItWasOpenedOn() {
     QCOMPARE(opened(page.pane()), expectedOpened);
     if (aGone) {
         // Nothing asked, and the user is told why nothing happens.
-        QCOMPARE(ConfirmDialog::askedCount(), 0);
+        QCOMPARE(scriptedQuestions().askedCount(), 0);
         QCOMPARE(Notices::lastText(), QStringLiteral("This item is no longer in the list."));
     } else if (!expectedWrites.isEmpty()) {
-        QCOMPARE(ConfirmDialog::askedCount(), 1);
+        QCOMPARE(scriptedQuestions().askedCount(), 1);
     }
 }
 

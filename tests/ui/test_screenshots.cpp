@@ -8,7 +8,7 @@
 #include "screenshots.h"
 #include "test_env.h"
 #include "ui/navigation/service_registry.h"
-#include "ui/dashboard/dashboard_screen.h"
+#include "ui/app/dashboard_screen.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/connection_error_widget.h"
 #include "ui/widgets/dependency_combo_box.h"
@@ -78,12 +78,12 @@ private Q_SLOTS:
         shell.resize(1200, 780);
         shell.show();
         QVERIFY(QTest::qWaitForWindowExposed(&shell));
-        shell.shell()->selectFromSidebar(DashboardPane::visitFrequencies);
+        shell.shell()->selectFromSidebar(Pane::visitFrequencies);
         QCoreApplication::processEvents();
         QCOMPARE(cutTexts(&shell), QStringList());
         save(shell, QStringLiteral("shell_") + suffix);
 
-        shell.shell()->selectFromSidebar(DashboardPane::about);
+        shell.shell()->selectFromSidebar(Pane::about);
         QCoreApplication::processEvents();
         QCOMPARE(cutTexts(&shell), QStringList());
         save(shell, QStringLiteral("about_") + suffix);

@@ -1,3 +1,4 @@
+#include "scripted_questions.h"
 #include "domain/auth/auth_controller.h"
 #include "domain/dashboard/dashboard_shell.h"
 #include "domain/l10n/translations.h"
@@ -8,9 +9,9 @@
 #include "ui/app/pane_table.h"
 #include "ui/navigation/navigator.h"
 #include "ui/navigation/service_registry.h"
-#include "ui/dashboard/dashboard_navigation.h"
-#include "ui/dashboard/dashboard_screen.h"
-#include "ui/dashboard/dashboard_sidebar.h"
+#include "ui/app/dashboard_navigation.h"
+#include "ui/app/dashboard_screen.h"
+#include "ui/app/dashboard_sidebar.h"
 #include "ui/widgets/confirm_dialog.h"
 
 #include <QApplication>
@@ -28,16 +29,27 @@ using Ops = QStringList;
 
 namespace {
 
+// The shell's panes by their index, as the tables below give them.
+Pane pane(int index) {
+    return static_cast<Pane>(index);
+}
+QList<int> indices(const QList<Pane>& panes) {
+    QList<int> numbers;
+    for (Pane p : panes)
+        numbers.append(paneIndex(p));
+    return numbers;
+}
+
 // Runs "nav:14", "back", "side:1", "plan:attribution", "toggle" on a controller.
 void run(DashboardShellController& shell, const Ops& ops) {
     for (const QString& op : ops) {
         const QString arg = op.section(QLatin1Char(':'), 1);
         if (op.startsWith(QLatin1String("nav:")))
-            shell.navigateTo(arg.toInt(), QStringLiteral("arg-%1").arg(arg));
+            shell.navigateTo(pane(arg.toInt()), QStringLiteral("arg-%1").arg(arg));
         else if (op == QLatin1String("back"))
             shell.goBack();
         else if (op.startsWith(QLatin1String("side:")))
-            shell.selectFromSidebar(arg.toInt());
+            shell.selectFromSidebar(pane(arg.toInt()));
         else if (op.startsWith(QLatin1String("plan:")))
             shell.handlePlanningNavigation(arg);
         else
@@ -62,7 +74,7 @@ private Q_SLOTS:
 
     void cleanup() {
         ServiceRegistry::instance().clear();
-        ConfirmDialog::clearScript();
+        scriptedQuestions().clear();
     }
 
     // ---- Rules of the shell, without widgets ----
@@ -104,8 +116,8 @@ private Q_SLOTS:
         QFETCH(bool, hasArguments);
         DashboardShellController shell;
         run(shell, ops);
-        QCOMPARE(shell.history(), history);
-        QCOMPARE(shell.currentIndex(), current);
+        QCOMPARE(indices(shell.history()), history);
+        QCOMPARE(paneIndex(shell.currentIndex()), current);
         QCOMPARE(shell.refreshCounter(), refresh);
         QCOMPARE(shell.arguments().isValid(), hasArguments);
         QCOMPARE(shell.currentPaneKey(), QStringLiteral("screen_%1_%2").arg(current).arg(refresh));
@@ -131,15 +143,15 @@ private Q_SLOTS:
         QFETCH(int, highlighted);
         QFETCH(QList<int>, litItems);
         QFETCH(bool, configurationLit);
-        QCOMPARE(sidebarHighlight(current), highlighted);
+        QCOMPARE(paneIndex(sidebarHighlight(pane(current))), highlighted);
         const QList<int> entries{0, 1, 2, 11, 3, 5, 6, 7, 8, 9, 16, 10};
         QList<int> lit;
         for (int entry : entries) {
-            if (isSidebarItemHighlighted(entry, highlighted))
+            if (isSidebarItemHighlighted(pane(entry), pane(highlighted)))
                 lit.append(entry);
         }
         QCOMPARE(lit, litItems);
-        QCOMPARE(isConfigurationSectionHighlighted(highlighted), configurationLit);
+        QCOMPARE(isConfigurationSectionHighlighted(pane(highlighted)), configurationLit);
     }
 
     // ---- The shell on screen ----
@@ -154,14 +166,14 @@ private Q_SLOTS:
         DashboardNavigation* navigation = DashboardNavigation::of(home);
         QVERIFY(navigation != nullptr);
         QVERIFY(DashboardNavigation::of(nullptr) == nullptr);
-        navigation->navigateTo(14);
+        navigation->navigateTo(Pane::clientForm);
         QCOMPARE(screen.currentPaneKey(), QStringLiteral("screen_14_0"));
-        QCOMPARE(screen.sidebar()->highlightedIndex(), -1);
+        QCOMPARE(screen.sidebar()->highlightedIndex(), Pane::none);
         QPointer<QWidget> form = screen.currentPane();
         QVERIFY(form != home);
 
         DashboardNavigation::of(form)->goBack();
-        QCOMPARE(screen.shell()->history(), QList<int>{0});
+        QCOMPARE(screen.shell()->history(), QList<Pane>{Pane::home});
         QCOMPARE(screen.currentPaneKey(), QStringLiteral("screen_0_1"));
         QVERIFY(screen.currentPane() != home.data());
         QTRY_VERIFY(!home); // the old pane is gone, the new one loads afresh
@@ -177,7 +189,7 @@ private Q_SLOTS:
         QCOMPARE(screen.currentPane(), home);
 
         QTest::mouseClick(sidebarItem(&screen, 1), Qt::LeftButton);
-        QCOMPARE(screen.shell()->history(), QList<int>{1});
+        QCOMPARE(screen.shell()->history(), QList<Pane>{Pane::clients});
         QCOMPARE(screen.currentPaneKey(), QStringLiteral("screen_1_0"));
         QWidget* clients = screen.currentPane();
         QTest::mouseClick(sidebarItem(&screen, 1), Qt::LeftButton);
@@ -225,21 +237,21 @@ private Q_SLOTS:
     void showMenuOnlyWhereTheToggleIsGiven_data() {
         QTest::addColumn<int>("index");
         QTest::addColumn<bool>("shown");
-        QTest::newRow("clients") << int(DashboardPane::clients) << true;
-        QTest::newRow("bin") << int(DashboardPane::bin) << true;
-        QTest::newRow("client form") << int(DashboardPane::clientForm) << false;
-        QTest::newRow("machine form") << int(DashboardPane::machineForm) << false;
-        QTest::newRow("bare home") << int(DashboardPane::homeWithoutCallbacks) << false;
+        QTest::newRow("clients") << int(Pane::clients) << true;
+        QTest::newRow("bin") << int(Pane::bin) << true;
+        QTest::newRow("client form") << int(Pane::clientForm) << false;
+        QTest::newRow("machine form") << int(Pane::machineForm) << false;
+        QTest::newRow("bare home") << int(Pane::homeWithoutCallbacks) << false;
         QTest::newRow("outside the table") << 42 << false;
     }
     void showMenuOnlyWhereTheToggleIsGiven() {
         QFETCH(int, index);
         QFETCH(bool, shown);
-        QCOMPARE(takesSidebarToggle(index), shown);
+        QCOMPARE(takesSidebarToggle(pane(index)), shown);
         DashboardScreen screen;
         screen.show();
         screen.shell()->toggleSidebar();
-        screen.shell()->navigateTo(index);
+        screen.shell()->navigateTo(pane(index));
         auto* showMenu = screen.currentPane()->findChild<QToolButton*>(QStringLiteral("showMenuButton"));
         QCOMPARE(showMenu != nullptr && showMenu->isVisible(), shown);
     }
@@ -262,14 +274,14 @@ private Q_SLOTS:
         navigator.push(QStringLiteral("/clients"));
         navigator.push(QStringLiteral("/clients/new"));
         DashboardScreen screen;
-        screen.shell()->navigateTo(DashboardPane::clientForm);
+        screen.shell()->navigateTo(Pane::clientForm);
         PaneHost* host = insideShell ? static_cast<PaneHost*>(DashboardNavigation::of(screen.currentPane()))
                                      : qobject_cast<PanePage*>(navigator.widget()->currentWidget())->host();
         QVERIFY(host != nullptr);
 
         host->goBack();
         QStringList went;
-        if (screen.shell()->history() == QList<int>{DashboardPane::home})
+        if (screen.shell()->history() == QList<Pane>{Pane::home})
             went << QStringLiteral("shell");
         if (navigator.routeStack() == QStringList{QStringLiteral("/clients")})
             went << QStringLiteral("route");
@@ -281,10 +293,10 @@ private Q_SLOTS:
         QWidget* pane = screen.currentPane();
         DashboardNavigation* navigation = DashboardNavigation::of(pane);
         QSignalSpy changed(navigation, &DashboardNavigation::argumentsChanged);
-        navigation->navigateTo(DashboardPane::clientForm, QStringLiteral("A"));
-        navigation->navigateTo(DashboardPane::clientForm, QStringLiteral("A"));
+        navigation->navigateTo(Pane::clientForm, QStringLiteral("A"));
+        navigation->navigateTo(Pane::clientForm, QStringLiteral("A"));
         QCOMPARE(changed.count(), 1);
-        navigation->navigateTo(DashboardPane::clientForm, QStringLiteral("B"));
+        navigation->navigateTo(Pane::clientForm, QStringLiteral("B"));
         QCOMPARE(changed.count(), 2);
         QCOMPARE(changed.last().first().toString(), QStringLiteral("B"));
         QCOMPARE(navigation->arguments().toString(), QStringLiteral("B"));
@@ -335,7 +347,7 @@ private Q_SLOTS:
         QVERIFY(!items->isVisible());
 
         // Reaching zones while folded opens the section right after.
-        screen.shell()->selectFromSidebar(DashboardPane::zones);
+        screen.shell()->selectFromSidebar(Pane::zones);
         QTRY_VERIFY(sidebar->isConfigurationExpanded());
         QVERIFY(items->isVisible());
         QVERIFY(sidebarItem(&screen, 9)->isVisible());
@@ -347,12 +359,12 @@ private Q_SLOTS:
         DashboardScreen screen;
         screen.show();
         QVERIFY(!registry.isRegistered<RoutePlanningController>());
-        screen.shell()->selectFromSidebar(DashboardPane::planning);
+        screen.shell()->selectFromSidebar(Pane::planning);
         auto* controller = registry.find<RoutePlanningController>();
         QVERIFY(controller != nullptr);
         screen.shell()->handlePlanningNavigation(QStringLiteral("van-stock"));
-        screen.shell()->selectFromSidebar(DashboardPane::clients);
-        screen.shell()->selectFromSidebar(DashboardPane::attribution);
+        screen.shell()->selectFromSidebar(Pane::clients);
+        screen.shell()->selectFromSidebar(Pane::attribution);
         QCOMPARE(registry.find<RoutePlanningController>(), controller);
     }
 
@@ -403,17 +415,17 @@ private Q_SLOTS:
         auto* logout = screen.findChild<QPushButton*>(QStringLiteral("sidebarLogout"));
         QCOMPARE(logout->text(), confirm);
 
-        ConfirmDialog::setNextAnswer(false);
+        scriptedQuestions().answerNext(false);
         logout->click();
-        QCOMPARE(ConfirmDialog::askedCount(), 1);
-        QCOMPARE(ConfirmDialog::lastRequest().title, title);
-        QCOMPARE(ConfirmDialog::lastRequest().message, message);
-        QCOMPARE(ConfirmDialog::lastRequest().confirmText, confirm);
+        QCOMPARE(scriptedQuestions().askedCount(), 1);
+        QCOMPARE(scriptedQuestions().lastRequest().title, title);
+        QCOMPARE(scriptedQuestions().lastRequest().message, message);
+        QCOMPARE(scriptedQuestions().lastRequest().confirmText, confirm);
         QTest::qWait(50);
         QCOMPARE(loggedOut.count(), 0);
         QCOMPARE(auth->employeeName(), QStringLiteral("Anjali"));
 
-        ConfirmDialog::setNextAnswer(true);
+        scriptedQuestions().answerNext(true);
         logout->click();
         QVERIFY(loggedOut.wait(10000));
         QCOMPARE(auth->employeeName(), QString());

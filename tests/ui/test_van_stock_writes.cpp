@@ -7,6 +7,7 @@
 // Each row names one fault of the earlier code; the checks that already held
 // are in soundAlready().
 
+#include "scripted_questions.h"
 #include "domain/api/api_service.h"
 #include "domain/app/environment.h"
 #include "domain/dashboard/dashboard_shell.h"
@@ -20,6 +21,7 @@
 #include "deferred_http_server.h"
 #include "run_task.h"
 #include "test_env.h"
+#include "ui/app/pane_table.h"
 #include "ui/navigation/pane_host.h"
 #include "ui/navigation/pane_services.h"
 #include "ui/van_stock/van_stock_dialog.h"
@@ -149,8 +151,8 @@ public:
 
 class RecordingHost : public PaneHost {
 public:
-    void navigateTo(int, const QVariant&) override {}
-    void openPlanning(const QString&) override {}
+    void navigateTo(Pane, const QVariant&) override {}
+    void openPlanning(Pane) override {}
     void goBack() override {}
     QVariant arguments() const override { return {}; }
 
@@ -257,7 +259,7 @@ void TestVanStockWrites::init() {
     runTask(m_planning->loadWeekData());
     QVERIFY(m_planning->state().has_value());
     Notices::resetRecord();
-    ConfirmDialog::clearScript();
+    scriptedQuestions().clear();
 }
 
 void TestVanStockWrites::cleanup() {
@@ -269,7 +271,8 @@ void TestVanStockWrites::cleanup() {
 
 PaneServices TestVanStockWrites::services() {
     PaneServices s;
-    s.index = DashboardPane::vanStock;
+    s.pane = Pane::vanStock;
+    s.title = paneTitle(s.pane);
     s.host = &m_host;
     s.api = m_api.get();
     RoutePlanningController* planning = m_planning.get();
@@ -433,7 +436,7 @@ void TestVanStockWrites::screenFaults() {
         break;
     case printCancel:
     case printSave: {
-        ConfirmDialog::setNextAnswer(action == printSave);
+        scriptedQuestions().answerNext(action == printSave);
         auto* menu = screen.findChild<QMenu*>(QStringLiteral("picklistMenu"));
         QAction* pdfAction = nullptr;
         for (QAction* a : menu->actions())
@@ -478,9 +481,9 @@ void TestVanStockWrites::screenFaults() {
         QCOMPARE(Notices::shownCount(), 0);
     else
         QVERIFY2(Notices::lastText().startsWith(notice), qPrintable(Notices::lastText()));
-    QCOMPARE(ConfirmDialog::askedCount(), asked);
+    QCOMPARE(scriptedQuestions().askedCount(), asked);
     if (asked > 0) {
-        const ConfirmRequest question = ConfirmDialog::lastRequest();
+        const ConfirmRequest question = scriptedQuestions().lastRequest();
         QCOMPARE(question.title, QStringLiteral("Unsaved stock"));
         QCOMPARE(question.confirmText, QStringLiteral("Save and print"));
         QVERIFY(question.cancelIsDefault);
@@ -545,7 +548,7 @@ void TestVanStockWrites::dialogFaults() {
     std::optional<bool> result;
     TaskScope scope;
     scope.start(runDialog(&window, m_planning.get(), m_api.get(), &result));
-    QPointer<VanStockDialog> dialog = VanStockDialog::current();
+    QPointer<VanStockDialog> dialog = shownDialog<VanStockDialog>();
     QVERIFY(dialog);
     QVERIFY(QTest::qWaitFor([&] { return dialog->checkBox(ana) != nullptr; }));
     if (condition != tickPending) {

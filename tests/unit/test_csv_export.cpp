@@ -1,3 +1,6 @@
+#include "quiet_host.h"
+#include "run_task.h"
+#include "scripted_questions.h"
 #include "domain/export/csv_document.h"
 #include "ui/widgets/csv_export.h"
 
@@ -61,11 +64,19 @@ private Q_SLOTS:
         QVERIFY(!error.isEmpty());
     }
 
-    void scriptedPathAnswersOnce() {
-        CsvExport::setNextPath(QStringLiteral("/tmp/x.csv"));
-        QCOMPARE(chooseCsvPath(nullptr, QStringLiteral("a.csv")), QStringLiteral("/tmp/x.csv"));
-        CsvExport::setNextPath(QString());
-        QVERIFY(chooseCsvPath(nullptr, QStringLiteral("a.csv")).isEmpty());
+    // The host hands the file choice to its questions: scripted here, each
+    // answer used once, what was offered recorded.
+    void fileChoiceGoesThroughTheHost() {
+        QuietHost host;
+        scriptedQuestions().chooseNext(QStringLiteral("/tmp/x.csv"));
+        scriptedQuestions().chooseNext(QString());
+        QCOMPARE(runTask(host.chooseFileToSave(nullptr, csvSaveRequest(QStringLiteral("a.csv")))),
+                 QStringLiteral("/tmp/x.csv"));
+        const SaveFileRequest offered = scriptedQuestions().lastFileRequest();
+        QVERIFY(offered.suggestedPath.endsWith(QStringLiteral("/a.csv")));
+        QCOMPARE(offered.defaultSuffix, QStringLiteral("csv"));
+        QVERIFY(runTask(host.chooseFileToSave(nullptr, csvSaveRequest(QStringLiteral("a.csv")))).isEmpty());
+        scriptedQuestions().clear();
     }
 };
 

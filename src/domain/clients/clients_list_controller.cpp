@@ -182,6 +182,18 @@ void ClientsListController::dropUnknownZoneFilter() {
 }
 
 void ClientsListController::recompute() {
-    m_shown = filterClients(m_allClients, ClientFilter{m_search, m_zoneFilter});
+    const ClientFilter filter{m_search, m_zoneFilter};
+    // A reload that brings the same names, addresses, zones and bin marks in
+    // the same order (the usual refresh) keeps the order already worked out,
+    // instead of lower-casing and sorting every client again.
+    if (!(m_ordered.filter == filter && sameFilterInputs(m_ordered.from, m_allClients)))
+        m_ordered.order = filteredClientOrder(m_allClients, filter);
+    m_ordered.from = m_allClients;
+    m_ordered.filter = filter;
+    QList<Client> shown;
+    shown.reserve(m_ordered.order.size());
+    for (const qsizetype i : std::as_const(m_ordered.order))
+        shown.append(m_allClients[i]);
+    m_shown = std::move(shown);
     Q_EMIT changed();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/clients/client.h"
+#include "domain/clients/clients_list_rules.h"
 #include "domain/configuration/visit_definition.h"
 #include "domain/configuration/zone.h"
 #include "shared/utils/task_scope.h"
@@ -100,6 +101,13 @@ private:
     QList<Zone> m_zones;
     QList<VisitDefinition> m_visits;
     QList<Client> m_shown;
+    // The list m_shown was last ordered from (shared, not copied), its filter
+    // and the positions shown.
+    struct {
+        QList<Client> from;
+        ClientFilter filter;
+        QList<qsizetype> order;
+    } m_ordered;
     QString m_search;
     std::optional<QString> m_zoneFilter;
     std::optional<QString> m_selectedId;

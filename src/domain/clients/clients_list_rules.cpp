@@ -22,6 +22,11 @@ QString clientSortKey(const Client& client) {
 
 std::optional<QString> currentAfterRemoval(const QList<Client>& before, const QString& currentId,
                                            const QList<Client>& after) {
+    // Most changes keep the current client: found without building a set.
+    if (currentId.isEmpty() || std::any_of(after.cbegin(), after.cend(), [&](const Client& client) {
+            return client.clientId == currentId;
+        }))
+        return std::nullopt;
     QSet<QString> kept;
     for (const Client& client : after)
         kept.insert(client.clientId);
@@ -42,21 +47,42 @@ std::optional<QString> currentAfterRemoval(const QList<Client>& before, const QS
     return std::nullopt;
 }
 
-QList<Client> filterClients(const QList<Client>& clients, const ClientFilter& filter) {
+QList<qsizetype> filteredClientOrder(const QList<Client>& clients, const ClientFilter& filter) {
     const QString lowerSearch = filter.search.toLower();
-    QList<std::pair<QString, const Client*>> kept;
-    for (const Client& client : clients) {
-        if (clientMatchesFilter(client, lowerSearch, filter.zoneId))
-            kept.append({clientSortKey(client), &client});
+    QList<std::pair<QString, qsizetype>> kept;
+    for (qsizetype i = 0; i < clients.size(); ++i) {
+        if (clientMatchesFilter(clients[i], lowerSearch, filter.zoneId))
+            kept.append({clientSortKey(clients[i]), i});
     }
     std::stable_sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) {
         return QString::compare(a.first, b.first, Qt::CaseSensitive) < 0;
     });
-    QList<Client> shown;
-    shown.reserve(kept.size());
+    QList<qsizetype> order;
+    order.reserve(kept.size());
     for (const auto& entry : kept)
-        shown.append(*entry.second);
+        order.append(entry.second);
+    return order;
+}
+
+QList<Client> filterClients(const QList<Client>& clients, const ClientFilter& filter) {
+    QList<Client> shown;
+    const QList<qsizetype> order = filteredClientOrder(clients, filter);
+    shown.reserve(order.size());
+    for (const qsizetype i : order)
+        shown.append(clients[i]);
     return shown;
+}
+
+bool sameFilterInputs(const QList<Client>& a, const QList<Client>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const Client& x = a[i];
+        const Client& y = b[i];
+        if (x.name != y.name || x.address != y.address || x.zoneId != y.zoneId || x.isDeleted() != y.isDeleted())
+            return false;
+    }
+    return true;
 }
 
 QString getZoneName(const std::optional<QString>& zoneId, const QList<Zone>& zones) {

@@ -15,6 +15,8 @@
 struct ClientFilter {
     QString search;
     std::optional<QString> zoneId;
+
+    friend bool operator==(const ClientFilter&, const ClientFilter&) = default;
 };
 
 // Whether the list shows `client`: never a client in the bin; the lower-cased
@@ -26,6 +28,12 @@ bool clientMatchesFilter(const Client& client, const QString& lowerSearch,
 // The shown clients: those matching the filter, by name compared
 // case-insensitively (both lower-cased, then compared as plain text).
 QList<Client> filterClients(const QList<Client>& clients, const ClientFilter& filter);
+// The same list as positions in `clients`, in the order shown.
+QList<qsizetype> filteredClientOrder(const QList<Client>& clients, const ClientFilter& filter);
+// Whether two lists, position by position, agree on everything the filter
+// and the order read (name, address, zone, bin): the same filter then shows
+// the same positions in the same order.
+bool sameFilterInputs(const QList<Client>& a, const QList<Client>& b);
 
 // Where the current card goes when its client leaves the shown list (deleted,
 // filtered out): the first client after it in `before` that `after` still

@@ -1,22 +1,22 @@
 #include "domain/dashboard/dashboard_shell.h"
 
-int planningPaneIndex(const QString& name) {
+Pane planningPane(const QString& name) {
     if (name == QLatin1String("attribution"))
-        return DashboardPane::attribution;
+        return Pane::attribution;
     if (name == QLatin1String("van-stock"))
-        return DashboardPane::vanStock;
-    return DashboardPane::planning;
+        return Pane::vanStock;
+    return Pane::planning;
 }
 
-QString paneKey(int index, int refreshCounter) {
-    return QStringLiteral("screen_%1_%2").arg(index).arg(refreshCounter);
+QString paneKey(Pane pane, int refreshCounter) {
+    return QStringLiteral("screen_%1_%2").arg(paneIndex(pane)).arg(refreshCounter);
 }
 
 DashboardShellController::DashboardShellController(QObject* parent) : QObject(parent) {}
 
-void DashboardShellController::navigateTo(int index, const QVariant& arguments) {
-    m_history.append(index);
-    show(index, arguments, false);
+void DashboardShellController::navigateTo(Pane pane, const QVariant& arguments) {
+    m_history.append(pane);
+    show(pane, arguments, false);
 }
 
 void DashboardShellController::goBack() {
@@ -26,15 +26,14 @@ void DashboardShellController::goBack() {
     show(m_history.last(), QVariant(), true);
 }
 
-void DashboardShellController::handlePlanningNavigation(const QString& name) {
-    const int index = planningPaneIndex(name);
-    m_history.append(index);
-    show(index, m_arguments, false);
+void DashboardShellController::handlePlanningNavigation(Pane pane) {
+    m_history.append(pane);
+    show(pane, m_arguments, false);
 }
 
-void DashboardShellController::selectFromSidebar(int index) {
-    m_history = {index};
-    show(index, QVariant(), false);
+void DashboardShellController::selectFromSidebar(Pane pane) {
+    m_history = {pane};
+    show(pane, QVariant(), false);
 }
 
 void DashboardShellController::toggleSidebar() {
@@ -42,9 +41,9 @@ void DashboardShellController::toggleSidebar() {
     Q_EMIT sidebarVisibleChanged(m_sidebarVisible);
 }
 
-void DashboardShellController::show(int index, const QVariant& arguments, bool bumpRefresh) {
+void DashboardShellController::show(Pane pane, const QVariant& arguments, bool bumpRefresh) {
     const bool argumentsDiffer = arguments != m_arguments;
-    m_currentIndex = index;
+    m_currentIndex = pane;
     m_arguments = arguments;
     if (bumpRefresh)
         ++m_refreshCounter;

@@ -1,6 +1,5 @@
 #include "ui/app/pane_page.h"
 
-#include "domain/dashboard/dashboard_shell.h"
 #include "ui/app/pane_table.h"
 #include "ui/navigation/navigator.h"
 #include "ui/navigation/pane_host.h"
@@ -16,17 +15,17 @@ class RoutePaneHost : public PaneHost {
 public:
     RoutePaneHost(QWidget* page, QVariant argument) : m_page(page), m_argument(std::move(argument)) {}
 
-    void navigateTo(int index, const QVariant& argument) override {
-        const QString route = paneRoute(index, argument);
+    void navigateTo(Pane pane, const QVariant& argument) override {
+        const QString route = paneRoute(pane, argument);
         if (route.isEmpty()) {
             // The home panes live in the dashboard only.
-            qWarning().noquote() << QStringLiteral("[Navigator] pane %1 has no route of its own").arg(index);
+            qWarning().noquote() << QStringLiteral("[Navigator] pane %1 has no route of its own").arg(paneIndex(pane));
             return;
         }
         openRoute(route, argument);
     }
 
-    void openPlanning(const QString& name) override { navigateTo(planningPaneIndex(name), {}); }
+    void openPlanning(Pane pane) override { navigateTo(pane, {}); }
 
     void goBack() override {
         if (Navigator* navigator = Navigator::instance())
@@ -54,7 +53,9 @@ PanePage::PanePage(const QString& route, const QVariant& argument, QWidget* pare
     setProperty("route", route);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_pane = buildPane(paneServices(row->index, m_host.get(), argument), this);
+    PaneServices services = paneServices(row->pane, m_host.get(), argument);
+    services.ownRoute = true;
+    m_pane = buildPane(services, this);
     layout->addWidget(m_pane);
 }
 

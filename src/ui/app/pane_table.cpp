@@ -37,31 +37,30 @@ QString sidebarText(const char* text) {
     return QCoreApplication::translate("DashboardSidebar", text);
 }
 
-template <class Pane> QWidget* build(const PaneServices& services, QWidget* parent) {
-    return new Pane(services, parent);
+template <class Screen> QWidget* build(const PaneServices& services, QWidget* parent) {
+    return new Screen(services, parent);
 }
 
 using enum PaneFlag;
 using enum SidebarSection;
-namespace Pane = DashboardPane;
 
 // In the order of the window's routes (splash, pairing and dashboard come
 // first and are no panes). A screen that lands replaces its row's builder.
 QList<PaneRow> makeTable() {
     const PaneFlags list{sidebarToggle};
     return {
-        {.index = Pane::home,
+        {.pane = Pane::home,
          .title = [] { return sidebarText("Dashboard"); },
          .icon = QStringLiteral("dashboard"),
          .section = main,
          .sidebarOrder = 10,
          .flags = list | shellCallbacks,
          .build = build<HomePane>},
-        {.index = Pane::homeWithoutCallbacks, // no control leads here
+        {.pane = Pane::homeWithoutCallbacks, // no control leads here
          .title = [] { return sidebarText("Dashboard"); },
          .icon = QStringLiteral("dashboard"),
          .build = build<HomePane>},
-        {.index = Pane::clients,
+        {.pane = Pane::clients,
          .routes = {QStringLiteral("/clients")},
          .title = [] { return sidebarText("Clients"); },
          .icon = QStringLiteral("people"),
@@ -69,13 +68,13 @@ QList<PaneRow> makeTable() {
          .sidebarOrder = 20,
          .flags = list,
          .build = build<ClientsListContent>},
-        {.index = Pane::clientForm,
+        {.pane = Pane::clientForm,
          .routes = {QStringLiteral("/clients/new"), QStringLiteral("/clients/edit")},
          .title = &AppLocalizations::newClient,
          .icon = QStringLiteral("person_add"),
          .flags = form,
          .build = &buildClientFormPane},
-        {.index = Pane::machines,
+        {.pane = Pane::machines,
          .routes = {QStringLiteral("/machines")},
          .title = [] { return sidebarText("Machines"); },
          .icon = QStringLiteral("local_cafe"),
@@ -83,13 +82,13 @@ QList<PaneRow> makeTable() {
          .sidebarOrder = 30,
          .flags = list,
          .build = build<MachinesListContent>},
-        {.index = Pane::machineForm,
+        {.pane = Pane::machineForm,
          .routes = {QStringLiteral("/machines/new"), QStringLiteral("/machines/edit")},
          .title = &AppLocalizations::newMachine,
          .icon = QStringLiteral("local_cafe"),
          .flags = form,
          .build = build<MachineFormContent>},
-        {.index = Pane::planning,
+        {.pane = Pane::planning,
          .routes = {QStringLiteral("/planning")},
          .title = [] { return sidebarText("Routes"); },
          .icon = QStringLiteral("alt_route"),
@@ -97,21 +96,21 @@ QList<PaneRow> makeTable() {
          .sidebarOrder = 40,
          .flags = list | planning,
          .build = build<PlanningDashboardContent>},
-        {.index = Pane::attribution,
+        {.pane = Pane::attribution,
          .routes = {QStringLiteral("/planning/attribution")},
          .title = [] { return QCoreApplication::translate("DashboardPanes", "Attribution"); },
          .icon = QStringLiteral("assignment"),
          .sidebarEntry = Pane::planning,
          .flags = list | planning,
          .build = build<AttributionScreenContent>},
-        {.index = Pane::vanStock,
+        {.pane = Pane::vanStock,
          .routes = {QStringLiteral("/planning/van-stock")},
          .title = [] { return QCoreApplication::translate("DashboardPanes", "Van Stock"); },
          .icon = QStringLiteral("inventory"),
          .sidebarEntry = Pane::planning,
          .flags = list | planning,
          .build = build<VanStockScreen>},
-        {.index = Pane::refills,
+        {.pane = Pane::refills,
          .routes = {QStringLiteral("/refills")},
          .title = [] { return sidebarText("History"); },
          .headerTitle = &RefillsHistoryTexts::title,
@@ -120,7 +119,7 @@ QList<PaneRow> makeTable() {
          .sidebarOrder = 50,
          .flags = list,
          .build = build<RefillsHistoryPane>},
-        {.index = Pane::categories,
+        {.pane = Pane::categories,
          .routes = {QStringLiteral("/categories")},
          .title = [] { return sidebarText("Categories"); },
          .icon = QStringLiteral("category"),
@@ -128,7 +127,7 @@ QList<PaneRow> makeTable() {
          .sidebarOrder = 60,
          .flags = list,
          .build = build<CategoriesContent>},
-        {.index = Pane::items,
+        {.pane = Pane::items,
          .routes = {QStringLiteral("/items")},
          .title = [] { return sidebarText("Ingredients"); },
          .icon = QStringLiteral("inventory_2"),
@@ -136,7 +135,7 @@ QList<PaneRow> makeTable() {
          .sidebarOrder = 70,
          .flags = list,
          .build = build<ItemsContent>},
-        {.index = Pane::machineTypes,
+        {.pane = Pane::machineTypes,
          .routes = {QStringLiteral("/machine-types")},
          .title = [] { return sidebarText("Machine Types"); },
          .icon = QStringLiteral("precision_manufacturing"),
@@ -144,7 +143,7 @@ QList<PaneRow> makeTable() {
          .sidebarOrder = 80,
          .flags = list,
          .build = build<MachineTypesContent>},
-        {.index = Pane::visitFrequencies,
+        {.pane = Pane::visitFrequencies,
          .routes = {QStringLiteral("/visit-definitions")},
          .title = [] { return sidebarText("Visit Frequencies"); },
          .icon = QStringLiteral("event_repeat"),
@@ -152,7 +151,7 @@ QList<PaneRow> makeTable() {
          .sidebarOrder = 90,
          .flags = list,
          .build = build<VisitDefinitionsContent>},
-        {.index = Pane::zones,
+        {.pane = Pane::zones,
          .routes = {QStringLiteral("/zones")},
          .title = [] { return sidebarText("Zones"); },
          .icon = QStringLiteral("map"),
@@ -160,7 +159,7 @@ QList<PaneRow> makeTable() {
          .sidebarOrder = 100,
          .flags = list,
          .build = build<ZonesContent>},
-        {.index = Pane::bin,
+        {.pane = Pane::bin,
          .routes = {QStringLiteral("/bin")},
          .title = [] { return sidebarText("Bin"); },
          .icon = QStringLiteral("delete_outline"),
@@ -168,7 +167,7 @@ QList<PaneRow> makeTable() {
          .sidebarOrder = 110,
          .flags = list,
          .build = build<BinPane>},
-        {.index = Pane::about,
+        {.pane = Pane::about,
          .routes = {QStringLiteral("/about")},
          .title = [] { return sidebarText("About"); },
          .icon = QStringLiteral("info_outline"),
@@ -186,9 +185,9 @@ const QList<PaneRow>& paneTable() {
     return table;
 }
 
-const PaneRow* paneRow(int index) {
+const PaneRow* paneRow(Pane pane) {
     for (const PaneRow& row : paneTable()) {
-        if (row.index == index)
+        if (row.pane == pane)
             return &row;
     }
     return nullptr;
@@ -202,8 +201,8 @@ const PaneRow* paneRowForRoute(const QString& route) {
     return nullptr;
 }
 
-QString paneRoute(int index, const QVariant& argument) {
-    const PaneRow* row = paneRow(index);
+QString paneRoute(Pane pane, const QVariant& argument) {
+    const PaneRow* row = paneRow(pane);
     if (row == nullptr || row->routes.isEmpty())
         return {};
     if (argument.isValid() && row->routes.size() > 1)
@@ -228,56 +227,57 @@ QList<const PaneRow*> sidebarRows() {
     return rows;
 }
 
-QString paneTitle(int index) {
-    const PaneRow* row = paneRow(index);
+QString paneTitle(Pane pane) {
+    const PaneRow* row = paneRow(pane);
     if (row == nullptr)
         row = paneRow(Pane::homeWithoutCallbacks);
     return row->headerTitle != nullptr ? row->headerTitle() : row->title();
 }
 
-bool paneHasFlag(int index, PaneFlag flag) {
-    const PaneRow* row = paneRow(index);
+bool paneHasFlag(Pane pane, PaneFlag flag) {
+    const PaneRow* row = paneRow(pane);
     return row != nullptr && row->flags.testFlag(flag);
 }
 
-bool isPlanningPane(int index) {
-    return paneHasFlag(index, PaneFlag::planning);
+bool isPlanningPane(Pane pane) {
+    return paneHasFlag(pane, PaneFlag::planning);
 }
 
-bool isConfigurationPane(int index) {
-    const PaneRow* row = paneRow(index);
+bool isConfigurationPane(Pane pane) {
+    const PaneRow* row = paneRow(pane);
     return row != nullptr && row->section == configuration;
 }
 
-bool isFormPane(int index) {
-    return paneHasFlag(index, PaneFlag::form);
+bool isFormPane(Pane pane) {
+    return paneHasFlag(pane, PaneFlag::form);
 }
 
-bool takesSidebarToggle(int index) {
-    return paneHasFlag(index, PaneFlag::sidebarToggle);
+bool takesSidebarToggle(Pane pane) {
+    return paneHasFlag(pane, PaneFlag::sidebarToggle);
 }
 
-int sidebarHighlight(int currentIndex) {
-    return isFormPane(currentIndex) ? Pane::none : currentIndex;
+Pane sidebarHighlight(Pane current) {
+    return isFormPane(current) ? Pane::none : current;
 }
 
-bool isSidebarItemHighlighted(int itemIndex, int highlightedIndex) {
-    if (highlightedIndex == Pane::none)
+bool isSidebarItemHighlighted(Pane item, Pane highlighted) {
+    if (highlighted == Pane::none)
         return false;
-    const PaneRow* row = paneRow(highlightedIndex);
-    const int lit = row != nullptr && row->sidebarEntry >= 0 ? row->sidebarEntry : highlightedIndex;
-    return itemIndex == lit;
+    const PaneRow* row = paneRow(highlighted);
+    const Pane lit = row != nullptr && row->sidebarEntry != Pane::none ? row->sidebarEntry : highlighted;
+    return item == lit;
 }
 
-bool isConfigurationSectionHighlighted(int highlightedIndex) {
-    return isConfigurationPane(highlightedIndex);
+bool isConfigurationSectionHighlighted(Pane highlighted) {
+    return isConfigurationPane(highlighted);
 }
 
 QWidget* buildPane(const PaneServices& services, QWidget* parent) {
-    const PaneRow* row = paneRow(services.index);
+    const PaneRow* row = paneRow(services.pane);
     if (row == nullptr) {
         PaneServices bare = services;
-        bare.index = Pane::homeWithoutCallbacks;
+        bare.pane = Pane::homeWithoutCallbacks;
+        bare.title = paneTitle(bare.pane);
         bare.sidebar = nullptr;
         bare.shellCallbacks = false;
         return buildPane(bare, parent);
@@ -294,10 +294,11 @@ QWidget* buildPane(const PaneServices& services, QWidget* parent) {
     return row->build(services, parent);
 }
 
-PaneServices paneServices(int index, PaneHost* host, const QVariant& arguments) {
+PaneServices paneServices(Pane pane, PaneHost* host, const QVariant& arguments) {
     ServiceRegistry& registry = ServiceRegistry::instance();
     PaneServices services;
-    services.index = index;
+    services.pane = pane;
+    services.title = paneTitle(pane);
     services.host = host;
     services.api = registry.find<ApiService>();
     services.auth = registry.find<AuthController>();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "domain/dashboard/pane.h"
 #include "ui/navigation/pane_services.h"
 
 #include <QFlags>
@@ -36,54 +37,54 @@ using PaneBuilder = QWidget* (*)(const PaneServices& services, QWidget* parent);
 // predicates, the named routes and their pages all come from the rows of
 // paneTable(): adding a screen is adding its row and its page.
 struct PaneRow {
-    int index = 0;                   // DashboardPane::…
+    Pane pane = Pane::home;
     QStringList routes = {};         // its standalone routes; a second one takes the record to edit
     QString (*title)() = nullptr;    // translated, for the header and the sidebar entry
     QString (*headerTitle)() = nullptr; // the header's own wording, when it differs from the sidebar's
     QString icon;                    // Material icon name
     SidebarSection section = SidebarSection::none;
     int sidebarOrder = 0;            // top to bottom within the sidebar
-    int sidebarEntry = -1;           // the entry lit while this pane is shown; -1: its own
+    Pane sidebarEntry = Pane::none;  // the entry lit while this pane is shown; none: its own
     PaneFlags flags = {};
     PaneBuilder build = nullptr;
 };
 
 // Every pane, in the order of the window's routes.
 const QList<PaneRow>& paneTable();
-// The row of `index`; nullptr outside the table.
-const PaneRow* paneRow(int index);
+// The row of `pane`; nullptr outside the table.
+const PaneRow* paneRow(Pane pane);
 // The row whose routes include `route`; nullptr for none.
 const PaneRow* paneRowForRoute(const QString& route);
-// The route a route page opens pane `index` on: the second route (editing)
+// The route a route page opens `pane` on: the second route (editing)
 // when there is an argument and the pane has one; empty for a pane without routes.
-QString paneRoute(int index, const QVariant& argument = {});
+QString paneRoute(Pane pane, const QVariant& argument = {});
 
 // The rows with a sidebar entry, top to bottom: the main list (the
 // configuration section where its first entry falls), then the footer.
 QList<const PaneRow*> sidebarRows();
 
 // The title a pane shows in its header; the home pane's outside the table.
-QString paneTitle(int index);
+QString paneTitle(Pane pane);
 
-// Whether pane `index` is in the table with `flag`.
-bool paneHasFlag(int index, PaneFlag flag);
-bool isPlanningPane(int index);
+// Whether `pane` is in the table with `flag`.
+bool paneHasFlag(Pane pane, PaneFlag flag);
+bool isPlanningPane(Pane pane);
 // The entries of the sidebar's configuration section.
-bool isConfigurationPane(int index);
-bool isFormPane(int index);
+bool isConfigurationPane(Pane pane);
+bool isFormPane(Pane pane);
 // Which panes the shell gives the sidebar flag and toggle.
-bool takesSidebarToggle(int index);
-// The sidebar highlights the current pane, nothing (DashboardPane::none) while a form is shown.
-int sidebarHighlight(int currentIndex);
+bool takesSidebarToggle(Pane pane);
+// The sidebar highlights the current pane, nothing (Pane::none) while a form is shown.
+Pane sidebarHighlight(Pane current);
 // Whether the entry leading to `itemIndex` is lit while `highlightedIndex` is.
-bool isSidebarItemHighlighted(int itemIndex, int highlightedIndex);
+bool isSidebarItemHighlighted(Pane item, Pane highlighted);
 // The configuration section header is lit while one of its entries is.
-bool isConfigurationSectionHighlighted(int highlightedIndex);
+bool isConfigurationSectionHighlighted(Pane highlighted);
 
-// Builds pane `services.index` (the bare home pane for an index outside
+// Builds pane `services.pane` (the bare home pane for one outside
 // the table) as a child of `parent`. A planning pane first registers the
 // shared planning controller when none is registered.
 QWidget* buildPane(const PaneServices& services, QWidget* parent);
 // The services every host hands a pane: the registered API client and
 // session, the planning controller accessor, the host and the argument.
-PaneServices paneServices(int index, PaneHost* host, const QVariant& arguments);
+PaneServices paneServices(Pane pane, PaneHost* host, const QVariant& arguments);

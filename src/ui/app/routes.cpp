@@ -9,7 +9,7 @@
 #include "ui/app/pane_table.h"
 #include "ui/app/splash_screen.h"
 #include "ui/auth/pairing_screen.h"
-#include "ui/dashboard/dashboard_screen.h"
+#include "ui/app/dashboard_screen.h"
 
 #include <QDebug>
 

@@ -7,7 +7,7 @@
 #include "domain/l10n/app_localizations.h"
 #include "domain/status/load_state.h"
 #include "ui/bin/bin_card_delegate.h"
-#include "ui/dashboard/pane_header.h"
+#include "ui/widgets/pane_header.h"
 #include "ui/navigation/pane_host.h"
 #include "ui/navigation/pane_services.h"
 #include "ui/theme/icons.h"

@@ -62,9 +62,7 @@ void ClientCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         fill = tint;
         border = Theme::primary();
     }
-    painter->setPen(QPen(border, selected ? 2 : 1));
-    painter->setBrush(fill);
-    painter->drawRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    paintCardFrame(painter, QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), fill, border, selected ? 2 : 1, 10);
     if ((option.state & QStyle::State_HasFocus) && !selected) {
         painter->setPen(QPen(Theme::primary(), 1.5, Qt::DashLine));
         painter->setBrush(Qt::NoBrush);

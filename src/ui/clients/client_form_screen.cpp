@@ -4,7 +4,6 @@
 #include "domain/clients/clients_texts.h"
 #include "domain/l10n/app_localizations.h"
 #include "shared/l10n/app_shared_localizations.h"
-#include "ui/app/pane_page.h"
 #include "ui/clients/client_form_content.h"
 #include "ui/clients/client_info_fields.h"
 #include "ui/navigation/pane_host.h"
@@ -40,7 +39,7 @@ QToolButton* rowButton(const QString& icon, const QColor& colour, const QString&
 } // namespace
 
 QWidget* buildClientFormPane(const PaneServices& services, QWidget* parent) {
-    if (qobject_cast<PanePage*>(parent) != nullptr)
+    if (services.ownRoute)
         return new ClientFormScreen(services, parent);
     return new ClientFormContent(services, parent);
 }

@@ -10,7 +10,7 @@
 #include "domain/status/load_state.h"
 #include "ui/clients/client_card_delegate.h"
 #include "ui/clients/client_form_content.h"
-#include "ui/dashboard/pane_header.h"
+#include "ui/widgets/pane_header.h"
 #include "ui/navigation/pane_host.h"
 #include "ui/navigation/pane_services.h"
 #include "ui/theme/icons.h"
@@ -53,7 +53,7 @@ ClientsListContent::ClientsListContent(const PaneServices& services, QWidget* pa
         new QPushButton(materialIcon(QStringLiteral("file_download"), palette().buttonText().color(), 18),
                         exportCsvActionText(), header);
     m_exportButton->setObjectName(QStringLiteral("exportCsvButton"));
-    connect(m_exportButton, &QPushButton::clicked, this, &ClientsListContent::exportCsv);
+    connect(m_exportButton, &QPushButton::clicked, this, [this] { m_tasks.start(exportCsv()); });
     header->addTrailing(m_exportButton);
     QToolButton* add = header->addIconButton(QStringLiteral("add"), ClientsTexts::newClient(),
                                              QStringLiteral("newClientButton"));
@@ -338,8 +338,9 @@ QCoro::Task<> ClientsListContent::deleteClient(QString clientId, QString name) {
     co_await m_tasks.guard(m_controller->deleteClient(clientId));
 }
 
-void ClientsListContent::exportCsv() {
-    const QString path = chooseCsvPath(this, QStringLiteral("clients.csv"));
+QCoro::Task<> ClientsListContent::exportCsv() {
+    const QString path =
+        co_await m_tasks.guard(m_host->chooseFileToSave(this, csvSaveRequest(QStringLiteral("clients.csv"))));
     if (!path.isEmpty())
         exportCsvTo(path);
 }

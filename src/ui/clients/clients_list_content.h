@@ -67,7 +67,7 @@ private:
     void redraw();
     void redrawZoneChoices();
     void rebuildForm();
-    void exportCsv();
+    QCoro::Task<> exportCsv();
     // The id of the client at a row of the list's model; empty for none.
     QString idAt(const QModelIndex& index) const;
     // Whether the client is still shown; `noticeWhenGone` says when not.

@@ -4,7 +4,7 @@
 #include "domain/l10n/app_localizations.h"
 #include "shared/l10n/app_shared_localizations.h"
 #include "ui/configuration/catalogue_list_view.h"
-#include "ui/dashboard/pane_header.h"
+#include "ui/widgets/pane_header.h"
 #include "ui/navigation/pane_host.h"
 #include "ui/navigation/pane_services.h"
 #include "ui/theme/icons.h"

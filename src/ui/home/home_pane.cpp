@@ -5,7 +5,7 @@
 #include "domain/dashboard/home_texts.h"
 #include "domain/l10n/app_localizations.h"
 #include "domain/status/load_state.h"
-#include "ui/dashboard/pane_header.h"
+#include "ui/widgets/pane_header.h"
 #include "ui/home/counter_card.h"
 #include "ui/navigation/pane_host.h"
 #include "ui/navigation/pane_services.h"
@@ -109,13 +109,13 @@ const QList<Operator>& HomePane::operators() const {
     return m_controller->operators();
 }
 
-CounterCard* HomePane::card(int paneIndex) const {
-    switch (paneIndex) {
-    case DashboardPane::clients:
+CounterCard* HomePane::card(Pane pane) const {
+    switch (pane) {
+    case Pane::clients:
         return m_clientsCard;
-    case DashboardPane::machines:
+    case Pane::machines:
         return m_machinesCard;
-    case DashboardPane::planning:
+    case Pane::planning:
         return m_routesCard;
     default:
         return nullptr;
@@ -140,15 +140,15 @@ QWidget* HomePane::buildContent() {
     m_routesCard->setObjectName(QStringLiteral("routesCard"));
     PaneHost* host = m_host;
     const bool shell = m_shellCallbacks;
-    for (auto [card, index] : {std::pair{m_clientsCard, DashboardPane::clients},
-                               std::pair{m_machinesCard, DashboardPane::machines},
-                               std::pair{m_routesCard, DashboardPane::planning}}) {
+    for (auto [card, index] : {std::pair{m_clientsCard, Pane::clients},
+                               std::pair{m_machinesCard, Pane::machines},
+                               std::pair{m_routesCard, Pane::planning}}) {
         connect(card, &CounterCard::clicked, this, [host, shell, index] {
             // Only the home pane of the shell may switch panes.
             if (!shell)
                 return;
-            if (index == DashboardPane::planning)
-                host->openPlanning(QStringLiteral("dashboard"));
+            if (index == Pane::planning)
+                host->openPlanning(Pane::planning);
             else
                 host->navigateTo(index);
         });
@@ -174,15 +174,15 @@ QWidget* HomePane::buildContent() {
     layout->addLayout(actions);
     connect(newClient, &QPushButton::clicked, this, [host, shell] {
         if (shell)
-            host->navigateTo(DashboardPane::clientForm);
+            host->navigateTo(Pane::clientForm);
     });
     connect(newMachine, &QPushButton::clicked, this, [host, shell] {
         if (shell)
-            host->navigateTo(DashboardPane::machineForm);
+            host->navigateTo(Pane::machineForm);
     });
     connect(newRoute, &QPushButton::clicked, this, [host, shell] {
         if (shell)
-            host->openPlanning(QStringLiteral("dashboard"));
+            host->openPlanning(Pane::planning);
         else
             host->openRoute(QStringLiteral("/planning"));
     });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/dashboard/dashboard_counts.h"
+#include "domain/dashboard/pane.h"
 #include "domain/operators/operator.h"
 #include "ui/widgets/record_table_model.h"
 
@@ -31,7 +32,7 @@ public:
     StatusPane* statusPane() const { return m_status; }
     const DashboardCounts& counts() const;
     const QList<Operator>& operators() const;
-    CounterCard* card(int paneIndex) const;
+    CounterCard* card(Pane pane) const;
 
     void reload();
 

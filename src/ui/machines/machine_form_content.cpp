@@ -6,7 +6,6 @@
 #include "domain/machines/machine_texts.h"
 #include "domain/status/load_state.h"
 #include "shared/l10n/app_shared_localizations.h"
-#include "ui/app/pane_page.h"
 #include "ui/navigation/navigator.h"
 #include "ui/navigation/pane_host.h"
 #include "ui/navigation/pane_services.h"
@@ -155,7 +154,7 @@ MachineFormContent::Inputs paneInputs(const PaneServices& services) {
 
 MachineFormContent::MachineFormContent(const PaneServices& services, QWidget* parent)
     : MachineFormContent(services.api, services.host, paneInputs(services),
-                         qobject_cast<PanePage*>(parent) != nullptr ? Host::page : Host::pane, parent) {}
+                         services.ownRoute ? Host::page : Host::pane, parent) {}
 
 MachineFormContent::~MachineFormContent() = default;
 

@@ -9,7 +9,7 @@
 #include "domain/machines/machines_list_controller.h"
 #include "domain/status/load_state.h"
 #include "shared/l10n/app_shared_localizations.h"
-#include "ui/dashboard/pane_header.h"
+#include "ui/widgets/pane_header.h"
 #include "ui/machines/machine_card_delegate.h"
 #include "ui/machines/machine_form_content.h"
 #include "ui/navigation/pane_host.h"
@@ -90,7 +90,7 @@ MachinesListContent::MachinesListContent(const PaneServices& services, QWidget* 
     m_countBadge = header->addCountBadge(QStringLiteral("machinesCountBadge"));
     m_exportButton = header->addIconButton(QStringLiteral("file_download"), exportCsvActionText(),
                                            QStringLiteral("exportCsvButton"));
-    connect(m_exportButton, &QToolButton::clicked, this, &MachinesListContent::exportCsv);
+    connect(m_exportButton, &QToolButton::clicked, this, [this] { m_tasks.start(exportCsv()); });
     QToolButton* add =
         header->addIconButton(QStringLiteral("add"), AppLocalizations::add(), QStringLiteral("addButton"));
     connect(add, &QToolButton::clicked, this, &MachinesListContent::navigateToForm);
@@ -417,14 +417,15 @@ QString MachinesListContent::exportShownTo(const QString& path) {
                                           machineExportRows(shownMachines(), m_controller->references())));
 }
 
-void MachinesListContent::exportCsv() {
-    const QString path = chooseCsvPath(this, MachineTexts::csvFileName());
+QCoro::Task<> MachinesListContent::exportCsv() {
+    const QString path =
+        co_await m_tasks.guard(m_host->chooseFileToSave(this, csvSaveRequest(MachineTexts::csvFileName())));
     if (path.isEmpty())
-        return;
+        co_return;
     const QString error = exportShownTo(path);
     if (!error.isEmpty()) {
         m_host->showNotice(AppSharedLocalizations::error() + QStringLiteral(": ") + error, NoticeStyle::error);
-        return;
+        co_return;
     }
     m_host->showNotice(MachineTexts::exported(int(shownMachines().size()), path));
 }

@@ -68,7 +68,7 @@ private:
     void navigateToForm();
     void rebuildForm();
     void redraw();
-    void exportCsv();
+    QCoro::Task<> exportCsv();
     void showContextMenu(const QPoint& pos);
     // The serial of the machine at an index of the list's model; empty for none.
     QString serialAt(const QModelIndex& index) const;

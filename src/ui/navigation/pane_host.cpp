@@ -19,5 +19,13 @@ void PaneHost::showNotice(const QString& text, NoticeStyle style, int durationMs
 }
 
 QCoro::Task<bool> PaneHost::confirm(ConfirmRequest request) {
-    return ConfirmDialog::ask(anchor(), std::move(request));
+    return questions().confirm(anchor(), std::move(request));
+}
+
+QCoro::Task<UnsavedChangesDialog::Answer> PaneHost::askUnsaved(bool canSave) {
+    return questions().askUnsaved(anchor(), canSave);
+}
+
+QCoro::Task<QString> PaneHost::chooseFileToSave(QWidget* over, SaveFileRequest request) {
+    return questions().chooseFileToSave(over != nullptr ? over : anchor(), std::move(request));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "ui/widgets/confirm_dialog.h"
+#include "domain/dashboard/pane.h"
+#include "ui/navigation/pane_questions.h"
 #include "ui/widgets/notices.h"
 
 #include <QCoroTask>
@@ -13,24 +14,23 @@ class QWidget;
 // DashboardNavigation) or a route page of its own (the window's Navigator).
 // A pane never asks which one it has.
 //
-//     services.host->navigateTo(DashboardPane::clientForm, QVariant::fromValue(client));
+//     services.host->navigateTo(Pane::clientForm, QVariant::fromValue(client));
 //     services.host->goBack();
 //     services.host->showNotice(tr("Saved"), NoticeStyle::success);
 //     const bool yes = co_await services.host->confirm(request);
 //
-// Notices and questions go through Notices and ConfirmDialog, so tests script
-// and read them the usual way.
+// Notices go through Notices, questions and file choices through the host's
+// PaneQuestions, so tests script and read them.
 class PaneHost {
 public:
     virtual ~PaneHost() = default;
 
-    // Opens pane `index` (DashboardPane::…) with an argument, such as the
-    // record a form edits: the shell switches to it, a route page pushes the
-    // pane's route.
-    virtual void navigateTo(int index, const QVariant& argument = {}) = 0;
-    // The planning panes' moves between themselves ("dashboard",
-    // "attribution", "van-stock"); the shell keeps the current argument.
-    virtual void openPlanning(const QString& name) = 0;
+    // Opens `pane` with an argument, such as the record a form edits: the
+    // shell switches to it, a route page pushes the pane's route.
+    virtual void navigateTo(Pane pane, const QVariant& argument = {}) = 0;
+    // The planning panes' moves between themselves (Pane::planning,
+    // Pane::attribution, Pane::vanStock); the shell keeps the current argument.
+    virtual void openPlanning(Pane pane) = 0;
     // Back where the user came from: the shell's previous pane, built afresh,
     // or the route below this one.
     virtual void goBack() = 0;
@@ -44,6 +44,14 @@ public:
                     int durationMs = Notices::defaultDurationMs);
     // A modal question over the pane's window; no when the host goes first.
     QCoro::Task<bool> confirm(ConfirmRequest request);
+    // Cancel, Discard or Save before leaving unsaved changes, over the pane's window.
+    QCoro::Task<UnsavedChangesDialog::Answer> askUnsaved(bool canSave);
+    // The file `over` writes to; empty when the user cancelled.
+    QCoro::Task<QString> chooseFileToSave(QWidget* over, SaveFileRequest request);
+
+    // What the pane's questions and file choices go through: the registered
+    // ones (scripted, in tests), otherwise the dialogs.
+    virtual PaneQuestions& questions() const { return paneQuestions(); }
 
 protected:
     // The widget notices and dialogs attach to (nullptr: only recorded).

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "domain/dashboard/pane.h"
+
+#include <QString>
 #include <QVariant>
 #include <functional>
 
@@ -12,8 +15,13 @@ class SidebarToggle;
 // Everything a pane is given when it is built, so that no widget looks its
 // services up by itself. Each pane takes what it needs.
 struct PaneServices {
-    // Which pane of the table (DashboardPane::…).
-    int index = 0;
+    // Which pane of the table.
+    Pane pane = Pane::home;
+    // What its header shows, translated.
+    QString title;
+    // Shown on a route page of its own (the window's navigator) rather than
+    // inside the dashboard shell.
+    bool ownRoute = false;
     // How the pane opens other panes, goes back, shows notices and asks.
     // Never null.
     PaneHost* host = nullptr;

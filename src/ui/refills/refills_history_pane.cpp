@@ -7,8 +7,7 @@
 #include "domain/refills/refills_history_texts.h"
 #include "domain/status/load_state.h"
 #include "shared/l10n/app_shared_localizations.h"
-#include "ui/app/pane_table.h"
-#include "ui/dashboard/pane_header.h"
+#include "ui/widgets/pane_header.h"
 #include "ui/navigation/pane_host.h"
 #include "ui/navigation/pane_services.h"
 #include "ui/refills/refill_details_panel.h"
@@ -22,7 +21,6 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
@@ -44,7 +42,7 @@ RefillsHistoryPane::RefillsHistoryPane(const PaneServices& services, QWidget* pa
     : QWidget(parent), m_host(services.host), m_controller(new RefillsHistoryController(services.api, this)) {
     setObjectName(QStringLiteral("refillsHistoryPane"));
 
-    auto* header = new PaneHeader(paneTitle(services.index), services.sidebar, this);
+    auto* header = new PaneHeader(services.title, services.sidebar, this);
     m_syncSpinner = new CircularSpinner(header);
     m_syncSpinner->setObjectName(QStringLiteral("syncIndicator"));
     m_syncSpinner->setFixedSize(18, 18);
@@ -54,7 +52,7 @@ RefillsHistoryPane::RefillsHistoryPane(const PaneServices& services, QWidget* pa
         new QPushButton(materialIcon(QStringLiteral("file_download"), palette().buttonText().color(), 18),
                         RefillsHistoryTexts::exportCsv(), header);
     m_exportButton->setObjectName(QStringLiteral("exportCsvButton"));
-    connect(m_exportButton, &QPushButton::clicked, this, &RefillsHistoryPane::exportCsv);
+    connect(m_exportButton, &QPushButton::clicked, this, [this] { m_tasks.start(exportCsv()); });
     header->addTrailing(m_exportButton);
 
     QToolButton* refresh =
@@ -239,18 +237,14 @@ void RefillsHistoryPane::onRowActivated(const QModelIndex& index) {
         m_controller->select(row.selection());
 }
 
-void RefillsHistoryPane::exportCsv() {
+QCoro::Task<> RefillsHistoryPane::exportCsv() {
     const std::optional<RefillWeek>& week = m_controller->selectedWeek();
     const QString name = QStringLiteral("refills-%1.csv").arg(week ? week->toString() : QString());
-    auto* dialog = new QFileDialog(this, RefillsHistoryTexts::exportCsv(), QDir::home().filePath(name),
-                                   QStringLiteral("CSV (*.csv)"));
-    dialog->setObjectName(QStringLiteral("exportCsvDialog"));
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setDefaultSuffix(QStringLiteral("csv"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    // Opened, not exec'd: no nested event loop.
-    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) { exportCsvTo(path); });
-    dialog->open();
+    const QString path = co_await m_tasks.guard(m_host->chooseFileToSave(
+        this, SaveFileRequest{RefillsHistoryTexts::exportCsv(), QDir::home().filePath(name),
+                              QStringLiteral("CSV (*.csv)"), QStringLiteral("csv"), QStringLiteral("exportCsvDialog")}));
+    if (!path.isEmpty())
+        exportCsvTo(path);
 }
 
 bool RefillsHistoryPane::exportCsvTo(const QString& path) {

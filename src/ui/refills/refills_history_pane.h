@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/refills/refill_history_rows.h"
+#include "shared/utils/task_scope.h"
 #include "ui/widgets/record_table_model.h"
 
 #include <QWidget>
@@ -40,7 +41,7 @@ private:
     void redrawOperatorChoices();
     void onOperatorChosen(int index);
     void onRowActivated(const QModelIndex& index);
-    void exportCsv();
+    QCoro::Task<> exportCsv();
 
     PaneHost* m_host;
     RefillsHistoryController* m_controller;
@@ -58,4 +59,5 @@ private:
     // The summary and filter the left panel was last drawn for.
     int m_drawnVersion = -1;
     std::optional<QString> m_drawnFilter;
+    TaskScope m_tasks; // last: cancelled first
 };

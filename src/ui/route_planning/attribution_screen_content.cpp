@@ -9,7 +9,7 @@
 #include "domain/route_planning/route_planning_controller.h"
 #include "domain/status/connection_error.h"
 #include "shared/l10n/app_shared_localizations.h"
-#include "ui/dashboard/pane_header.h"
+#include "ui/widgets/pane_header.h"
 #include "ui/map/slippy_map.h"
 #include "ui/navigation/pane_host.h"
 #include "ui/navigation/pane_services.h"
@@ -27,7 +27,7 @@
 #include "ui/route_planning/planning_week_selector.h"
 #include "ui/route_planning/suggestion_options_dialog.h"
 #include "ui/route_planning/suggestion_summary_dialog.h"
-#include "ui/route_planning/unsaved_changes_dialog.h"
+#include "ui/widgets/unsaved_changes_dialog.h"
 #include "ui/route_planning/visit_day_load_panel.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/material_colors.h"
@@ -834,7 +834,7 @@ QCoro::Task<bool> AttributionScreenContent::onWillPop() {
         co_return false;
     m_askingToLeave = true;
     const UnsavedChangesDialog::Answer answer =
-        co_await m_tasks.guard(UnsavedChangesDialog::ask(this, m_controller->canWrite()));
+        co_await m_tasks.guard(m_host->askUnsaved(m_controller->canWrite()));
     m_askingToLeave = false;
     switch (answer) {
     case UnsavedChangesDialog::Answer::discard:
@@ -857,7 +857,7 @@ QCoro::Task<> AttributionScreenContent::goBack() {
         m_history.clear();
     }
     if (m_insideDashboard)
-        m_host->openPlanning(QStringLiteral("dashboard"));
+        m_host->openPlanning(Pane::planning);
     else
         m_host->goBack();
 }

@@ -8,6 +8,7 @@
 #include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/dependency_label.h"
+#include "ui/widgets/dialog_finished.h"
 #include "ui/widgets/mnemonic_text.h"
 
 #include <QAbstractButton>
@@ -26,18 +27,12 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <coroutine>
 #include <memory>
 
 namespace {
 
 constexpr int kWidth = 800;
 constexpr int kMaxHeight = 700;
-
-std::function<void(MachineAssignmentDialog*)>& openHook() {
-    static std::function<void(MachineAssignmentDialog*)> hook;
-    return hook;
-}
 
 QColor withAlpha(QColor color, double alpha) {
     color.setAlphaF(float(alpha));
@@ -215,26 +210,6 @@ QScrollArea* scrollArea(QWidget* content, QWidget* parent) {
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return area;
 }
-
-// Resumes the awaiting coroutine once the dialog finishes or is destroyed
-// with its parent, whichever comes first.
-struct DialogClosed {
-    QPointer<QDialog> dialog;
-
-    bool await_ready() const noexcept { return dialog.isNull() || !dialog->isVisible(); }
-    void await_suspend(std::coroutine_handle<> handle) {
-        auto resumed = std::make_shared<bool>(false);
-        auto resumeOnce = [handle, resumed]() {
-            if (*resumed)
-                return;
-            *resumed = true;
-            handle.resume();
-        };
-        QObject::connect(dialog, &QDialog::finished, dialog, [resumeOnce](int) { resumeOnce(); });
-        QObject::connect(dialog, &QObject::destroyed, resumeOnce);
-    }
-    void await_resume() const noexcept {}
-};
 
 } // namespace
 
@@ -605,10 +580,6 @@ void MachineAssignmentDialog::refresh() {
     }
 }
 
-void MachineAssignmentDialog::setOpenHook(std::function<void(MachineAssignmentDialog*)> hook) {
-    openHook() = std::move(hook);
-}
-
 QCoro::Task<> MachineAssignmentDialog::show(Client client, QWidget* parent, AssignmentCallback callback,
                                             PlanningState state, QString preselectedOperatorId) {
     QPointer<MachineAssignmentDialog> dialog = new MachineAssignmentDialog(
@@ -619,11 +590,7 @@ QCoro::Task<> MachineAssignmentDialog::show(Client client, QWidget* parent, Assi
                     callback(serials, operatorId);
             });
     dialog->open();
-    if (openHook())
-        openHook()(dialog);
-    // A named awaiter: g++ 12 destroys a temporary one twice across the suspension.
-    DialogClosed closed{dialog.data()};
-    co_await closed;
+    co_await awaitFinished(dialog);
     if (dialog)
         dialog->deleteLater();
 }

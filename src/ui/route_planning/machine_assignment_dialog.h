@@ -58,11 +58,6 @@ public:
     // Background of a row held by that operator colour; grey for a deleted machine.
     static QColor rowTint(const QColor& operatorColor);
 
-    // ---- For tests ----
-    // Called with each dialog `show` opens, right after it opened; tests
-    // click in it and close it. An empty function removes the hook.
-    static void setOpenHook(std::function<void(MachineAssignmentDialog*)> hook);
-
 Q_SIGNALS:
     void assigned(const QStringList& serialNumbers, const QString& operatorId);
 

@@ -3,8 +3,7 @@
 #include "domain/l10n/app_localizations.h"
 #include "domain/route_planning/planning_coverage.h"
 #include "domain/route_planning/route_planning_controller.h"
-#include "ui/app/pane_table.h"
-#include "ui/dashboard/pane_header.h"
+#include "ui/widgets/pane_header.h"
 #include "ui/navigation/pane_host.h"
 #include "ui/navigation/pane_services.h"
 #include "ui/route_planning/planning_body.h"
@@ -31,7 +30,7 @@ PlanningDashboardContent::PlanningDashboardContent(const PaneServices& services,
     : QWidget(parent), m_host(services.host), m_controller(services.planning()) {
     setObjectName(QStringLiteral("planningDashboard"));
 
-    auto* header = new PaneHeader(paneTitle(services.index), services.sidebar, this);
+    auto* header = new PaneHeader(services.title, services.sidebar, this);
     m_weekSelector = makePlanningWeekSelector(m_controller, header);
     header->addTrailing(m_weekSelector);
     QToolButton* refresh = header->addIconButton(QStringLiteral("refresh"), AppLocalizations::refresh(),
@@ -98,13 +97,13 @@ QWidget* PlanningDashboardContent::buildContent() {
                      QStringLiteral("danger"));
 
     connect(m_viewAttribution, &QPushButton::clicked, this,
-            [this] { m_host->openPlanning(QStringLiteral("attribution")); });
+            [this] { m_host->openPlanning(Pane::attribution); });
     connect(m_attribution, &QPushButton::clicked, this,
-            [this] { m_host->openPlanning(QStringLiteral("attribution")); });
+            [this] { m_host->openPlanning(Pane::attribution); });
     connect(m_viewVanStock, &QPushButton::clicked, this,
-            [this] { m_host->openPlanning(QStringLiteral("van-stock")); });
+            [this] { m_host->openPlanning(Pane::vanStock); });
     connect(m_manageVanStock, &QPushButton::clicked, this,
-            [this] { m_host->openPlanning(QStringLiteral("van-stock")); });
+            [this] { m_host->openPlanning(Pane::vanStock); });
     connect(m_copy, &QPushButton::clicked, this, [this] { m_tasks.start(confirmCopy()); });
     connect(m_reset, &QPushButton::clicked, this, [this] { m_tasks.start(confirmReset()); });
 

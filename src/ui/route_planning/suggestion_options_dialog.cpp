@@ -19,10 +19,6 @@
 #include <cmath>
 
 namespace {
-std::function<void(SuggestionOptionsDialog*)>& openHook() {
-    static std::function<void(SuggestionOptionsDialog*)> hook;
-    return hook;
-}
 
 } // namespace
 
@@ -169,18 +165,11 @@ SuggestionOptions SuggestionOptionsDialog::options() const {
     return options;
 }
 
-void SuggestionOptionsDialog::setOpenHook(std::function<void(SuggestionOptionsDialog*)> hook) {
-    openHook() = std::move(hook);
-}
-
 QCoro::Task<std::optional<SuggestionOptions>> SuggestionOptionsDialog::ask(QWidget* parent, QList<Operator> operators,
                                                                           SuggestionOptions initial) {
     QPointer<SuggestionOptionsDialog> dialog = new SuggestionOptionsDialog(operators, initial, parent);
     dialog->open();
-    if (openHook())
-        openHook()(dialog);
-    DialogFinished finished{dialog.data()};
-    const int result = co_await finished;
+    const int result = co_await awaitFinished(dialog);
     if (!dialog)
         co_return std::nullopt;
     const std::optional<SuggestionOptions> chosen =

@@ -39,10 +39,6 @@ public:
     static QCoro::Task<std::optional<SuggestionOptions>> ask(QWidget* parent, QList<Operator> operators,
                                                              SuggestionOptions initial);
 
-    // ---- For tests ----
-    // Called with each dialog `ask` opens, right after it opened.
-    static void setOpenHook(std::function<void(SuggestionOptionsDialog*)> hook);
-
 private:
     void refreshSuggest();
 

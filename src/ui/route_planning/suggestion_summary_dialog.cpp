@@ -13,10 +13,6 @@
 #include <QVBoxLayout>
 
 namespace {
-std::function<void(SuggestionSummaryDialog*)>& openHook() {
-    static std::function<void(SuggestionSummaryDialog*)> hook;
-    return hook;
-}
 
 QLabel* boldLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -149,18 +145,11 @@ SuggestionSummaryDialog::SuggestionSummaryDialog(const AttributionSuggestion& su
     close->setFocus();
 }
 
-void SuggestionSummaryDialog::setOpenHook(std::function<void(SuggestionSummaryDialog*)> hook) {
-    openHook() = std::move(hook);
-}
-
 QCoro::Task<> SuggestionSummaryDialog::show(QWidget* parent, AttributionSuggestion suggestion,
                                             QHash<QString, QString> clientNames) {
     QPointer<SuggestionSummaryDialog> dialog = new SuggestionSummaryDialog(suggestion, clientNames, parent);
     dialog->open();
-    if (openHook())
-        openHook()(dialog);
-    DialogFinished finished{dialog.data()};
-    co_await finished;
+    co_await awaitFinished(dialog);
     if (dialog)
         dialog->deleteLater();
 }

@@ -30,9 +30,6 @@ public:
     static QCoro::Task<> show(QWidget* parent, AttributionSuggestion suggestion, QHash<QString, QString> clientNames);
     using QDialog::show;
 
-    // ---- For tests ----
-    static void setOpenHook(std::function<void(SuggestionSummaryDialog*)> hook);
-
 private:
     QListWidget* m_unplaced = nullptr;
 };

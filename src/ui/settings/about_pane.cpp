@@ -2,7 +2,7 @@
 
 #include "domain/l10n/app_localizations.h"
 #include "shared/ui/about_content.h"
-#include "ui/dashboard/sidebar_toggle.h"
+#include "ui/widgets/sidebar_toggle.h"
 #include "ui/navigation/pane_host.h"
 #include "ui/navigation/pane_services.h"
 #include "ui/theme/icons.h"

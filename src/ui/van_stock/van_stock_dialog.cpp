@@ -8,6 +8,7 @@
 #include "ui/theme/theme.h"
 #include "ui/van_stock/stock_group_table.h"
 #include "ui/widgets/circular_spinner.h"
+#include "ui/widgets/dialog_finished.h"
 #include "ui/widgets/mnemonic_text.h"
 #include "ui/widgets/notices.h"
 
@@ -21,55 +22,15 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-#include <coroutine>
 #include <memory>
-
-namespace {
-
-QPointer<VanStockDialog>& openDialog() {
-    static QPointer<VanStockDialog> dialog;
-    return dialog;
-}
-
-// Resumes the awaiting coroutine once the dialog finishes or is destroyed
-// with its parent, whichever comes first.
-struct DialogOutcome {
-    QPointer<QDialog> dialog;
-    bool accepted = false;
-
-    bool await_ready() const noexcept { return dialog.isNull(); }
-    void await_suspend(std::coroutine_handle<> handle) {
-        auto resumed = std::make_shared<bool>(false);
-        auto resumeOnce = [handle, resumed]() {
-            if (*resumed)
-                return;
-            *resumed = true;
-            handle.resume();
-        };
-        QObject::connect(dialog, &QDialog::finished, dialog, [this, resumeOnce](int result) {
-            accepted = result == QDialog::Accepted;
-            resumeOnce();
-        });
-        QObject::connect(dialog, &QObject::destroyed, resumeOnce);
-    }
-    bool await_resume() const noexcept { return accepted; }
-};
-
-} // namespace
 
 QCoro::Task<bool> VanStockDialog::show(QWidget* parent, RoutePlanningController* planning, ApiService* api) {
     QPointer<VanStockDialog> dialog = new VanStockDialog(planning, api, parent);
-    openDialog() = dialog;
     dialog->open();
-    DialogOutcome outcome{QPointer<QDialog>(dialog.data())};
-    const bool confirmed = co_await outcome;
+    const bool confirmed = co_await awaitFinished(dialog) == QDialog::Accepted;
     if (dialog)
         dialog->deleteLater();
     co_return confirmed;
-}
-
-VanStockDialog* VanStockDialog::current() {
-    return openDialog().data();
 }
 
 VanStockDialog::VanStockDialog(RoutePlanningController* planning, ApiService* api, QWidget* parent)

@@ -23,16 +23,14 @@ class VanStockDialogController;
 //
 //     const bool confirmed = co_await VanStockDialog::show(this, planning, api);
 //
-// Opened without a nested event loop; tests reach the open dialog through
-// VanStockDialog::current() and click it like a user.
+// Opened without a nested event loop; tests find the shown dialog and click
+// it like a user.
 class VanStockDialog : public QDialog {
     Q_OBJECT
 public:
     // Completes with true after a confirmation, false after Skip, Escape, or
     // when the parent goes first.
     static QCoro::Task<bool> show(QWidget* parent, RoutePlanningController* planning, ApiService* api);
-    // The dialog show() has open; nullptr for none.
-    static VanStockDialog* current();
 
     VanStockDialog(RoutePlanningController* planning, ApiService* api, QWidget* parent = nullptr);
     ~VanStockDialog() override;

@@ -8,8 +8,7 @@
 #include "domain/van_stock/van_stock_texts.h"
 #include "domain/dashboard/home_texts.h"
 #include "shared/l10n/app_shared_localizations.h"
-#include "ui/app/pane_table.h"
-#include "ui/dashboard/pane_header.h"
+#include "ui/widgets/pane_header.h"
 #include "ui/navigation/pane_host.h"
 #include "ui/navigation/pane_services.h"
 #include "ui/route_planning/planning_week_selector.h"
@@ -23,7 +22,6 @@
 #include "ui/widgets/mnemonic_text.h"
 #include "ui/widgets/notices.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -151,7 +149,7 @@ VanStockScreen::VanStockScreen(const PaneServices& services, QWidget* parent)
 VanStockScreen::~VanStockScreen() = default;
 
 QWidget* VanStockScreen::buildHeader(const PaneServices& services) {
-    auto* header = new PaneHeader(paneTitle(services.index), services.sidebar, this);
+    auto* header = new PaneHeader(services.title, services.sidebar, this);
     header->setTitle(VanStockTexts::screenTitle());
     auto* back = new QToolButton(header);
     back->setObjectName(QStringLiteral("backButton"));
@@ -164,7 +162,7 @@ QWidget* VanStockScreen::buildHeader(const PaneServices& services) {
     PaneHost* host = services.host;
     connect(back, &QToolButton::clicked, this, [host, inShell] {
         if (inShell)
-            host->openPlanning(QStringLiteral("dashboard"));
+            host->openPlanning(Pane::planning);
         else
             host->goBack();
     });
@@ -406,13 +404,9 @@ QCoro::Task<> VanStockScreen::askPdfPath(bool allOperators) {
     const std::optional<QString> operatorId = co_await preparePicklist(allOperators);
     if (!operatorId)
         co_return;
-    auto* dialog =
-        new QFileDialog(this, VanStockTexts::printPicklist(), QString(), VanStockTexts::pdfFilter());
-    dialog->setObjectName(QStringLiteral("picklistPdfDialog"));
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setDefaultSuffix(QStringLiteral("pdf"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QFileDialog::fileSelected, this,
-            [this, allOperators](const QString& path) { savePicklistPdf(path, allOperators); });
-    dialog->open();
+    const QString path = co_await m_tasks.guard(m_host->chooseFileToSave(
+        this, SaveFileRequest{VanStockTexts::printPicklist(), QString(), VanStockTexts::pdfFilter(),
+                              QStringLiteral("pdf"), QStringLiteral("picklistPdfDialog")}));
+    if (!path.isEmpty())
+        savePicklistPdf(path, allOperators);
 }

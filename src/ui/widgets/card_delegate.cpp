@@ -7,7 +7,22 @@
 #include <QAbstractItemView>
 #include <QHelpEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QToolTip>
+
+void paintCardFrame(QPainter* painter, const QRectF& line, const QColor& fill, const QColor& border, qreal width,
+                    qreal radius) {
+    const qreal half = width / 2;
+    QPainterPath inside;
+    inside.addRoundedRect(line.adjusted(half, half, -half, -half), radius - half, radius - half);
+    // The outer outline with the inside cut out (odd-even fill): the border
+    // alone, so that a translucent body does not show it through.
+    QPainterPath ring;
+    ring.addRoundedRect(line.adjusted(-half, -half, half, half), radius + half, radius + half);
+    ring.addPath(inside);
+    painter->fillPath(inside, fill);
+    painter->fillPath(ring, border);
+}
 
 namespace {
 

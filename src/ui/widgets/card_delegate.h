@@ -32,6 +32,14 @@ struct CardButton {
     int key = 0;
 };
 
+class QPainter;
+
+// A card's rounded body and border, as drawRoundedRect(line, radius, radius)
+// with a pen of `width` would draw them, by two fills: stroking the outline
+// of every card cost more than the rest of a list's paint.
+void paintCardFrame(QPainter* painter, const QRectF& line, const QColor& fill, const QColor& border, qreal width,
+                    qreal radius);
+
 // The base of the card delegates: a card's buttons are data its subclass
 // lays out, and this paints them with their hover and pressed states and
 // answers their tooltips. The card list (CardListView) turns presses, keys,

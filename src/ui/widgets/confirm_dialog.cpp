@@ -2,6 +2,7 @@
 
 #include "domain/l10n/app_localizations.h"
 #include "shared/l10n/app_shared_localizations.h"
+#include "ui/widgets/dialog_finished.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -10,45 +11,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <coroutine>
-#include <memory>
 
 namespace {
-
-struct Script {
-    QList<bool> answers;
-    ConfirmRequest last;
-    int asked = 0;
-};
-
-Script& script() {
-    static Script s;
-    return s;
-}
-
-// Resumes the awaiting coroutine once the dialog finishes or is destroyed
-// with its parent, whichever comes first.
-struct DialogAnswer {
-    QPointer<QDialog> dialog;
-    bool accepted = false;
-
-    bool await_ready() const noexcept { return dialog.isNull(); }
-    void await_suspend(std::coroutine_handle<> handle) {
-        auto resumed = std::make_shared<bool>(false);
-        auto resumeOnce = [handle, resumed]() {
-            if (*resumed)
-                return;
-            *resumed = true;
-            handle.resume();
-        };
-        QObject::connect(dialog, &QDialog::finished, dialog, [this, resumeOnce](int result) {
-            accepted = result == QDialog::Accepted;
-            resumeOnce();
-        });
-        QObject::connect(dialog, &QObject::destroyed, resumeOnce);
-    }
-    bool await_resume() const noexcept { return accepted; }
-};
 
 QString confirmButtonStyle(ConfirmStyle style) {
     switch (style) {
@@ -123,42 +87,15 @@ QDialog* buildDialog(QWidget* parent, const ConfirmRequest& request) {
 } // namespace
 
 QCoro::Task<bool> ConfirmDialog::ask(QWidget* parent, ConfirmRequest request) {
-    Script& s = script();
-    ++s.asked;
-    s.last = ConfirmRequest{request.title, request.message, request.confirmText, request.style, nullptr,
-                            request.cancelIsDefault};
-    if (!s.answers.isEmpty()) {
-        delete request.extraContent;
-        co_return s.answers.takeFirst();
-    }
-
     QPointer<QDialog> dialog = buildDialog(parent, request);
     dialog->open();
-    // A named awaiter: g++ 12 destroys a temporary one twice across the suspension.
-    DialogAnswer answer{dialog};
-    const bool accepted = co_await answer;
+    const int result = co_await awaitFinished(dialog);
     if (dialog)
         dialog->deleteLater();
-    co_return accepted;
+    co_return result == QDialog::Accepted;
 }
 
 QCoro::Task<bool> ConfirmDialog::confirmDeletion(QWidget* parent, QString title, QString message) {
     return ask(parent, ConfirmRequest{std::move(title), std::move(message), AppLocalizations::deleteLabel(),
                                       ConfirmStyle::destructive, nullptr});
-}
-
-void ConfirmDialog::setNextAnswer(bool answer) {
-    script().answers.append(answer);
-}
-
-void ConfirmDialog::clearScript() {
-    script() = Script{};
-}
-
-ConfirmRequest ConfirmDialog::lastRequest() {
-    return script().last;
-}
-
-int ConfirmDialog::askedCount() {
-    return script().asked;
 }

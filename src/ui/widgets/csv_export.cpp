@@ -2,34 +2,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QSaveFile>
 #include <QStandardPaths>
 
-#include <optional>
-
-namespace {
-
-std::optional<QString>& scriptedPath() {
-    static std::optional<QString> path;
-    return path;
-}
-
-} // namespace
-
-QString chooseCsvPath(QWidget* parent, const QString& suggestedName) {
-    if (std::optional<QString>& scripted = scriptedPath(); scripted.has_value()) {
-        const QString path = *scripted;
-        scripted.reset();
-        return path;
-    }
+SaveFileRequest csvSaveRequest(const QString& suggestedName) {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString title = QCoreApplication::translate("CsvExport", "Export CSV");
-    const QString filter = QCoreApplication::translate("CsvExport", "CSV files (*.csv)");
-    QString path = QFileDialog::getSaveFileName(parent, title, QDir(folder).filePath(suggestedName), filter);
-    if (!path.isEmpty() && !path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
-        path += QStringLiteral(".csv");
-    return path;
+    return SaveFileRequest{QCoreApplication::translate("CsvExport", "Export CSV"), QDir(folder).filePath(suggestedName),
+                           QCoreApplication::translate("CsvExport", "CSV files (*.csv)"), QStringLiteral("csv"),
+                           QStringLiteral("exportCsvDialog")};
 }
 
 QString writeCsvFile(const QString& path, const QByteArray& data) {
@@ -41,12 +21,4 @@ QString writeCsvFile(const QString& path, const QByteArray& data) {
 
 QString exportCsvActionText() {
     return QCoreApplication::translate("CsvExport", "Export CSV…");
-}
-
-void CsvExport::setNextPath(const QString& path) {
-    scriptedPath() = path;
-}
-
-void CsvExport::clearScript() {
-    scriptedPath().reset();
 }

@@ -1,18 +1,20 @@
 #pragma once
 
+#include "ui/navigation/pane_questions.h"
+
 #include <QByteArray>
 #include <QString>
 
 class QWidget;
 
-// Saving an exported list through the platform's save dialog.
+// Saving an exported list, the file chosen through the pane's host.
 //
-//     const QString path = chooseCsvPath(this, QStringLiteral("clients.csv"));
-//     if (path.isEmpty()) return;                      // cancelled
+//     const QString path = co_await m_host->chooseFileToSave(this, csvSaveRequest("clients.csv"));
+//     if (path.isEmpty()) co_return;                   // cancelled
 //     const QString error = writeCsvFile(path, csvDocument(header, rows));
 //
-// Tests name the file instead of the user: CsvExport::setNextPath(path).
-QString chooseCsvPath(QWidget* parent, const QString& suggestedName);
+// The save dialog's wording, in the documents folder.
+SaveFileRequest csvSaveRequest(const QString& suggestedName);
 
 // Writes all of `data` or nothing (an existing file is replaced only once the
 // new content is complete); answers the error text, empty on success.
@@ -20,11 +22,3 @@ QString writeCsvFile(const QString& path, const QByteArray& data);
 
 // The menu text of the export actions: "Export CSV…".
 QString exportCsvActionText();
-
-class CsvExport {
-public:
-    // The next chooseCsvPath() answers `path` without showing a dialog; an
-    // empty path answers as a cancelled dialog.
-    static void setNextPath(const QString& path);
-    static void clearScript();
-};

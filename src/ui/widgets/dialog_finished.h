@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QDialog>
 #include <QObject>
 #include <QPointer>
@@ -32,3 +33,11 @@ struct DialogFinished {
     // The dialog's own result when it is still there: it may have finished before the wait.
     int await_resume() const noexcept { return dialog ? dialog->result() : result; }
 };
+
+// The one way to wait for an opened dialog (no nested event loop):
+//
+//     dialog->open();
+//     const int result = co_await awaitFinished(dialog);
+//
+// Its result code, or QDialog::Rejected when it went with its parent.
+QCoro::Task<int> awaitFinished(QDialog* dialog);

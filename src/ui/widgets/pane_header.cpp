@@ -1,6 +1,6 @@
-#include "ui/dashboard/pane_header.h"
+#include "ui/widgets/pane_header.h"
 
-#include "ui/dashboard/sidebar_toggle.h"
+#include "ui/widgets/sidebar_toggle.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 

@@ -1,4 +1,4 @@
-#include "ui/dashboard/dashboard_navigation.h"
+#include "ui/app/dashboard_navigation.h"
 
 #include "domain/dashboard/dashboard_shell.h"
 
@@ -19,12 +19,12 @@ DashboardNavigation* DashboardNavigation::of(const QWidget* widget) {
     return nullptr;
 }
 
-void DashboardNavigation::navigateTo(int index, const QVariant& arguments) {
-    m_shell->navigateTo(index, arguments);
+void DashboardNavigation::navigateTo(Pane pane, const QVariant& arguments) {
+    m_shell->navigateTo(pane, arguments);
 }
 
-void DashboardNavigation::openPlanning(const QString& name) {
-    m_shell->handlePlanningNavigation(name);
+void DashboardNavigation::openPlanning(Pane pane) {
+    m_shell->handlePlanningNavigation(pane);
 }
 
 void DashboardNavigation::goBack() {

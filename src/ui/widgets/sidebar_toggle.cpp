@@ -1,4 +1,4 @@
-#include "ui/dashboard/sidebar_toggle.h"
+#include "ui/widgets/sidebar_toggle.h"
 
 #include "domain/dashboard/dashboard_shell.h"
 #include "domain/l10n/app_localizations.h"

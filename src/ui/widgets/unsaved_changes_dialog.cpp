@@ -1,6 +1,7 @@
-#include "ui/route_planning/unsaved_changes_dialog.h"
+#include "ui/widgets/unsaved_changes_dialog.h"
 
 #include "shared/l10n/app_shared_localizations.h"
+#include "ui/widgets/dialog_finished.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -10,54 +11,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <coroutine>
-#include <memory>
 
 namespace {
-struct Script {
-    QList<UnsavedChangesDialog::Answer> answers;
-    int asked = 0;
-    bool offeredSave = true;
-};
-
-Script& script() {
-    static Script s;
-    return s;
-}
-
-// Resumes the caller once the dialog finishes or goes with its parent.
-struct DialogResult {
-    QPointer<QDialog> dialog;
-    int result = 0;
-    bool await_ready() const noexcept { return dialog.isNull(); }
-    void await_suspend(std::coroutine_handle<> handle) {
-        auto resumed = std::make_shared<bool>(false);
-        auto resumeOnce = [handle, resumed] {
-            if (*resumed)
-                return;
-            *resumed = true;
-            handle.resume();
-        };
-        QObject::connect(dialog, &QDialog::finished, dialog, [this, resumeOnce](int code) {
-            result = code;
-            resumeOnce();
-        });
-        QObject::connect(dialog, &QObject::destroyed, resumeOnce);
-    }
-    int await_resume() const noexcept { return result; }
-};
-
 constexpr int discardCode = 2;
 constexpr int saveCode = 3;
 } // namespace
 
 QCoro::Task<UnsavedChangesDialog::Answer> UnsavedChangesDialog::ask(QWidget* parent, bool canSave) {
-    Script& s = script();
-    ++s.asked;
-    s.offeredSave = canSave;
-    if (!s.answers.isEmpty())
-        co_return s.answers.takeFirst();
-
     QPointer<QDialog> dialog = new QDialog(parent);
     dialog->setObjectName(QStringLiteral("unsavedChangesDialog"));
     dialog->setWindowTitle(QCoreApplication::translate("UnsavedChangesDialog", "Unsaved changes"));
@@ -99,25 +59,8 @@ QCoro::Task<UnsavedChangesDialog::Answer> UnsavedChangesDialog::ask(QWidget* par
     QObject::connect(save, &QPushButton::clicked, dialog, [dialog] { dialog->done(saveCode); });
     dialog->open();
 
-    DialogResult result{dialog};
-    const int code = co_await result;
+    const int code = co_await awaitFinished(dialog);
     if (dialog)
         dialog->deleteLater();
     co_return code == discardCode ? Answer::discard : code == saveCode ? Answer::save : Answer::cancel;
-}
-
-void UnsavedChangesDialog::setNextAnswer(Answer answer) {
-    script().answers.append(answer);
-}
-
-void UnsavedChangesDialog::clearScript() {
-    script() = Script{};
-}
-
-bool UnsavedChangesDialog::lastOfferedSave() {
-    return script().offeredSave;
-}
-
-int UnsavedChangesDialog::askedCount() {
-    return script().asked;
 }

@@ -21,9 +21,9 @@ public:
 
     static DashboardNavigation* of(const QWidget* widget);
 
-    // Switches to pane `index` on top of the shell's history.
-    void navigateTo(int index, const QVariant& arguments = {}) override;
-    void openPlanning(const QString& name) override;
+    // Switches to `pane` on top of the shell's history.
+    void navigateTo(Pane pane, const QVariant& arguments = {}) override;
+    void openPlanning(Pane pane) override;
     // Back to the previous pane, which is built afresh; nothing on the first pane.
     void goBack() override;
     QVariant arguments() const override;

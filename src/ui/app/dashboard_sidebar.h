@@ -1,5 +1,7 @@
 #pragma once
 
+#include "domain/dashboard/pane.h"
+
 #include <QList>
 #include <QWidget>
 
@@ -18,9 +20,9 @@ class DashboardSidebar : public QWidget {
 public:
     explicit DashboardSidebar(QWidget* parent = nullptr);
 
-    // The pane whose entry is highlighted, DashboardPane::none for no entry.
-    void setHighlightedIndex(int index);
-    int highlightedIndex() const { return m_highlighted; }
+    // The pane whose entry is highlighted, Pane::none for no entry.
+    void setHighlightedIndex(Pane pane);
+    Pane highlightedIndex() const { return m_highlighted; }
     // Shown under the entries when not empty.
     void setEmployeeName(const QString& name);
 
@@ -28,13 +30,13 @@ public:
     void setConfigurationExpanded(bool expanded);
 
 Q_SIGNALS:
-    void itemSelected(int index);
+    void itemSelected(Pane pane);
     void hideRequested();
     void logoutRequested();
 
 private:
     struct Entry {
-        int index;
+        Pane pane;
         QPushButton* button;
         QString icon;
         bool subItem;
@@ -54,7 +56,7 @@ private:
     QWidget* m_configurationItems = nullptr;
     QWidget* m_employeeRow = nullptr;
     QLabel* m_employeeName = nullptr;
-    int m_highlighted = 0;
+    Pane m_highlighted = Pane::home;
     bool m_configurationExpanded = false;
     bool m_checkScheduled = false;
 };

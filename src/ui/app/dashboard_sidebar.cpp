@@ -1,4 +1,4 @@
-#include "ui/dashboard/dashboard_sidebar.h"
+#include "ui/app/dashboard_sidebar.h"
 
 #include "domain/dashboard/dashboard_shell.h"
 #include "domain/l10n/app_localizations.h"
@@ -166,14 +166,14 @@ DashboardSidebar::DashboardSidebar(QWidget* parent) : QWidget(parent) {
 
 QPushButton* DashboardSidebar::addEntry(QWidget* container, const PaneRow& row) {
     const bool subItem = row.section == SidebarSection::configuration;
-    const int index = row.index;
+    const Pane pane = row.pane;
     auto* button = new QPushButton(row.title(), container);
-    button->setObjectName(QStringLiteral("sidebarItem_%1").arg(index));
+    button->setObjectName(QStringLiteral("sidebarItem_%1").arg(paneIndex(pane)));
     button->setIconSize(subItem ? QSize(18, 18) : QSize(20, 20));
     button->setCursor(Qt::PointingHandCursor);
-    connect(button, &QPushButton::clicked, this, [this, index] { Q_EMIT itemSelected(index); });
+    connect(button, &QPushButton::clicked, this, [this, pane] { Q_EMIT itemSelected(pane); });
     container->layout()->addWidget(button);
-    m_entries.append(Entry{index, button, row.icon, subItem});
+    m_entries.append(Entry{pane, button, row.icon, subItem});
     return button;
 }
 
@@ -220,8 +220,8 @@ void DashboardSidebar::addConfigurationSection(QWidget* list) {
     listLayout->addWidget(m_configurationItems);
 }
 
-void DashboardSidebar::setHighlightedIndex(int index) {
-    m_highlighted = index;
+void DashboardSidebar::setHighlightedIndex(Pane pane) {
+    m_highlighted = pane;
     refreshEntries();
     scheduleConfigurationCheck();
 }
@@ -243,7 +243,7 @@ void DashboardSidebar::setConfigurationExpanded(bool expanded) {
 
 void DashboardSidebar::refreshEntries() {
     for (const Entry& entry : std::as_const(m_entries)) {
-        const bool on = isSidebarItemHighlighted(entry.index, m_highlighted);
+        const bool on = isSidebarItemHighlighted(entry.pane, m_highlighted);
         entry.button->setStyleSheet(entryStyle(on, entry.subItem));
         entry.button->setIcon(
             materialIcon(entry.icon, on ? QColor(Qt::white) : dimmedWhite, entry.button->iconSize().width()));

@@ -1,4 +1,4 @@
-#include "ui/dashboard/dashboard_screen.h"
+#include "ui/app/dashboard_screen.h"
 
 #include "domain/auth/auth_controller.h"
 #include "domain/dashboard/dashboard_shell.h"
@@ -7,9 +7,9 @@
 #include "domain/status/connection_error.h"
 #include "shared/l10n/app_shared_localizations.h"
 #include "ui/app/pane_table.h"
-#include "ui/dashboard/dashboard_navigation.h"
-#include "ui/dashboard/dashboard_sidebar.h"
-#include "ui/dashboard/sidebar_toggle.h"
+#include "ui/app/dashboard_navigation.h"
+#include "ui/app/dashboard_sidebar.h"
+#include "ui/widgets/sidebar_toggle.h"
 #include "ui/navigation/service_registry.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/notices.h"
@@ -73,11 +73,11 @@ void DashboardScreen::syncPane() {
     if (m_pane && key == m_paneKey)
         return;
 
-    const int index = m_shell->currentIndex();
-    PaneServices services = paneServices(index, m_navigation, m_shell->arguments());
-    if (takesSidebarToggle(index))
+    const Pane pane = m_shell->currentIndex();
+    PaneServices services = paneServices(pane, m_navigation, m_shell->arguments());
+    if (takesSidebarToggle(pane))
         services.sidebar = m_sidebarToggle;
-    services.shellCallbacks = paneHasFlag(index, PaneFlag::shellCallbacks);
+    services.shellCallbacks = paneHasFlag(pane, PaneFlag::shellCallbacks);
 
     // The old pane may be the one whose click led here: it goes once that
     // click has returned.
@@ -96,7 +96,7 @@ void DashboardScreen::syncPane() {
 QCoro::Task<> DashboardScreen::confirmLogout() {
     ConfirmRequest request{tr("Confirm logout"), tr("Are you sure you want to logout?"), tr("Logout"),
                            ConfirmStyle::raised, nullptr};
-    const bool yes = co_await m_tasks.guard(ConfirmDialog::ask(this, request));
+    const bool yes = co_await m_tasks.guard(paneQuestions().confirm(this, request));
     if (!yes)
         co_return;
     auto* auth = ServiceRegistry::instance().find<AuthController>();

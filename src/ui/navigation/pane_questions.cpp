@@ -1,0 +1,38 @@
+#include "ui/navigation/pane_questions.h"
+
+#include "ui/navigation/service_registry.h"
+#include "ui/widgets/dialog_finished.h"
+
+#include <QFileDialog>
+#include <QPointer>
+
+QCoro::Task<bool> DialogQuestions::confirm(QWidget* over, ConfirmRequest request) {
+    return ConfirmDialog::ask(over, std::move(request));
+}
+
+QCoro::Task<UnsavedChangesDialog::Answer> DialogQuestions::askUnsaved(QWidget* over, bool canSave) {
+    return UnsavedChangesDialog::ask(over, canSave);
+}
+
+QCoro::Task<QString> DialogQuestions::chooseFileToSave(QWidget* over, SaveFileRequest request) {
+    QPointer<QFileDialog> dialog = new QFileDialog(over, request.title, request.suggestedPath, request.filter);
+    dialog->setObjectName(request.dialogName);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setDefaultSuffix(request.defaultSuffix);
+    dialog->open();
+    const int result = co_await awaitFinished(dialog);
+    QString path;
+    if (dialog) {
+        if (result == QDialog::Accepted)
+            path = dialog->selectedFiles().value(0);
+        dialog->deleteLater();
+    }
+    co_return path;
+}
+
+PaneQuestions& paneQuestions() {
+    if (PaneQuestions* registered = ServiceRegistry::instance().find<PaneQuestions>())
+        return *registered;
+    static DialogQuestions dialogs;
+    return dialogs;
+}
