@@ -93,6 +93,11 @@ void DeferredHttpServer::clear() {
 void DeferredHttpServer::onConnection() {
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {
         auto buffer = std::make_shared<QByteArray>();
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            for (const Pending& pending : std::as_const(m_held))
+                if (pending.socket == socket)
+                    Q_EMIT abandoned(pending.request);
+        });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer] {
             buffer->append(socket->readAll());

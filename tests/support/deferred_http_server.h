@@ -50,6 +50,10 @@ public:
     void release(const Filter& which = {});
     void clear();
 
+Q_SIGNALS:
+    // The client closed the connection of a held request before its answer.
+    void abandoned(const RecordedRequest& request);
+
 private:
     struct Pending {
         RecordedRequest request;

@@ -60,7 +60,8 @@ public:
 private:
     QCoro::Task<> load() {
         LoadState::Load ticket = m_state.startLoad();
-        const std::optional<QList<Zone>> zones = co_await ticket.run(m_tasks, m_api.getZones());
+        const std::optional<QList<Zone>> zones =
+            co_await ticket.run(m_tasks, [&] { return m_api.getZones(); });
         if (zones) {
             m_label->setText(QStringLiteral("%1 zones").arg(zones->size()));
             ticket.succeed();

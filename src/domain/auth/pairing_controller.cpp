@@ -105,7 +105,7 @@ QCoro::Task<> PairingController::startPairing() {
     std::optional<PairingClaimResult> credentials;
     QString failure;
     try {
-        credentials = co_await m_tasks.guard(service->performFullPairing());
+        credentials = co_await m_tasks.guard([&] { return service->performFullPairing(); });
     } catch (const TaskCancelled&) {
         throw;
     } catch (const std::exception& error) {

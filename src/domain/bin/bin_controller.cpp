@@ -48,12 +48,12 @@ QList<BinItem> BinController::shownRecords() const {
 // Each answer lands as it arrives; a later answer for the same kind (a
 // second Refresh) replaces an earlier one.
 QCoro::Task<> BinController::fetchKind(QString kindKey) {
-    QList<BinItem> items = co_await m_tasks.guard(m_api->getBinItems(kindKey));
+    QList<BinItem> items = co_await m_tasks.guard([&] { return m_api->getBinItems(kindKey); });
     m_records.insert(kindKey, std::move(items));
 }
 
 QCoro::Task<> BinController::fetchSyncStatus() {
-    m_syncStatus = co_await m_tasks.guard(m_api->getSyncStatus());
+    m_syncStatus = co_await m_tasks.guard([&] { return m_api->getSyncStatus(); });
 }
 
 QCoro::Task<> BinController::loadAll() {
@@ -90,10 +90,10 @@ void BinController::reload() {
     m_tasks.start(loadAll());
 }
 
-QCoro::Task<> BinController::runAction(QCoro::Task<> request, QString doneText) {
+QCoro::Task<> BinController::runAction(QCoro::Task<> guarded, QString doneText) {
     std::exception_ptr failure;
     try {
-        co_await m_tasks.guard(std::move(request));
+        co_await std::move(guarded);
     } catch (const TaskCancelled&) {
         throw;
     } catch (...) {
@@ -111,11 +111,13 @@ QCoro::Task<> BinController::runAction(QCoro::Task<> request, QString doneText) 
 QCoro::Task<> BinController::restoreItem(QString kindKey, BinItem item) {
     if (m_api == nullptr)
         co_return;
-    co_await runAction(m_api->restoreBinItem(kindKey, item.id), BinTexts::itemRestored());
+    co_await runAction(m_tasks.guard([&] { return m_api->restoreBinItem(kindKey, item.id); }),
+                       BinTexts::itemRestored());
 }
 
 QCoro::Task<> BinController::purgeItem(QString kindKey, BinItem item) {
     if (m_api == nullptr)
         co_return;
-    co_await runAction(m_api->purgeBinItem(kindKey, item.id), BinTexts::itemPermanentlyDeleted());
+    co_await runAction(m_tasks.guard([&] { return m_api->purgeBinItem(kindKey, item.id); }),
+                       BinTexts::itemPermanentlyDeleted());
 }

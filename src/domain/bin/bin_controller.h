@@ -61,7 +61,8 @@ Q_SIGNALS:
 private:
     QCoro::Task<> fetchKind(QString kindKey);
     QCoro::Task<> fetchSyncStatus();
-    QCoro::Task<> runAction(QCoro::Task<> request, QString doneText);
+    // `guarded`: the action's request, already started through m_tasks.
+    QCoro::Task<> runAction(QCoro::Task<> guarded, QString doneText);
 
     ApiService* m_api;
     LoadState* m_loadState;

@@ -54,8 +54,8 @@ QCoro::Task<> ClientFormController::loadFormData() {
     if (m_api == nullptr)
         co_return;
     try {
-        QList<Zone> zones = co_await m_tasks.guard(m_api->getZones());
-        QList<VisitDefinition> visits = co_await m_tasks.guard(m_api->getVisitDefinitions());
+        QList<Zone> zones = co_await m_tasks.guard([&] { return m_api->getZones(); });
+        QList<VisitDefinition> visits = co_await m_tasks.guard([&] { return m_api->getVisitDefinitions(); });
         m_zones = std::move(zones);
         m_visits = std::move(visits);
     } catch (const TaskCancelled&) {
@@ -80,7 +80,7 @@ QCoro::Task<bool> ClientFormController::save(ClientFormFields fields) {
             ClientCreate create = clientCreateFromFields(fields);
             m_unansweredCreate = create;
             try {
-                m_stored = co_await m_tasks.guard(m_api->createClient(create));
+                m_stored = co_await m_tasks.guard([&] { return m_api->createClient(create); });
             } catch (...) {
                 if (isRefusal(std::current_exception()))
                     m_unansweredCreate.reset();
@@ -90,7 +90,7 @@ QCoro::Task<bool> ClientFormController::save(ClientFormFields fields) {
             Q_EMIT clientStored(*m_stored);
         } else {
             ClientUpdate update = clientUpdateFromFields(fields, m_stored);
-            co_await m_tasks.guard(m_api->updateClient(m_stored->clientId, update));
+            co_await m_tasks.guard([&] { return m_api->updateClient(m_stored->clientId, update); });
             m_stored = clientAfterUpdate(*m_stored, update);
             Q_EMIT clientStored(*m_stored);
         }
@@ -130,16 +130,17 @@ QCoro::Task<> ClientFormController::writeRows() {
     for (const LocationWrite& write : writes) {
         switch (write.kind) {
         case LocationWrite::Kind::remove:
-            co_await m_tasks.guard(m_api->deleteClientLocation(clientId, write.locationId));
+            co_await m_tasks.guard([&] { return m_api->deleteClientLocation(clientId, write.locationId); });
             break;
         case LocationWrite::Kind::create: {
             ClientLocationCreate create{write.newLocationId, clientId, write.description};
-            co_await m_tasks.guard(m_api->createClientLocation(clientId, create));
+            co_await m_tasks.guard([&] { return m_api->createClientLocation(clientId, create); });
             break;
         }
         case LocationWrite::Kind::update: {
             ClientLocationUpdate update{write.newLocationId, clientId, write.description};
-            co_await m_tasks.guard(m_api->updateClientLocation(clientId, write.locationId, update));
+            co_await m_tasks.guard(
+                [&] { return m_api->updateClientLocation(clientId, write.locationId, update); });
             break;
         }
         }
@@ -149,7 +150,7 @@ QCoro::Task<> ClientFormController::writeRows() {
 // Before saving again after a failure: what the failed save did.
 QCoro::Task<> ClientFormController::catchUpWithServer() {
     if (m_stored || m_unansweredCreate) {
-        const QList<Client> clients = co_await m_tasks.guard(m_api->getClients());
+        const QList<Client> clients = co_await m_tasks.guard([&] { return m_api->getClients(); });
         if (std::optional<Client> held = clientAfterFailedSave(clients, m_stored, m_unansweredCreate)) {
             m_stored = std::move(held);
             adoptStoredLocations(m_locations, m_stored->locations);
@@ -189,7 +190,7 @@ QCoro::Task<bool> ClientFormController::addLocation(QString description) {
         ClientLocationCreate create{locationId, id, description};
         beginLocationWrite();
         try {
-            co_await m_tasks.guard(m_api->createClientLocation(id, create));
+            co_await m_tasks.guard([&] { return m_api->createClientLocation(id, create); });
         } catch (const TaskCancelled&) {
             throw;
         } catch (...) {
@@ -222,7 +223,7 @@ QCoro::Task<bool> ClientFormController::renameLocation(LocationItem item, QStrin
         ClientLocationUpdate update{newId, id, text};
         beginLocationWrite();
         try {
-            co_await m_tasks.guard(m_api->updateClientLocation(id, *item.locationId, update));
+            co_await m_tasks.guard([&] { return m_api->updateClientLocation(id, *item.locationId, update); });
         } catch (const TaskCancelled&) {
             throw;
         } catch (...) {
@@ -260,7 +261,7 @@ QCoro::Task<bool> ClientFormController::removeLocation(LocationItem item) {
     if (!id.isEmpty() && item.locationId) {
         beginLocationWrite();
         try {
-            co_await m_tasks.guard(m_api->deleteClientLocation(id, *item.locationId));
+            co_await m_tasks.guard([&] { return m_api->deleteClientLocation(id, *item.locationId); });
         } catch (const TaskCancelled&) {
             throw;
         } catch (...) {

@@ -92,13 +92,14 @@ QCoro::Task<> ClientsListController::load() {
     LoadState::Load load = m_loadState->startLoad();
     ++m_refreshes; // a quiet refresh already running would publish older lists
     // One after the other, as the list needs all three.
-    std::optional<QList<Client>> clients = co_await load.run(m_tasks, m_api->getClients());
+    std::optional<QList<Client>> clients = co_await load.run(m_tasks, [&] { return m_api->getClients(); });
     if (!clients)
         co_return;
-    std::optional<QList<Zone>> zones = co_await load.run(m_tasks, m_api->getZones());
+    std::optional<QList<Zone>> zones = co_await load.run(m_tasks, [&] { return m_api->getZones(); });
     if (!zones)
         co_return;
-    std::optional<QList<VisitDefinition>> visits = co_await load.run(m_tasks, m_api->getVisitDefinitions());
+    std::optional<QList<VisitDefinition>> visits =
+        co_await load.run(m_tasks, [&] { return m_api->getVisitDefinitions(); });
     if (!visits)
         co_return;
     m_allClients = std::move(*clients);
@@ -121,9 +122,9 @@ QCoro::Task<> ClientsListController::refresh() {
     QList<Zone> zones;
     QList<VisitDefinition> visits;
     try {
-        clients = co_await m_tasks.guard(m_api->getClients());
-        zones = co_await m_tasks.guard(m_api->getZones());
-        visits = co_await m_tasks.guard(m_api->getVisitDefinitions());
+        clients = co_await m_tasks.guard([&] { return m_api->getClients(); });
+        zones = co_await m_tasks.guard([&] { return m_api->getZones(); });
+        visits = co_await m_tasks.guard([&] { return m_api->getVisitDefinitions(); });
     } catch (const TaskCancelled&) {
         throw;
     } catch (...) {
@@ -143,7 +144,7 @@ QCoro::Task<bool> ClientsListController::deleteClient(QString clientId) {
     if (m_api == nullptr)
         co_return false;
     try {
-        co_await m_tasks.guard(m_api->deleteClient(clientId));
+        co_await m_tasks.guard([&] { return m_api->deleteClient(clientId); });
     } catch (const TaskCancelled&) {
         throw;
     } catch (...) {

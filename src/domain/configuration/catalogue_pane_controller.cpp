@@ -83,9 +83,9 @@ QCoro::Task<> CataloguePaneController::saveTask() {
         if (m_api == nullptr)
             throw std::runtime_error("No API client");
         if (mode == SaveMode::create)
-            co_await m_tasks.guard(sendCreate());
+            co_await m_tasks.guard([&] { return sendCreate(); });
         else
-            co_await m_tasks.guard(sendUpdate(*m_selectedId));
+            co_await m_tasks.guard([&] { return sendUpdate(*m_selectedId); });
     } catch (const TaskCancelled&) {
         throw;
     } catch (...) {
@@ -123,7 +123,7 @@ QCoro::Task<> CataloguePaneController::removeTask(QString id) {
     try {
         if (m_api == nullptr)
             throw std::runtime_error("No API client");
-        co_await m_tasks.guard(sendDelete(id));
+        co_await m_tasks.guard([&] { return sendDelete(id); });
     } catch (const TaskCancelled&) {
         throw;
     } catch (...) {

@@ -106,8 +106,11 @@ protected:
     void setSelectedId(std::optional<QString> id) { m_selectedId = std::move(id); }
     void setAdding(bool adding) { m_adding = adding; }
     void notify(const QString& text) { Q_EMIT noticeRequested(text); }
-    // Awaits work of this pane: TaskCancelled once the controller is gone.
-    template <typename T> QCoro::Task<T> guard(QCoro::Task<T> task) const { return m_tasks.guard(std::move(task)); }
+    // Starts and awaits a request of this pane (TaskScope::guard): aborted,
+    // and TaskCancelled, once the controller is gone.
+    template <typename Start> auto guard(Start&& start) const {
+        return m_tasks.guard(std::forward<Start>(start));
+    }
     const TaskScope& tasks() const { return m_tasks; }
     void start(QCoro::Task<> task) { m_tasks.start(std::move(task)); }
 

@@ -31,7 +31,8 @@ QList<CatalogueCard> CategoriesController::cards() const {
 }
 
 QCoro::Task<> CategoriesController::fetch(LoadState::Load& load) {
-    const std::optional<QList<Category>> categories = co_await load.run(tasks(), api()->getCategories());
+    const std::optional<QList<Category>> categories =
+        co_await load.run(tasks(), [&] { return api()->getCategories(); });
     if (!categories)
         co_return;
     m_categories = activeCategories(*categories);

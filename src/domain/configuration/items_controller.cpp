@@ -69,10 +69,11 @@ QList<CatalogueCard> ItemsController::cards() const {
 }
 
 QCoro::Task<> ItemsController::fetch(LoadState::Load& load) {
-    const std::optional<QList<Item>> items = co_await load.run(tasks(), api()->getItems());
+    const std::optional<QList<Item>> items = co_await load.run(tasks(), [&] { return api()->getItems(); });
     if (!items)
         co_return;
-    const std::optional<QList<Category>> categories = co_await load.run(tasks(), api()->getCategories());
+    const std::optional<QList<Category>> categories =
+        co_await load.run(tasks(), [&] { return api()->getCategories(); });
     if (!categories)
         co_return;
     m_items = *items;

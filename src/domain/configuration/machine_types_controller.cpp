@@ -37,13 +37,15 @@ QList<CatalogueCard> MachineTypesController::cards() const {
 }
 
 QCoro::Task<> MachineTypesController::fetch(LoadState::Load& load) {
-    const std::optional<QList<MachineType>> types = co_await load.run(tasks(), api()->getMachineTypes());
+    const std::optional<QList<MachineType>> types =
+        co_await load.run(tasks(), [&] { return api()->getMachineTypes(); });
     if (!types)
         co_return;
-    const std::optional<QList<Item>> items = co_await load.run(tasks(), api()->getItems());
+    const std::optional<QList<Item>> items = co_await load.run(tasks(), [&] { return api()->getItems(); });
     if (!items)
         co_return;
-    const std::optional<QList<Category>> categories = co_await load.run(tasks(), api()->getCategories());
+    const std::optional<QList<Category>> categories =
+        co_await load.run(tasks(), [&] { return api()->getCategories(); });
     if (!categories)
         co_return;
     m_types.clear();
@@ -73,9 +75,9 @@ QCoro::Task<> MachineTypesController::toggleTask(QString typeId, QString itemId,
         if (api() == nullptr)
             throw std::runtime_error("No API client");
         if (ticked)
-            co_await guard(api()->addItemToMachineType(typeId, itemId));
+            co_await guard([&] { return api()->addItemToMachineType(typeId, itemId); });
         else
-            co_await guard(api()->removeItemFromMachineType(typeId, itemId));
+            co_await guard([&] { return api()->removeItemFromMachineType(typeId, itemId); });
     } catch (const TaskCancelled&) {
         throw;
     } catch (...) {

@@ -61,7 +61,7 @@ QList<CatalogueCard> VisitDefinitionsController::cards() const {
 
 QCoro::Task<> VisitDefinitionsController::fetch(LoadState::Load& load) {
     const std::optional<QList<VisitDefinition>> definitions =
-        co_await load.run(tasks(), api()->getVisitDefinitions());
+        co_await load.run(tasks(), [&] { return api()->getVisitDefinitions(); });
     if (!definitions)
         co_return;
     m_definitions.clear();

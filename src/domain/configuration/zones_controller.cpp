@@ -61,9 +61,11 @@ QCoro::Task<> ZonesController::fetch(LoadState::Load& load) {
     std::optional<QList<Zone>> zones;
     std::optional<QList<Client>> clients;
     RequestGroup group;
-    group.add(api()->getZones(), &zones);
-    group.add(api()->getClients(), &clients);
-    const std::optional<bool> done = co_await load.run(tasks(), allOf(group));
+    const std::optional<bool> done = co_await load.run(tasks(), [&] {
+        group.add(api()->getZones(), &zones);
+        group.add(api()->getClients(), &clients);
+        return allOf(group);
+    });
     if (!done)
         co_return;
     m_zones.clear();

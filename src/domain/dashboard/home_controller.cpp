@@ -22,16 +22,17 @@ QCoro::Task<> HomeController::load() {
         co_return;
     }
     // One after the other, as each reply is small.
-    std::optional<QList<Operator>> operators = co_await load.run(m_tasks, m_api->getOperators());
+    std::optional<QList<Operator>> operators =
+        co_await load.run(m_tasks, [&] { return m_api->getOperators(); });
     if (!operators)
         co_return;
-    std::optional<QList<Client>> clients = co_await load.run(m_tasks, m_api->getClients());
+    std::optional<QList<Client>> clients = co_await load.run(m_tasks, [&] { return m_api->getClients(); });
     if (!clients)
         co_return;
-    std::optional<QList<Machine>> machines = co_await load.run(m_tasks, m_api->getMachines());
+    std::optional<QList<Machine>> machines = co_await load.run(m_tasks, [&] { return m_api->getMachines(); });
     if (!machines)
         co_return;
-    std::optional<QList<RouteModel>> routes = co_await load.run(m_tasks, m_api->getRoutes());
+    std::optional<QList<RouteModel>> routes = co_await load.run(m_tasks, [&] { return m_api->getRoutes(); });
     if (!routes)
         co_return;
     m_counts = computeDashboardCounts(*clients, *machines, *routes, IsoWeek::current());

@@ -105,11 +105,13 @@ QCoro::Task<> MachineFormController::load() {
         if (m_api == nullptr)
             throw std::runtime_error("No API client");
         RequestGroup group;
-        group.add(m_api->getMachineTypes(), &types);
-        group.add(m_api->getClients(), &clients);
-        if (m_loadSerials)
-            group.add(m_api->getMachines(), &machines);
-        co_await m_tasks.guard(group.wait());
+        co_await m_tasks.guard([&] {
+            group.add(m_api->getMachineTypes(), &types);
+            group.add(m_api->getClients(), &clients);
+            if (m_loadSerials)
+                group.add(m_api->getMachines(), &machines);
+            return group.wait();
+        });
     } catch (const TaskCancelled&) {
         throw;
     } catch (...) {
@@ -159,7 +161,7 @@ QCoro::Task<bool> MachineFormController::save(QString typed) {
             throw std::runtime_error("No API client");
         if (edit) {
             MachineUpdate update{serial, type, client, location};
-            co_await m_tasks.guard(m_api->updateMachine(m_machine->serialNumber, update));
+            co_await m_tasks.guard([&] { return m_api->updateMachine(m_machine->serialNumber, update); });
             Machine updated = *m_machine;
             updated.serialNumber = serial;
             updated.machineTypeId = type;
@@ -168,7 +170,7 @@ QCoro::Task<bool> MachineFormController::save(QString typed) {
             written = std::move(updated);
         } else {
             MachineCreate create{serial, type, client, location};
-            written = co_await m_tasks.guard(m_api->createMachine(create));
+            written = co_await m_tasks.guard([&] { return m_api->createMachine(create); });
         }
     } catch (const TaskCancelled&) {
         throw;

@@ -115,10 +115,12 @@ QCoro::Task<> MachinesListController::load() {
         if (m_api == nullptr)
             throw std::runtime_error("No API client");
         RequestGroup group;
-        group.add(m_api->getMachines(), &machines);
-        group.add(m_api->getMachineTypes(), &types);
-        group.add(m_api->getClients(), &clients);
-        co_await m_tasks.guard(group.wait());
+        co_await m_tasks.guard([&] {
+            group.add(m_api->getMachines(), &machines);
+            group.add(m_api->getMachineTypes(), &types);
+            group.add(m_api->getClients(), &clients);
+            return group.wait();
+        });
     } catch (const TaskCancelled&) {
         throw;
     } catch (...) {
@@ -148,7 +150,7 @@ QCoro::Task<> MachinesListController::deleteMachine(QString serial) {
     try {
         if (m_api == nullptr)
             throw std::runtime_error("No API client");
-        co_await m_tasks.guard(m_api->deleteMachine(machine->serialNumber));
+        co_await m_tasks.guard([&] { return m_api->deleteMachine(machine->serialNumber); });
     } catch (const TaskCancelled&) {
         throw;
     } catch (...) {

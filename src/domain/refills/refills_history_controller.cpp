@@ -33,17 +33,18 @@ QCoro::Task<> RefillsHistoryController::loadInitialData() {
 
     ++m_syncRuns;
     Q_EMIT changed();
-    const std::optional<int> synced = co_await load.run(m_tasks, m_sync->syncPastWeeks());
+    const std::optional<int> synced = co_await load.run(m_tasks, [&] { return m_sync->syncPastWeeks(); });
     // Only reached while this object lives (the scope throws otherwise).
     --m_syncRuns;
     Q_EMIT changed();
     if (!synced)
         co_return;
 
-    const std::optional<QList<Item>> items = co_await load.run(m_tasks, m_api->getItems());
+    const std::optional<QList<Item>> items = co_await load.run(m_tasks, [&] { return m_api->getItems(); });
     if (!items)
         co_return;
-    const std::optional<QList<Category>> categories = co_await load.run(m_tasks, m_api->getCategories());
+    const std::optional<QList<Category>> categories =
+        co_await load.run(m_tasks, [&] { return m_api->getCategories(); });
     if (!categories)
         co_return;
 
@@ -66,7 +67,7 @@ QCoro::Task<> RefillsHistoryController::loadWeek(RefillWeek week) {
     m_selection.reset();
     Q_EMIT changed();
     std::optional<DailySummaryResponse> summary =
-        co_await load.run(m_tasks, m_sync->getWeeklySummary(week.year, week.weekNumber));
+        co_await load.run(m_tasks, [&] { return m_sync->getWeeklySummary(week.year, week.weekNumber); });
     // Failed (recorded) or overtaken by a later week load: nothing to show.
     if (!summary)
         co_return;

@@ -6,6 +6,14 @@
 
 #include <QDebug>
 
+namespace {
+// A request abandoned with its screen failed nothing worth a line.
+bool isAbandoned(const std::exception& error) {
+    const auto* network = dynamic_cast<const TransportError*>(&error);
+    return network != nullptr && network->isAbandoned();
+}
+} // namespace
+
 RefillsSyncService::RefillsSyncService(ApiService& api)
     : RefillsSyncService(api, RefillsDatabase::instance()) {}
 
@@ -32,8 +40,9 @@ QCoro::Task<DailySummaryResponse> RefillsSyncService::getWeeklySummary(int year,
         try {
             co_return co_await api.getDailySummary(year, weekNumber);
         } catch (const std::exception& error) {
-            qDebug().noquote() << QStringLiteral("[RefillsSync] Server fetch failed for current week: %1")
-                                      .arg(errorText(error));
+            if (!isAbandoned(error))
+                qDebug().noquote() << QStringLiteral("[RefillsSync] Server fetch failed for current week: %1")
+                                          .arg(errorText(error));
             throw;
         }
     }
@@ -51,8 +60,9 @@ QCoro::Task<DailySummaryResponse> RefillsSyncService::getWeeklySummary(int year,
         co_await store.upsertWeeklySummary(fetched);
         co_return fetched;
     } catch (const std::exception& error) {
-        qDebug().noquote() << QStringLiteral("[RefillsSync] Server fetch failed for %1: %2")
-                                  .arg(RefillWeek{year, weekNumber}.toString(), errorText(error));
+        if (!isAbandoned(error))
+            qDebug().noquote() << QStringLiteral("[RefillsSync] Server fetch failed for %1: %2")
+                                      .arg(RefillWeek{year, weekNumber}.toString(), errorText(error));
         throw;
     }
 }

@@ -229,7 +229,7 @@ QCoro::Task<> RoutePlanningController::loadWeekData() {
     std::optional<PlanningState> loaded;
     std::exception_ptr failure;
     try {
-        loaded = co_await m_tasks.guard(fetchWeek(m_api, week));
+        loaded = co_await m_tasks.guard([&] { return fetchWeek(m_api, week); });
     } catch (const TaskCancelled&) {
         throw;
     } catch (...) {
@@ -263,7 +263,7 @@ QCoro::Task<> RoutePlanningController::runWrite(std::function<QCoro::Task<>()> s
     setErrorMessage(QString());
     std::exception_ptr failure;
     try {
-        co_await m_tasks.guard(steps());
+        co_await m_tasks.guard(steps);
     } catch (const TaskCancelled&) {
         throw;
     } catch (...) {
@@ -294,7 +294,7 @@ QCoro::Task<> RoutePlanningController::resetWeek() {
 
 QCoro::Task<> RoutePlanningController::resetWeekSteps(QList<RouteModel> routes) {
     for (const RouteModel& route : routes)
-        co_await m_tasks.guard(m_api->deleteRoute(route.routeId));
+        co_await m_tasks.guard([&] { return m_api->deleteRoute(route.routeId); });
     co_await loadWeekData();
 }
 
@@ -305,7 +305,7 @@ QCoro::Task<> RoutePlanningController::copyFromPreviousWeek() {
 
 QCoro::Task<> RoutePlanningController::copyWeekSteps(PlanningWeek week, QList<RouteModel> current) {
     const PlanningWeek source = ::previousWeek(week);
-    const QList<RouteModel> all = co_await m_tasks.guard(m_api->getRoutes());
+    const QList<RouteModel> all = co_await m_tasks.guard([&] { return m_api->getRoutes(); });
     QList<RouteModel> sourceRoutes;
     for (const RouteModel& route : all)
         if (isInWeek(route, source))
@@ -316,17 +316,17 @@ QCoro::Task<> RoutePlanningController::copyWeekSteps(PlanningWeek week, QList<Ro
     }
 
     for (const RouteModel& route : current)
-        co_await m_tasks.guard(m_api->deleteRoute(route.routeId));
+        co_await m_tasks.guard([&] { return m_api->deleteRoute(route.routeId); });
 
     for (const RouteModel& from : sourceRoutes) {
         if (!from.employeeId)
             continue;
         const RouteCreate create{*from.employeeId, week.year, week.weekNumber};
-        const RouteModel created = co_await m_tasks.guard(m_api->createRoute(create));
+        const RouteModel created = co_await m_tasks.guard([&] { return m_api->createRoute(create); });
         for (const QString& clientId : from.clientIds)
-            co_await m_tasks.guard(m_api->addClientToRoute(created.routeId, clientId));
+            co_await m_tasks.guard([&] { return m_api->addClientToRoute(created.routeId, clientId); });
         for (const QString& machineId : from.machineIds)
-            co_await m_tasks.guard(m_api->addMachineToRoute(created.routeId, machineId));
+            co_await m_tasks.guard([&] { return m_api->addMachineToRoute(created.routeId, machineId); });
     }
     co_await loadWeekData();
 }
@@ -356,11 +356,13 @@ QCoro::Task<> RoutePlanningController::saveAttributionsSteps(PendingChanges pend
     }
 
     RequestGroup removals;
-    for (const QString& machineId : toUnassign)
-        for (const RouteModel& route : working.routes())
-            if (route.machineIds.contains(machineId))
-                removals.add(m_api->removeMachineFromRoute(route.routeId, machineId));
-    co_await m_tasks.guard(removals.wait());
+    co_await m_tasks.guard([&] {
+        for (const QString& machineId : toUnassign)
+            for (const RouteModel& route : working.routes())
+                if (route.machineIds.contains(machineId))
+                    removals.add(m_api->removeMachineFromRoute(route.routeId, machineId));
+        return removals.wait();
+    });
 
     for (const QString& operatorId : operatorOrder)
         co_await assignMachinesInternal(machinesByOperator.value(operatorId), operatorId, &working, week);
@@ -374,17 +376,21 @@ QCoro::Task<> RoutePlanningController::assignMachinesInternal(QStringList machin
     const RouteModel target = co_await getOrCreateRoute(operatorId, working, week);
 
     RequestGroup removals;
-    for (const QString& machineId : machines)
-        for (const RouteModel& route : working->routes())
-            if (route.routeId != target.routeId && route.machineIds.contains(machineId))
-                removals.add(m_api->removeMachineFromRoute(route.routeId, machineId));
-    co_await m_tasks.guard(removals.wait());
+    co_await m_tasks.guard([&] {
+        for (const QString& machineId : machines)
+            for (const RouteModel& route : working->routes())
+                if (route.routeId != target.routeId && route.machineIds.contains(machineId))
+                    removals.add(m_api->removeMachineFromRoute(route.routeId, machineId));
+        return removals.wait();
+    });
 
     // Also for machines the route already holds: the server takes that as a no-op.
     RequestGroup additions;
-    for (const QString& machineId : machines)
-        additions.add(m_api->addMachineToRoute(target.routeId, machineId));
-    co_await m_tasks.guard(additions.wait());
+    co_await m_tasks.guard([&] {
+        for (const QString& machineId : machines)
+            additions.add(m_api->addMachineToRoute(target.routeId, machineId));
+        return additions.wait();
+    });
 
     QStringList clientIds;
     for (const QString& machineId : machines) {
@@ -397,10 +403,12 @@ QCoro::Task<> RoutePlanningController::assignMachinesInternal(QStringList machin
         }
     }
     RequestGroup clients;
-    for (const QString& clientId : clientIds)
-        if (!target.clientIds.contains(clientId))
-            clients.add(m_api->addClientToRoute(target.routeId, clientId));
-    co_await m_tasks.guard(clients.wait());
+    co_await m_tasks.guard([&] {
+        for (const QString& clientId : clientIds)
+            if (!target.clientIds.contains(clientId))
+                clients.add(m_api->addClientToRoute(target.routeId, clientId));
+        return clients.wait();
+    });
 }
 
 QCoro::Task<RouteModel> RoutePlanningController::getOrCreateRoute(QString operatorId, PlanningState* working,
@@ -408,7 +416,7 @@ QCoro::Task<RouteModel> RoutePlanningController::getOrCreateRoute(QString operat
     if (std::optional<RouteModel> existing = working->getRouteForOperator(operatorId))
         co_return *existing;
     const RouteCreate create{operatorId, week.year, week.weekNumber};
-    RouteModel created = co_await m_tasks.guard(m_api->createRoute(create));
+    RouteModel created = co_await m_tasks.guard([&] { return m_api->createRoute(create); });
     QList<RouteModel> routes = working->routes();
     routes.append(created);
     *working = working->copyWith(std::move(routes));
@@ -431,7 +439,7 @@ QCoro::Task<> RoutePlanningController::saveVanStock(QString routeId, QList<VanSt
 }
 
 QCoro::Task<> RoutePlanningController::saveVanStockSteps(QString routeId, QList<VanStockItem> items) {
-    co_await m_tasks.guard(m_api->setVanStock(routeId, items));
+    co_await m_tasks.guard([&] { return m_api->setVanStock(routeId, items); });
     co_await loadWeekData();
 }
 
@@ -442,16 +450,16 @@ QCoro::Task<> RoutePlanningController::saveVanStockBatch(VanStockBatch batch, QS
 
 QCoro::Task<> RoutePlanningController::saveVanStockBatchSteps(VanStockBatch batch, QStringList toClear) {
     for (const auto& [routeId, items] : batch)
-        co_await m_tasks.guard(m_api->setVanStock(routeId, items));
+        co_await m_tasks.guard([&] { return m_api->setVanStock(routeId, items); });
     for (const QString& routeId : toClear)
-        co_await m_tasks.guard(m_api->clearVanStock(routeId));
+        co_await m_tasks.guard([&] { return m_api->clearVanStock(routeId); });
     co_await loadWeekData();
 }
 
 QCoro::Task<std::optional<RouteModel>> RoutePlanningController::previousWeekRoute(QString operatorId,
                                                                                   PlanningWeek week) {
     const PlanningWeek source = ::previousWeek(week);
-    const QList<RouteModel> all = co_await m_tasks.guard(m_api->getRoutes());
+    const QList<RouteModel> all = co_await m_tasks.guard([&] { return m_api->getRoutes(); });
     for (const RouteModel& route : all)
         if (isInWeek(route, source) && route.employeeId == operatorId)
             co_return route;

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <concepts>
 #include <exception>
 #include <optional>
 
@@ -15,7 +16,8 @@
 // (a second Refresh) neither records its outcome nor keeps the indicator up.
 //
 //     LoadState::Load load = m_loadState.startLoad();
-//     std::optional<QList<Category>> records = co_await load.run(m_tasks, m_api->getCategories());
+//     std::optional<QList<Category>> records =
+//         co_await load.run(m_tasks, [&] { return m_api->getCategories(); });
 //     if (!records)
 //         co_return;              // failed (recorded) or replaced
 //     m_records = keepActive(*records);
@@ -78,15 +80,37 @@ public:
     // Still the latest load of a living state.
     bool isCurrent() const { return m_state && m_state->isCurrent(m_generation); }
 
-    // Awaits one request of the load through the owner's scope. Gives the
-    // result while this load is current; gives nothing when the load was
-    // replaced, or when the request failed (the failure is then recorded and
-    // the load over). Only uses `scope` before its first suspension.
-    template <typename T> QCoro::Task<std::optional<T>> run(const TaskScope& scope, QCoro::Task<T> request) {
+    // Starts one request of the load on behalf of the owner of `scope` (see
+    // TaskScope::guard) and awaits it. Gives the result while this load is
+    // current; gives nothing when the load was replaced, or when the request
+    // failed (the failure is then recorded and the load over).
+    template <typename Start>
+    requires std::invocable<Start&>
+    auto run(const TaskScope& scope, Start&& start) {
+        return settle(scope.guard(std::forward<Start>(start)));
+    }
+    // The same for a task that is not the owner's own request (another
+    // controller's work): awaited through the scope, not ended with it.
+    template <typename T> QCoro::Task<std::optional<T>> run(const TaskScope& scope, QCoro::Task<T> task) {
+        return settle(scope.guard(std::move(task)));
+    }
+
+    // The data is in place: loading ends.
+    void succeed() { end(nullptr); }
+    // For a load that awaits its requests itself: records the failure
+    // (when the load is still current) and ends it.
+    void fail(std::exception_ptr failure) { end(std::move(failure)); }
+
+private:
+    friend class LoadState;
+    Load(LoadState* state, quint64 generation) : m_state(state), m_generation(generation) {}
+    void end(std::exception_ptr failure);
+
+    template <typename T> QCoro::Task<std::optional<T>> settle(QCoro::Task<T> guarded) {
         std::exception_ptr failure;
         std::optional<T> value;
         try {
-            value.emplace(co_await scope.guard(std::move(request)));
+            value.emplace(co_await std::move(guarded));
         } catch (const TaskCancelled&) {
             throw;
         } catch (...) {
@@ -100,17 +124,6 @@ public:
         }
         co_return value;
     }
-
-    // The data is in place: loading ends.
-    void succeed() { end(nullptr); }
-    // For a load that awaits its requests itself: records the failure
-    // (when the load is still current) and ends it.
-    void fail(std::exception_ptr failure) { end(std::move(failure)); }
-
-private:
-    friend class LoadState;
-    Load(LoadState* state, quint64 generation) : m_state(state), m_generation(generation) {}
-    void end(std::exception_ptr failure);
 
     QPointer<LoadState> m_state;
     quint64 m_generation;

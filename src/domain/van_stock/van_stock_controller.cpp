@@ -50,12 +50,14 @@ QCoro::Task<> VanStockController::loadItems() {
     std::optional<QList<Category>> categories;
     std::optional<QList<Item>> items;
     RequestGroup group;
-    group.add(m_api->getCategories(), &categories);
-    group.add(m_api->getItems(), &items);
-    const std::optional<bool> done = co_await load.run(m_tasks, [](RequestGroup* g) -> QCoro::Task<bool> {
-        co_await g->wait();
-        co_return true;
-    }(&group));
+    const std::optional<bool> done = co_await load.run(m_tasks, [&] {
+        group.add(m_api->getCategories(), &categories);
+        group.add(m_api->getItems(), &items);
+        return [](RequestGroup* g) -> QCoro::Task<bool> {
+            co_await g->wait();
+            co_return true;
+        }(&group);
+    });
     if (!done)
         co_return;
     m_categories = *categories;

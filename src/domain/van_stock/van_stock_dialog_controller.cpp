@@ -47,10 +47,11 @@ VanStockDialogController::~VanStockDialogController() = default;
 
 QCoro::Task<> VanStockDialogController::loadData() {
     LoadState::Load load = m_loadState->startLoad();
-    const std::optional<QList<Category>> categories = co_await load.run(m_tasks, m_api->getCategories());
+    const std::optional<QList<Category>> categories =
+        co_await load.run(m_tasks, [&] { return m_api->getCategories(); });
     if (!categories)
         co_return;
-    const std::optional<QList<Item>> items = co_await load.run(m_tasks, m_api->getItems());
+    const std::optional<QList<Item>> items = co_await load.run(m_tasks, [&] { return m_api->getItems(); });
     if (!items)
         co_return;
     m_categories = *categories;

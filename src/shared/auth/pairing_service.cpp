@@ -2,6 +2,7 @@
 
 #include "shared/auth/pairing_exception.h"
 #include "shared/auth/secret_masking.h"
+#include "shared/utils/abort_set.h"
 #include "shared/utils/clock.h"
 
 #include <QDebug>
@@ -138,7 +139,10 @@ QCoro::Task<PairingClaimResult> PairingService::claim(PairingStartResult session
 QCoro::Task<QString> PairingService::pollUntilResolved(std::shared_ptr<Run> run) {
     const QUrl url = sessionUrl(m_startResult->sessionId, "status");
     const QDateTime expiry = m_startResult->expiresAt;
-    auto launch = [run, transport = m_transport, url, expiry] {
+    // The polls the timer starts belong to whoever awaits the pairing, as
+    // this first one does: they are aborted when it goes.
+    auto launch = [run, transport = m_transport, url, expiry, owner = AbortSet::ambient()] {
+        const AbortSet::Ambient ambient(owner);
         QCoro::Task<> detached = pollOnce(run, transport, url, expiry);
         Q_UNUSED(detached);
     };
@@ -172,7 +176,8 @@ QCoro::Task<> PairingService::pollOnce(std::shared_ptr<Run> run, HttpTransport t
         if (const std::optional<QString> final = pairingFinalStatus(reply.body))
             run->resolve(*final);
     } catch (const std::exception& error) {
-        if (!run->cancelled)
+        const auto* network = dynamic_cast<const TransportError*>(&error);
+        if (!run->cancelled && !(network && network->isAbandoned()))
             qInfo().noquote()
                 << QStringLiteral("[PairingService] Poll exception: %1").arg(errorTextOf(error));
     }

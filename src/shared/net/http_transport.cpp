@@ -1,10 +1,13 @@
 #include "shared/net/http_transport.h"
 
-#include <QCoroNetworkReply>
+#include "shared/utils/abort_set.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QSettings>
+#include <coroutine>
 
 namespace {
 // A request's own frame may hold the last reference while its reply is
@@ -31,9 +34,36 @@ std::chrono::milliseconds configuredTimeout(const QString& key, std::chrono::mil
     return ok && value > 0 ? std::chrono::milliseconds(value) : fallback;
 }
 
+// Waits for the reply's finished(), then resumes the request on behalf of
+// the owner it was sent for: its set is the ambient one meanwhile, so a
+// request that the continuation sends at once (a second, sequential one)
+// belongs to the same owner, and none other's set is touched.
+class ReplyFinished {
+public:
+    ReplyFinished(QNetworkReply* reply, std::shared_ptr<AbortSet> owner)
+        : m_reply(reply), m_owner(std::move(owner)) {}
+    bool await_ready() const { return m_reply->isFinished(); }
+    void await_suspend(std::coroutine_handle<> waiting) {
+        QObject::connect(
+            m_reply, &QNetworkReply::finished, m_reply,
+            [waiting, owner = m_owner] {
+                const AbortSet::Ambient ambient(owner);
+                waiting.resume();
+            },
+            Qt::SingleShotConnection);
+    }
+    void await_resume() const {}
+
+private:
+    QNetworkReply* m_reply;
+    std::shared_ptr<AbortSet> m_owner;
+};
+
 // Static and by value: nothing here refers to the transport that started it.
+// `owner` is the abort set the request was sent under, if any.
 QCoro::Task<HttpReply> perform(std::shared_ptr<QNetworkAccessManager> manager,
-                               std::chrono::milliseconds timeout, bool closeConnection, HttpRequest request) {
+                               std::chrono::milliseconds timeout, bool closeConnection, HttpRequest request,
+                               std::shared_ptr<AbortSet> owner) {
     QNetworkRequest wire(request.url);
     // A redirect is the server's answer, not a reason to send the request
     // (with its headers) somewhere else.
@@ -49,13 +79,24 @@ QCoro::Task<HttpReply> perform(std::shared_ptr<QNetworkAccessManager> manager,
         reply = manager->sendCustomRequest(wire, request.verb);
     else
         reply = manager->sendCustomRequest(wire, request.verb, request.body.value_or(QByteArray()));
-    co_await qCoro(reply).waitForFinished();
+    {
+        AbortSet::Entry enlisted;
+        if (owner)
+            enlisted = owner->enlist([reply = QPointer<QNetworkReply>(reply)] {
+                if (reply)
+                    reply->abort();
+            });
+        co_await ReplyFinished(reply, owner);
+    }
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     // A connection lost after the status line still leaves a status: the
     // body is then cut short, and the failure is the network's.
     const bool networkFailure = reply->error() > QNetworkReply::NoError && reply->error() < 100;
     if (!status.isValid() || networkFailure) {
+        // Our own abort: the owner went, the server did nothing wrong.
+        if (owner && owner->isCancelled() && reply->error() == QNetworkReply::OperationCanceledError)
+            throw TransportError::abandoned(request.url.host());
         QString detail = reply->errorString();
         if (reply->error() == QNetworkReply::OperationCanceledError ||
             reply->error() == QNetworkReply::TimeoutError)
@@ -73,5 +114,6 @@ HttpTransport::HttpTransport(const QString& timeoutSetting, std::chrono::millise
       m_connections(connections) {}
 
 QCoro::Task<HttpReply> HttpTransport::send(HttpRequest request) const {
-    return perform(m_manager, m_timeout, m_connections == Connections::onePerRequest, std::move(request));
+    return perform(m_manager, m_timeout, m_connections == Connections::onePerRequest, std::move(request),
+                   AbortSet::ambient());
 }

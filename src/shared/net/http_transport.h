@@ -55,7 +55,10 @@ public:
     void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
 
     // Resolves with the reply, or throws TransportError when no whole reply
-    // arrived (refused, unreachable, cut short, timed out).
+    // arrived (refused, unreachable, cut short, timed out). A request sent
+    // while an abort set is ambient (a task scope's guard(), see
+    // abort_set.h) belongs to it, and is aborted when that set is
+    // cancelled: it then throws a TransportError that isAbandoned().
     QCoro::Task<HttpReply> send(HttpRequest request) const;
 
     // Preferences keys of the two time-outs, with their defaults.

@@ -12,8 +12,8 @@ QString classicPhrase(QNetworkReply::NetworkError code, const QString& detail, c
     case QNetworkReply::TemporaryNetworkFailureError:
     case QNetworkReply::NetworkSessionFailedError:
         return QStringLiteral("SocketException: Network is unreachable (%1)").arg(detail);
-    // The transport cancels a request only when its time-out runs out: the
-    // network answered, the server did not.
+    // Short of an abandoned request, the transport cancels a request only
+    // when its time-out runs out: the network answered, the server did not.
     case QNetworkReply::TimeoutError:
     case QNetworkReply::OperationCanceledError:
         return QStringLiteral("SocketException: Connection timed out (%1)").arg(detail);
@@ -32,6 +32,15 @@ QString classicPhrase(QNetworkReply::NetworkError code, const QString& detail, c
 TransportError::TransportError(QNetworkReply::NetworkError code, const QString& detail, const QString& host)
     : m_code(code), m_what(classicPhrase(code, detail, host)), m_whatUtf8(m_what.toUtf8()) {}
 
+TransportError TransportError::abandoned(const QString& host) {
+    TransportError error(QNetworkReply::OperationCanceledError, {}, host);
+    error.m_abandoned = true;
+    error.m_what = QStringLiteral("ClientException: request to %1 abandoned: its owner is gone").arg(host);
+    error.m_whatUtf8 = error.m_what.toUtf8();
+    return error;
+}
+
 bool TransportError::isTimeout() const {
-    return m_code == QNetworkReply::TimeoutError || m_code == QNetworkReply::OperationCanceledError;
+    return !m_abandoned &&
+           (m_code == QNetworkReply::TimeoutError || m_code == QNetworkReply::OperationCanceledError);
 }

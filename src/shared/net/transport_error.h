@@ -13,15 +13,20 @@
 class TransportError : public std::exception {
 public:
     TransportError(QNetworkReply::NetworkError code, const QString& detail, const QString& host = {});
+    // The request was aborted because whoever awaited it is gone (its task
+    // scope ended): no failure of the network, and nothing to show.
+    static TransportError abandoned(const QString& host);
 
     QNetworkReply::NetworkError code() const { return m_code; }
     // No reply arrived within the request's time-out.
     bool isTimeout() const;
+    bool isAbandoned() const { return m_abandoned; }
     QString toString() const { return m_what; }
     const char* what() const noexcept override { return m_whatUtf8.constData(); }
 
 private:
     QNetworkReply::NetworkError m_code;
+    bool m_abandoned = false;
     QString m_what;
     QByteArray m_whatUtf8;
 };

@@ -11,6 +11,15 @@
 // completed (so none is left running unobserved), then fails with the failure
 // that happened first. Add each request as soon as it is created, with no
 // co_await in between, so that failures are seen in the order they occur.
+// An owner starts them inside its task scope's guard(), so that they end
+// with it:
+//
+//     RequestGroup group;
+//     co_await m_tasks.guard([&] {
+//         group.add(m_api->getZones(), &zones);
+//         group.add(m_api->getClients(), &clients);
+//         return group.wait();
+//     });
 class RequestGroup {
 public:
     RequestGroup() = default;

@@ -10,6 +10,7 @@ TaskScope::~TaskScope() {
 
 void TaskScope::cancel() {
     m_state->cancelled = true;
+    m_state->requests->cancel();
 }
 
 void TaskScope::start(QCoro::Task<> task) {

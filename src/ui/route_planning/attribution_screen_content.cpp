@@ -677,7 +677,7 @@ void AttributionScreenContent::redrawShownOperators() {
 QCoro::Task<> AttributionScreenContent::loadZoneNames() {
     // Names for the zone filter; without them the filter offers the zone ids.
     try {
-        const QList<Zone> zones = co_await m_tasks.guard(m_lookups.zones());
+        const QList<Zone> zones = co_await m_tasks.guard([&] { return m_lookups.zones(); });
         for (const Zone& zone : zones)
             m_zoneNames.insert(zone.zoneId, zone.name);
         m_map->setZones(zones);
@@ -914,7 +914,7 @@ QCoro::Task<> AttributionScreenContent::loadVisitDefinitions() {
     m_visitDefinitionsAsked = true;
     m_dayLoad->setStatus(tr("Loading visit frequencies…"));
     try {
-        m_visitDefinitions = co_await m_tasks.guard(m_lookups.visitDefinitions());
+        m_visitDefinitions = co_await m_tasks.guard([&] { return m_lookups.visitDefinitions(); });
         m_dayLoad->setStatus({});
     } catch (const TaskCancelled&) {
         throw;
@@ -956,8 +956,9 @@ QCoro::Task<> AttributionScreenContent::suggest() {
     std::optional<AttributionSuggestion> suggestion;
     try {
         if (m_lookups.available()) {
-            const PreviousPlan previous = co_await m_tasks.guard(
-                m_lookups.previousPlannedWeek(PlanningWeek{state->year(), state->weekNumber()}));
+            const PreviousPlan previous = co_await m_tasks.guard([&] {
+                return m_lookups.previousPlannedWeek(PlanningWeek{state->year(), state->weekNumber()});
+            });
             input.previousWeek = previous.routes;
         }
         const PendingChanges base = input.pending;
