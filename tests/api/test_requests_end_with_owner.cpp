@@ -52,6 +52,25 @@ private:
     TaskScope m_tasks;
 };
 
+// An owner that deletes one client and says how that ended.
+class ClientDeleter : public QObject {
+public:
+    ClientDeleter(ApiService* api, QString* outcome) { m_tasks.start(remove(api, outcome)); }
+
+private:
+    QCoro::Task<> remove(ApiService* api, QString* outcome) {
+        try {
+            co_await m_tasks.guard([&] { return api->deleteClient(QStringLiteral("c-1")); });
+            *outcome = QStringLiteral("deleted");
+        } catch (const TaskCancelled&) {
+            *outcome = QStringLiteral("cancelled");
+            throw;
+        }
+    }
+
+    TaskScope m_tasks;
+};
+
 enum class Owner { machinesList, clientsList, weekLookup };
 enum class Ending { destroyed, cancelled };
 
@@ -70,6 +89,7 @@ private Q_SLOTS:
     void initTestCase() { isolateTestEnvironment("test_requests_end_with_owner"); }
     void ownerEndsItsRequests_data();
     void ownerEndsItsRequests();
+    void writeOutlivesItsOwner();
 };
 
 void TestRequestsEndWithOwner::ownerEndsItsRequests_data() {
@@ -168,6 +188,35 @@ void TestRequestsEndWithOwner::ownerEndsItsRequests() {
     QTRY_VERIFY(!bystander.loadState()->isLoading());
     QVERIFY2(!bystander.loadState()->hasFailure(), qPrintable(bystander.loadState()->failureText()));
     QCOMPARE(closed.size(), waiting.size());
+}
+
+// A write the user asked for is not cut off with its screen: the server gets
+// all of it and answers, though nobody is left to hear the answer.
+void TestRequestsEndWithOwner::writeOutlivesItsOwner() {
+    DeferredHttpServer server;
+    server.setAutomatic(false);
+    server.setHandler([](const RecordedRequest&) { return FakeResponse{204, ""}; });
+    ApiService api(SecureStore(QStringLiteral("tavo_plin"), std::make_shared<MemorySecureStore>()));
+    runTask(api.init(
+        Environment({{QStringLiteral("TAVO_PLIN_API_URL"), server.baseUrl(QStringLiteral("/api"))}})));
+    int abandoned = 0;
+    connect(&server, &DeferredHttpServer::abandoned, this, [&] { ++abandoned; });
+
+    QString outcome;
+    auto owner = std::make_unique<ClientDeleter>(&api, &outcome);
+    const auto isHeld = [&server] { return !server.held().isEmpty(); };
+    QTRY_VERIFY(isHeld());
+    QCOMPARE(server.held().first().method, QByteArray("DELETE"));
+    owner.reset();
+    // Past the turn of the event loop that aborts an owner's reads.
+    QTest::qWait(100);
+    QCOMPARE(abandoned, 0);
+    QVERIFY(isHeld());
+    QVERIFY(outcome.isEmpty());
+    server.release([](const RecordedRequest&) { return true; });
+    // The answer reaches the owner's coroutine, which unwinds without it.
+    QTRY_COMPARE(outcome, QStringLiteral("cancelled"));
+    QCOMPARE(abandoned, 0);
 }
 
 QTEST_GUILESS_MAIN(TestRequestsEndWithOwner)

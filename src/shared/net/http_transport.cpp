@@ -81,7 +81,11 @@ QCoro::Task<HttpReply> perform(std::shared_ptr<QNetworkAccessManager> manager,
         reply = manager->sendCustomRequest(wire, request.verb, request.body.value_or(QByteArray()));
     {
         AbortSet::Entry enlisted;
-        if (owner)
+        // Only reads end with their owner: a write the user asked for goes
+        // on when its screen closes meanwhile, so that nothing typed is lost
+        // half-way (the server may already be storing it).
+        const bool read = request.verb == "GET" || request.verb == "HEAD";
+        if (owner && read)
             enlisted = owner->enlist([reply = QPointer<QNetworkReply>(reply)] {
                 if (reply)
                     reply->abort();

@@ -31,7 +31,8 @@ public:
 // the scope is gone it is resumed with TaskCancelled instead, so no
 // statement after the await runs on a destroyed object.
 //
-// Requests end with the scope. Tasks are eager: by the time guard() is
+// Reads end with the scope (a write goes on to its end: the HTTP transport
+// enlists only GET and HEAD requests). Tasks are eager: by the time guard() is
 // handed a task, its request is already sent, and nothing tells whose it is.
 // So the owner's requests are started *inside* guard(), which is given the
 // function that starts them: while it runs, the scope's abort set is the

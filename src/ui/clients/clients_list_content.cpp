@@ -339,8 +339,8 @@ QCoro::Task<> ClientsListContent::deleteClient(QString clientId, QString name) {
 }
 
 QCoro::Task<> ClientsListContent::exportCsv() {
-    const QString path =
-        co_await m_tasks.guard(m_host->chooseFileToSave(this, csvSaveRequest(QStringLiteral("clients.csv"))));
+    const SaveFileRequest request = csvSaveRequest(QStringLiteral("clients.csv"));
+    const QString path = co_await m_tasks.guard(m_host->chooseFileToSave(this, request));
     if (!path.isEmpty())
         exportCsvTo(path);
 }

@@ -418,8 +418,8 @@ QString MachinesListContent::exportShownTo(const QString& path) {
 }
 
 QCoro::Task<> MachinesListContent::exportCsv() {
-    const QString path =
-        co_await m_tasks.guard(m_host->chooseFileToSave(this, csvSaveRequest(MachineTexts::csvFileName())));
+    const SaveFileRequest request = csvSaveRequest(MachineTexts::csvFileName());
+    const QString path = co_await m_tasks.guard(m_host->chooseFileToSave(this, request));
     if (path.isEmpty())
         co_return;
     const QString error = exportShownTo(path);

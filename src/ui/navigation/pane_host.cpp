@@ -26,6 +26,6 @@ QCoro::Task<UnsavedChangesDialog::Answer> PaneHost::askUnsaved(bool canSave) {
     return questions().askUnsaved(anchor(), canSave);
 }
 
-QCoro::Task<QString> PaneHost::chooseFileToSave(QWidget* over, SaveFileRequest request) {
-    return questions().chooseFileToSave(over != nullptr ? over : anchor(), std::move(request));
+QCoro::Task<QString> PaneHost::chooseFileToSave(QWidget* over, const SaveFileRequest& request) {
+    return questions().chooseFileToSave(over != nullptr ? over : anchor(), request);
 }

@@ -46,8 +46,10 @@ public:
     QCoro::Task<bool> confirm(ConfirmRequest request);
     // Cancel, Discard or Save before leaving unsaved changes, over the pane's window.
     QCoro::Task<UnsavedChangesDialog::Answer> askUnsaved(bool canSave);
-    // The file `over` writes to; empty when the user cancelled.
-    QCoro::Task<QString> chooseFileToSave(QWidget* over, SaveFileRequest request);
+    // The file `over` writes to; empty when the user cancelled. By reference:
+    // callers await it, and g++ 12 destroys a temporary argument of a
+    // co_await expression twice.
+    QCoro::Task<QString> chooseFileToSave(QWidget* over, const SaveFileRequest& request);
 
     // What the pane's questions and file choices go through: the registered
     // ones (scripted, in tests), otherwise the dialogs.

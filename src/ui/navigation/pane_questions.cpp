@@ -14,7 +14,9 @@ QCoro::Task<UnsavedChangesDialog::Answer> DialogQuestions::askUnsaved(QWidget* o
     return UnsavedChangesDialog::ask(over, canSave);
 }
 
-QCoro::Task<QString> DialogQuestions::chooseFileToSave(QWidget* over, SaveFileRequest request) {
+namespace {
+
+QCoro::Task<QString> askForFile(QWidget* over, SaveFileRequest request) {
     QPointer<QFileDialog> dialog = new QFileDialog(over, request.title, request.suggestedPath, request.filter);
     dialog->setObjectName(request.dialogName);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
@@ -28,6 +30,15 @@ QCoro::Task<QString> DialogQuestions::chooseFileToSave(QWidget* over, SaveFileRe
         dialog->deleteLater();
     }
     co_return path;
+}
+
+} // namespace
+
+// Not a coroutine: its request moves on at once. g++ 12 destroys the
+// parameter of a coroutine called inside a co_await expression (a scripted
+// host passing the question on) twice, which a moved-from one survives.
+QCoro::Task<QString> DialogQuestions::chooseFileToSave(QWidget* over, SaveFileRequest request) {
+    return askForFile(over, std::move(request));
 }
 
 PaneQuestions& paneQuestions() {

@@ -240,9 +240,11 @@ void RefillsHistoryPane::onRowActivated(const QModelIndex& index) {
 QCoro::Task<> RefillsHistoryPane::exportCsv() {
     const std::optional<RefillWeek>& week = m_controller->selectedWeek();
     const QString name = QStringLiteral("refills-%1.csv").arg(week ? week->toString() : QString());
-    const QString path = co_await m_tasks.guard(m_host->chooseFileToSave(
-        this, SaveFileRequest{RefillsHistoryTexts::exportCsv(), QDir::home().filePath(name),
-                              QStringLiteral("CSV (*.csv)"), QStringLiteral("csv"), QStringLiteral("exportCsvDialog")}));
+    // Named, not a temporary of the co_await below: g++ 12 destroys those twice.
+    const SaveFileRequest request{RefillsHistoryTexts::exportCsv(), QDir::home().filePath(name),
+                                  QStringLiteral("CSV (*.csv)"), QStringLiteral("csv"),
+                                  QStringLiteral("exportCsvDialog")};
+    const QString path = co_await m_tasks.guard(m_host->chooseFileToSave(this, request));
     if (!path.isEmpty())
         exportCsvTo(path);
 }

@@ -404,9 +404,10 @@ QCoro::Task<> VanStockScreen::askPdfPath(bool allOperators) {
     const std::optional<QString> operatorId = co_await preparePicklist(allOperators);
     if (!operatorId)
         co_return;
-    const QString path = co_await m_tasks.guard(m_host->chooseFileToSave(
-        this, SaveFileRequest{VanStockTexts::printPicklist(), QString(), VanStockTexts::pdfFilter(),
-                              QStringLiteral("pdf"), QStringLiteral("picklistPdfDialog")}));
+    // Named, not a temporary of the co_await below: g++ 12 destroys those twice.
+    const SaveFileRequest request{VanStockTexts::printPicklist(), QString(), VanStockTexts::pdfFilter(),
+                                  QStringLiteral("pdf"), QStringLiteral("picklistPdfDialog")};
+    const QString path = co_await m_tasks.guard(m_host->chooseFileToSave(this, request));
     if (!path.isEmpty())
         savePicklistPdf(path, allOperators);
 }
