@@ -38,6 +38,12 @@ QCoro::Task<QString> ScriptedQuestions::chooseFileToSave(QWidget* over, SaveFile
 
 ScriptedQuestions& scriptedQuestions() {
     ServiceRegistry& registry = ServiceRegistry::instance();
+    // Tests that never clear the registry leave it holding the script at
+    // exit: it goes then, before the registry itself (made first).
+    struct RemovedAtExit {
+        ~RemovedAtExit() { ServiceRegistry::instance().remove<PaneQuestions>(); }
+    };
+    static RemovedAtExit removedAtExit;
     if (auto* registered = dynamic_cast<ScriptedQuestions*>(registry.find<PaneQuestions>()))
         return *registered;
     return *static_cast<ScriptedQuestions*>(registry.put<PaneQuestions>(new ScriptedQuestions, true));
