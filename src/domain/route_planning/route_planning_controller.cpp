@@ -449,8 +449,10 @@ QCoro::Task<> RoutePlanningController::saveVanStockBatch(VanStockBatch batch, QS
 }
 
 QCoro::Task<> RoutePlanningController::saveVanStockBatchSteps(VanStockBatch batch, QStringList toClear) {
-    for (const auto& [routeId, items] : batch)
-        co_await m_tasks.guard([&] { return m_api->setVanStock(routeId, items); });
+    // Named members, not a structured binding: clang before 16 refuses a
+    // lambda that captures a binding (the fuzz build uses clang).
+    for (const QPair<QString, QList<VanStockItem>>& step : batch)
+        co_await m_tasks.guard([&] { return m_api->setVanStock(step.first, step.second); });
     for (const QString& routeId : toClear)
         co_await m_tasks.guard([&] { return m_api->clearVanStock(routeId); });
     co_await loadWeekData();
