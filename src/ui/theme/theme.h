@@ -28,7 +28,7 @@ class QApplication;
 //                          QPushButton flavours (default: raised); success and
 //                          info are the compact coloured header buttons
 //   segment=true           a checkable QPushButton of a segmented bar
-//   textStyle=headline|title|muted|small|error|large|emphasis|code|panelTitle|panelText
+//   textStyle=headline|title|muted|small|error|large|emphasis|code|panelTitle|panelText|notice
 //                          QLabel text roles
 //   tone=neutral|faint|alert|warning|primary   QLabel text colour only
 //   pill=info|neutral|muted|success|alert|warning   bold rounded QLabel chips
