@@ -190,7 +190,10 @@ void PairingScreen::buildPages() {
         column->addSpacing(16);
         m_successMessage = centredLabel(QStringLiteral("pairingSuccessMessage"), m_successPage);
         m_successMessage->setMinimumWidth(360);
-        m_successMessage->setProperty("textStyle", QStringLiteral("emphasis"));
+        // A sheet of its own, polished at once: a hidden page that takes its
+        // size only when it first shows lays the screen out again after the
+        // code is drawn.
+        m_successMessage->setStyleSheet(Theme::emphasisTextStyle());
         column->addWidget(m_successMessage);
         closeColumn(column);
     }
@@ -207,7 +210,7 @@ void PairingScreen::buildPages() {
         column->addSpacing(16);
         m_errorMessage = centredLabel(QStringLiteral("pairingErrorMessage"), m_errorPage);
         m_errorMessage->setFixedWidth(520);
-        m_errorMessage->setProperty("textStyle", QStringLiteral("large"));
+        m_errorMessage->setStyleSheet(Theme::largeTextStyle());
         column->addWidget(m_errorMessage, 0, Qt::AlignHCenter);
         column->addSpacing(24);
         m_retryButton = new QPushButton(AppSharedLocalizations::retry(), m_errorPage);

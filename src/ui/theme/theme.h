@@ -142,6 +142,10 @@ public:
     // Style sheets built from a colour that is data, not a role: an
     // operator's colour, a counter's accent (theme_styles.cpp).
     static QString textColorStyle(const QColor& color);
+    // The large and emphasis text roles as a label's own sheet, for a label
+    // whose size must be known when it is built, not when it first shows.
+    static QString largeTextStyle();
+    static QString emphasisTextStyle();
     static QString pillStyle(const QColor& background, const QColor& foreground);
     static QString operatorChipStyle(const QColor& operatorColor);
     static QString iconTileStyle(const QColor& accent);

@@ -13,13 +13,19 @@ namespace {
 QString hex(const QColor& color) {
     return color.name(QColor::HexArgb);
 }
+
+const QString kLargeText = QStringLiteral("font-size: 16px;");
+const QString kEmphasisText = QStringLiteral("font-size: 18px;");
 } // namespace
 
 void Theme::setStyleHook(QWidget* widget, const char* name, const QVariant& value) {
     if (widget->property(name) == value)
         return;
     widget->setProperty(name, value);
-    // A dynamic property takes part in selectors only once polished again.
+    // A widget not polished yet reads the hook when it first is; one that
+    // is takes part in the new selectors only once polished again.
+    if (!widget->testAttribute(Qt::WA_WState_Polished))
+        return;
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
     // A frame (a label among them) takes a new padding or border only on
@@ -31,6 +37,14 @@ void Theme::setStyleHook(QWidget* widget, const char* name, const QVariant& valu
 
 QString Theme::textColorStyle(const QColor& color) {
     return QStringLiteral("color: %1;").arg(hex(color));
+}
+
+QString Theme::largeTextStyle() {
+    return kLargeText;
+}
+
+QString Theme::emphasisTextStyle() {
+    return kEmphasisText;
 }
 
 QString Theme::pillStyle(const QColor& background, const QColor& foreground) {
@@ -96,8 +110,8 @@ QString Theme::hookSheet() {
     const auto& c = colors();
     const bool dark = isDark();
     static const QString sheet = QStringLiteral(R"(
-QLabel[textStyle="large"] { font-size: 16px; }
-QLabel[textStyle="emphasis"] { font-size: 18px; }
+QLabel[textStyle="large"] { %largeText% }
+QLabel[textStyle="emphasis"] { %emphasisText% }
 QLabel[textStyle="code"] { color: %primary%; }
 QLabel[textStyle="panelTitle"] { color: %strongMuted%; font-size: 20px; font-weight: 600; }
 QLabel[textStyle="panelText"] { color: %muted%; font-size: 14px; }
@@ -179,6 +193,8 @@ QPushButton[variant="success"]:disabled, QPushButton[variant="info"]:disabled {
     return fillSheet(
         sheet,
         {
+            {QStringLiteral("largeText"), kLargeText},
+            {QStringLiteral("emphasisText"), kEmphasisText},
             {QStringLiteral("primaryTint10"), cssColorFraction(tint(primary(), 0.1))},
             {QStringLiteral("primaryTint15"), cssColor(tint(primary(), 0.15))},
             {QStringLiteral("primaryContainer"), cssColor(QColor::fromRgba(c.primaryContainer))},
