@@ -146,7 +146,6 @@ public:
     // whose size must be known when it is built, not when it first shows.
     static QString largeTextStyle();
     static QString emphasisTextStyle();
-    static QString pillStyle(const QColor& background, const QColor& foreground);
     static QString operatorChipStyle(const QColor& operatorColor);
     static QString iconTileStyle(const QColor& accent);
     static QString swatchStyle(const QColor& color);

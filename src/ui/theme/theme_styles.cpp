@@ -47,12 +47,6 @@ QString Theme::emphasisTextStyle() {
     return kEmphasisText;
 }
 
-QString Theme::pillStyle(const QColor& background, const QColor& foreground) {
-    return QStringLiteral("QLabel { background: %1; color: %2; border-radius: 12px; padding: 3px 10px;"
-                          " font-weight: bold; }")
-        .arg(hex(background), hex(foreground));
-}
-
 // A chip tinted with an operator's colour: its text a darker tone of it on
 // the light theme, a lighter one on the dark.
 QString Theme::operatorChipStyle(const QColor& operatorColor) {
