@@ -17,13 +17,15 @@ QColor Theme::tint(QColor color, double opacity) {
     return color;
 }
 
-// Greys: the light ranks read on white; on a dark surface the same rank takes
-// the mirrored shade (600 ↔ 400, 700 ↔ 300), or it all but vanishes.
+// Greys: the light ranks read on the tinted surface; on a dark surface the
+// same rank takes a lighter shade, or it all but vanishes. Muted ink stays at
+// 700 in the light mode: 600 on the surface falls under 4.5:1, too faint for
+// the small secondary lines it draws.
 QColor Theme::mutedInk() {
-    return byMode(grey(600), grey(400));
+    return byMode(grey(700), grey(400));
 }
 QColor Theme::strongMutedInk() {
-    return byMode(grey(700), grey(300));
+    return byMode(grey(800), grey(300));
 }
 QColor Theme::neutralInk() {
     return grey(600);
