@@ -88,10 +88,11 @@ struct Fixture {
         return screen->findChild<QStackedWidget*>("pairingPages")->currentWidget()->objectName();
     }
     QString text(const char* name) const { return screen->findChild<QLabel*>(name)->text(); }
+    // The colour the text is drawn in, whatever sets it.
     QColor countdownColor() const {
-        const QString sheet = screen->findChild<QLabel*>("pairingCountdown")->styleSheet();
-        static const QRegularExpression color(QStringLiteral("(?:^|[ ;])color:\\s*(#[0-9a-fA-F]{6})"));
-        return QColor(color.match(sheet).captured(1));
+        auto* countdown = screen->findChild<QLabel*>("pairingCountdown");
+        countdown->ensurePolished();
+        return countdown->palette().color(QPalette::WindowText);
     }
 };
 } // namespace

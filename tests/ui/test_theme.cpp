@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFontMetrics>
+#include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -243,6 +245,58 @@ private Q_SLOTS:
                          24;
             }
         QVERIFY2(inked > 20, qPrintable(QString::number(inked)));
+    }
+
+    // A hook changed on a shown widget restyles it at once: its colours, its
+    // font, and the padding its size takes (a pill kept the width of its old
+    // look, a side menu entry its old highlight).
+    void hooksFollowAtRunTime_data() {
+        QTest::addColumn<Theme::Mode>("mode");
+        QTest::newRow("light") << Theme::Mode::Light;
+        QTest::newRow("dark") << Theme::Mode::Dark;
+    }
+
+    void hooksFollowAtRunTime() {
+        QFETCH(Theme::Mode, mode);
+        Theme::apply(*qobject_cast<QApplication*>(QCoreApplication::instance()), mode);
+        QWidget window;
+        auto* layout = new QHBoxLayout(&window);
+        auto* menu = new QFrame;
+        menu->setProperty("sidebar", true);
+        menu->setAttribute(Qt::WA_StyledBackground, true);
+        auto* entry = new QPushButton(QStringLiteral("Machines"));
+        (new QVBoxLayout(menu))->addWidget(entry);
+        layout->addWidget(menu);
+        auto* pill = new QLabel(QStringLiteral("tout assign\u00e9"));
+        layout->addWidget(pill, 0, Qt::AlignLeft);
+        window.resize(420, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        const auto entryBackground = [&] {
+            return window.grab().toImage().pixelColor(entry->mapTo(&window, QPoint(entry->width() - 6, 6)));
+        };
+        const QColor unlit = entryBackground();
+        QCOMPARE(unlit, Theme::sidebarBackground());
+        for (const bool selected : {true, false, true}) {
+            Theme::setStyleHook(entry, "selected", selected);
+            QCOMPARE(entry->font().bold(), selected);
+            QCOMPARE(entryBackground() == unlit, !selected);
+        }
+
+        const struct {
+            const char* look;
+            QColor text;
+        } looks[] = {{"alert", Theme::alertText()}, {"success", Theme::successText()}, {"alert", Theme::alertText()}};
+        for (const auto& look : looks) {
+            Theme::setStyleHook(pill, "pill", QString::fromLatin1(look.look));
+            QCOMPARE(pill->palette().color(QPalette::WindowText), look.text);
+            QVERIFY(pill->font().bold());
+            // 10 pixels of padding on each side of the bold text.
+            const int text = QFontMetrics(pill->font()).horizontalAdvance(pill->text());
+            QVERIFY2(pill->sizeHint().width() >= text + 20,
+                     qPrintable(QStringLiteral("%1 for %2").arg(pill->sizeHint().width()).arg(text)));
+        }
     }
 };
 

@@ -4,7 +4,6 @@
 #include "domain/l10n/app_localizations.h"
 #include "ui/app/pane_table.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
 
 #include <QFrame>
@@ -18,8 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QColor dimmedWhite(255, 255, 255, 179); // 70 %
 
 // One line of text cut with an ellipsis, for the employee's name.
 class ElidedText : public QLabel {
@@ -36,25 +33,13 @@ protected:
     }
 };
 
-QString entryStyle(bool highlighted, bool subItem) {
-    const QString padding = subItem ? QStringLiteral("6px 12px 6px 44px") : QStringLiteral("10px 12px");
-    return QStringLiteral("QPushButton { text-align: left; border: none; border-radius: 8px; padding: %1;"
-                          " color: %2; background: %3; font-size: %4px; font-weight: %5; }"
-                          "QPushButton:hover { background: rgba(255, 255, 255, 20); }")
-        .arg(padding, highlighted ? QStringLiteral("white") : QStringLiteral("rgba(255, 255, 255, 179)"),
-             highlighted ? QStringLiteral("rgba(255, 255, 255, 38)") : QStringLiteral("transparent"),
-             QString::number(subItem ? 13 : 14),
-             highlighted ? QStringLiteral("bold") : QStringLiteral("normal"));
-}
-
 } // namespace
 
 DashboardSidebar::DashboardSidebar(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("sidebar"));
     setFixedWidth(250);
     setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(
-        QStringLiteral("QWidget#sidebar { background: %1; }").arg(Theme::sidebarBackground().name()));
+    setProperty("sidebar", true);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 4, 8, 12);
@@ -68,11 +53,8 @@ DashboardSidebar::DashboardSidebar(QWidget* parent) : QWidget(parent) {
     hide->setToolTip(AppLocalizations::hideMenu());
     hide->setAccessibleName(hide->toolTip());
     hide->setAutoRaise(true);
-    hide->setIcon(materialIcon(QStringLiteral("menu_open"), Qt::white, 24));
+    hide->setIcon(materialIcon(QStringLiteral("menu_open"), Theme::sidebarInk(true), 24));
     hide->setIconSize(QSize(24, 24));
-    hide->setStyleSheet(
-        QStringLiteral("QToolButton { border: none; padding: 4px; }"
-                       "QToolButton:hover { background: rgba(255, 255, 255, 30); border-radius: 4px; }"));
     connect(hide, &QToolButton::clicked, this, &DashboardSidebar::hideRequested);
     hideRow->addWidget(hide);
     layout->addLayout(hideRow);
@@ -82,11 +64,11 @@ DashboardSidebar::DashboardSidebar(QWidget* parent) : QWidget(parent) {
     mark->setContentsMargins(12, 0, 12, 12);
     mark->setSpacing(10);
     auto* truck = new QLabel(this);
-    truck->setPixmap(materialIcon(QStringLiteral("local_shipping"), Qt::white, 32).pixmap(32, 32));
+    truck->setPixmap(materialIcon(QStringLiteral("local_shipping"), Theme::sidebarInk(true), 32).pixmap(32, 32));
     mark->addWidget(truck);
     auto* name = new QLabel(QStringLiteral("Tavo Plin"), this);
     name->setObjectName(QStringLiteral("sidebarProductName"));
-    name->setStyleSheet(QStringLiteral("color: white; font-size: 20px; font-weight: bold;"));
+    name->setProperty("textStyle", QStringLiteral("brand"));
     mark->addWidget(name, 1);
     layout->addLayout(mark);
 
@@ -99,8 +81,6 @@ DashboardSidebar::DashboardSidebar(QWidget* parent) : QWidget(parent) {
     // Tab goes from entry to entry (the area scrolls to the focused one);
     // the area itself is no stop.
     scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     auto* list = new QWidget(scroll);
     auto* listLayout = new QVBoxLayout(list);
     listLayout->setContentsMargins(0, 0, 0, 0);
@@ -142,21 +122,20 @@ DashboardSidebar::DashboardSidebar(QWidget* parent) : QWidget(parent) {
     employeeLayout->setContentsMargins(14, 4, 12, 4);
     employeeLayout->setSpacing(6);
     auto* person = new QLabel(m_employeeRow);
-    person->setPixmap(materialIcon(QStringLiteral("person"), QColor(255, 255, 255, 150), 16).pixmap(16, 16));
+    person->setPixmap(materialIcon(QStringLiteral("person"), Theme::sidebarCaptionInk(), 16).pixmap(16, 16));
     employeeLayout->addWidget(person);
     m_employeeName = new ElidedText(m_employeeRow);
     m_employeeName->setObjectName(QStringLiteral("sidebarEmployeeName"));
-    m_employeeName->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 150); font-size: 12px;"));
+    m_employeeName->setProperty("textStyle", QStringLiteral("caption"));
     employeeLayout->addWidget(m_employeeName, 1);
     m_employeeRow->setVisible(false);
     bottomLayout->addWidget(m_employeeRow);
 
     auto* logout = new QPushButton(tr("Logout"), bottom);
     logout->setObjectName(QStringLiteral("sidebarLogout"));
-    logout->setIcon(materialIcon(QStringLiteral("logout"), dimmedWhite, 20));
+    logout->setIcon(materialIcon(QStringLiteral("logout"), Theme::sidebarInk(false), 20));
     logout->setIconSize(QSize(20, 20));
     logout->setCursor(Qt::PointingHandCursor);
-    logout->setStyleSheet(entryStyle(false, false));
     connect(logout, &QPushButton::clicked, this, &DashboardSidebar::logoutRequested);
     bottomLayout->addWidget(logout);
     layout->addWidget(bottom);
@@ -171,9 +150,10 @@ QPushButton* DashboardSidebar::addEntry(QWidget* container, const PaneRow& row) 
     button->setObjectName(QStringLiteral("sidebarItem_%1").arg(paneIndex(pane)));
     button->setIconSize(subItem ? QSize(18, 18) : QSize(20, 20));
     button->setCursor(Qt::PointingHandCursor);
+    button->setProperty("subItem", subItem);
     connect(button, &QPushButton::clicked, this, [this, pane] { Q_EMIT itemSelected(pane); });
     container->layout()->addWidget(button);
-    m_entries.append(Entry{pane, button, row.icon, subItem});
+    m_entries.append(Entry{pane, button, row.icon});
     return button;
 }
 
@@ -181,7 +161,7 @@ void DashboardSidebar::addConfigurationSection(QWidget* list) {
     auto* listLayout = static_cast<QVBoxLayout*>(list->layout());
     auto* divider = new QFrame(list);
     divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: rgba(255, 255, 255, 60); margin: 0 8px;"));
+    divider->setProperty("divider", true);
     listLayout->addSpacing(6);
     listLayout->addWidget(divider);
     listLayout->addSpacing(6);
@@ -200,10 +180,9 @@ void DashboardSidebar::addConfigurationSection(QWidget* list) {
     m_configurationTitle->setObjectName(QStringLiteral("sidebarConfigurationTitle"));
     m_configurationArrow = new QLabel(m_configurationHeader);
     m_configurationArrow->setObjectName(QStringLiteral("sidebarConfigurationArrow"));
-    for (QLabel* part : {m_configurationIcon, m_configurationTitle, m_configurationArrow}) {
+    m_configurationTitle->setProperty("textStyle", QStringLiteral("section"));
+    for (QLabel* part : {m_configurationIcon, m_configurationTitle, m_configurationArrow})
         part->setAttribute(Qt::WA_TransparentForMouseEvents);
-        part->setStyleSheet(QStringLiteral("background: transparent;"));
-    }
     headerLayout->addWidget(m_configurationIcon);
     headerLayout->addWidget(m_configurationTitle, 1);
     headerLayout->addWidget(m_configurationArrow);
@@ -244,20 +223,16 @@ void DashboardSidebar::setConfigurationExpanded(bool expanded) {
 void DashboardSidebar::refreshEntries() {
     for (const Entry& entry : std::as_const(m_entries)) {
         const bool on = isSidebarItemHighlighted(entry.pane, m_highlighted);
-        entry.button->setStyleSheet(entryStyle(on, entry.subItem));
-        entry.button->setIcon(
-            materialIcon(entry.icon, on ? QColor(Qt::white) : dimmedWhite, entry.button->iconSize().width()));
+        Theme::setStyleHook(entry.button, "selected", on);
+        entry.button->setIcon(materialIcon(entry.icon, Theme::sidebarInk(on), entry.button->iconSize().width()));
     }
     if (m_configurationHeader == nullptr)
         return;
     const bool sectionOn = isConfigurationSectionHighlighted(m_highlighted);
-    const QColor sectionColor = sectionOn ? QColor(Qt::white) : dimmedWhite;
-    m_configurationHeader->setStyleSheet(entryStyle(sectionOn, false));
+    const QColor sectionColor = Theme::sidebarInk(sectionOn);
+    Theme::setStyleHook(m_configurationHeader, "selected", sectionOn);
     m_configurationIcon->setPixmap(materialIcon(QStringLiteral("settings"), sectionColor, 20).pixmap(20, 20));
-    m_configurationTitle->setStyleSheet(
-        QStringLiteral("background: transparent; color: %1; font-size: 14px; font-weight: %2;")
-            .arg(sectionColor.name(QColor::HexArgb),
-                 sectionOn ? QStringLiteral("bold") : QStringLiteral("normal")));
+    Theme::setStyleHook(m_configurationTitle, "selected", sectionOn);
     // Points up while the section is expanded.
     m_configurationArrow->setPixmap(
         materialIcon(m_configurationExpanded ? QStringLiteral("expand_less") : QStringLiteral("expand_more"),

@@ -39,7 +39,6 @@ private:
         Pane pane;
         QPushButton* button;
         QString icon;
-        bool subItem;
     };
 
     QPushButton* addEntry(QWidget* container, const PaneRow& row);

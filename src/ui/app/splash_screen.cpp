@@ -29,8 +29,8 @@ SplashScreen::SplashScreen(QWidget* parent) : QWidget(parent) {
     iconFont.setPixelSize(80);
     icon->setFont(iconFont);
     icon->setText(materialGlyph(QStringLiteral("local_shipping")));
-    // A style sheet, as the application's own would override a palette.
-    icon->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::primary().name()));
+    // A style hook, as the application's sheet would override a palette.
+    icon->setProperty("tone", QStringLiteral("primary"));
     layout->addWidget(icon, 0, Qt::AlignHCenter);
     layout->addSpacing(24);
 
@@ -45,8 +45,8 @@ SplashScreen::SplashScreen(QWidget* parent) : QWidget(parent) {
     QFont subtitleFont = subtitle->font();
     subtitleFont.setPointSizeF(subtitleFont.pointSizeF() * 1.15);
     subtitle->setFont(subtitleFont);
-    // Material grey 500: mid grey on both themes.
-    subtitle->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+    // Mid grey on both themes.
+    subtitle->setProperty("tone", QStringLiteral("faint"));
     layout->addWidget(subtitle, 0, Qt::AlignHCenter);
     layout->addSpacing(48);
 

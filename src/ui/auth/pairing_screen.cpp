@@ -7,7 +7,6 @@
 #include "ui/widgets/circular_spinner.h"
 #include "ui/navigation/service_registry.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
 
 #include <QDebug>
@@ -58,9 +57,6 @@ void closeColumn(QVBoxLayout* column) {
     column->addStretch(1);
 }
 
-QString colorName(const QColor& color) {
-    return color.name(QColor::HexRgb);
-}
 } // namespace
 
 PairingScreen::PairingScreen(PairingController* controller, QWidget* parent)
@@ -144,7 +140,7 @@ void PairingScreen::buildPages() {
         QVBoxLayout* column = centredColumn(m_waitingPage);
         auto* instruction = centredLabel(QStringLiteral("pairingInstruction"), m_waitingPage);
         instruction->setText(tr("Give this code to your administrator to activate this device."));
-        instruction->setStyleSheet(QStringLiteral("font-size: 16px;"));
+        instruction->setProperty("textStyle", QStringLiteral("large"));
         // Wrapped text takes the width it is given, not its own hint.
         instruction->setFixedWidth(520);
         column->addWidget(instruction, 0, Qt::AlignHCenter);
@@ -152,14 +148,7 @@ void PairingScreen::buildPages() {
 
         auto* codeBox = new QFrame(m_waitingPage);
         codeBox->setObjectName(QStringLiteral("pairingCodeBox"));
-        QColor tint = primary;
-        tint.setAlphaF(0.1);
-        codeBox->setStyleSheet(QStringLiteral("#pairingCodeBox { background-color: rgba(%1, %2, %3, %4); "
-                                              "border-radius: 16px; }")
-                                   .arg(tint.red())
-                                   .arg(tint.green())
-                                   .arg(tint.blue())
-                                   .arg(tint.alphaF()));
+        codeBox->setProperty("box", QStringLiteral("highlight"));
         auto* boxLayout = new QVBoxLayout(codeBox);
         boxLayout->setContentsMargins(40, 24, 40, 24);
         m_code = centredLabel(QStringLiteral("pairingCode"), codeBox);
@@ -169,12 +158,13 @@ void PairingScreen::buildPages() {
         codeFont.setBold(true);
         codeFont.setLetterSpacing(QFont::AbsoluteSpacing, 8);
         m_code->setFont(codeFont);
-        m_code->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colorName(primary)));
+        m_code->setProperty("textStyle", QStringLiteral("code"));
         boxLayout->addWidget(m_code);
         column->addWidget(codeBox, 0, Qt::AlignHCenter);
         column->addSpacing(24);
 
         m_countdown = centredLabel(QStringLiteral("pairingCountdown"), m_waitingPage);
+        m_countdown->setProperty("textStyle", QStringLiteral("emphasis"));
         column->addWidget(m_countdown, 0, Qt::AlignHCenter);
         column->addSpacing(32);
 
@@ -195,12 +185,15 @@ void PairingScreen::buildPages() {
     {
         QVBoxLayout* column = centredColumn(m_successPage);
         column->addWidget(iconLabel(QStringLiteral("pairingSuccessIcon"), QStringLiteral("check_circle"),
-                                    MaterialColors::green(), 80, m_successPage),
+                                    Theme::success(), 80, m_successPage),
                           0, Qt::AlignHCenter);
         column->addSpacing(16);
         m_successMessage = centredLabel(QStringLiteral("pairingSuccessMessage"), m_successPage);
         m_successMessage->setMinimumWidth(360);
-        m_successMessage->setStyleSheet(QStringLiteral("font-size: 18px;"));
+        // A sheet of its own, polished at once: a hidden page that takes its
+        // size only when it first shows lays the screen out again after the
+        // code is drawn.
+        m_successMessage->setStyleSheet(Theme::emphasisTextStyle());
         column->addWidget(m_successMessage);
         closeColumn(column);
     }
@@ -212,12 +205,12 @@ void PairingScreen::buildPages() {
     {
         QVBoxLayout* column = centredColumn(m_errorPage);
         column->addWidget(iconLabel(QStringLiteral("pairingErrorIcon"), QStringLiteral("error_outline"),
-                                    MaterialColors::red(), 64, m_errorPage),
+                                    Theme::alert(), 64, m_errorPage),
                           0, Qt::AlignHCenter);
         column->addSpacing(16);
         m_errorMessage = centredLabel(QStringLiteral("pairingErrorMessage"), m_errorPage);
         m_errorMessage->setFixedWidth(520);
-        m_errorMessage->setStyleSheet(QStringLiteral("font-size: 16px;"));
+        m_errorMessage->setStyleSheet(Theme::largeTextStyle());
         column->addWidget(m_errorMessage, 0, Qt::AlignHCenter);
         column->addSpacing(24);
         m_retryButton = new QPushButton(AppSharedLocalizations::retry(), m_errorPage);
@@ -283,8 +276,6 @@ void PairingScreen::updateCountdown() {
         return;
     m_remainingSeconds = ::remainingSeconds(m_controller->expiry(), Clock::now());
     m_countdown->setText(pairingCountdown(m_remainingSeconds));
-    const QColor color = countdownTone(m_remainingSeconds) == CountdownTone::calm ? MaterialColors::grey(600)
-                                                                                  : MaterialColors::red();
-    m_countdown->setStyleSheet(
-        QStringLiteral("font-size: 18px; background: transparent; color: %1;").arg(colorName(color)));
+    const bool calm = countdownTone(m_remainingSeconds) == CountdownTone::calm;
+    Theme::setStyleHook(m_countdown, "tone", calm ? QStringLiteral("neutral") : QStringLiteral("alert"));
 }

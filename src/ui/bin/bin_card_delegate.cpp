@@ -4,7 +4,6 @@
 #include "domain/bin/bin_rules.h"
 #include "domain/bin/bin_texts.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/chip_painter.h"
 
@@ -93,7 +92,7 @@ void BinCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const BinItem& item = m_model->record(index.row());
     const Geometry g = geometry(option, item);
     const QColor text = option.palette.color(QPalette::Text);
-    const QColor muted = Theme::isDark() ? MaterialColors::grey(500) : MaterialColors::grey(600);
+    const QColor muted = Theme::mutedInk();
 
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
@@ -120,7 +119,7 @@ void BinCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     if (!g.chip.isEmpty()) {
         const int count = int(blockingDevices(item, m_context.syncStatus()).size());
         paintChip(painter, g.chip.topRight(), chipFont(option.font), QString::number(count),
-                  MaterialColors::orange(Theme::isDark() ? 300 : 100), QColor(0xE6, 0x51, 0x00),
+                  Theme::warningContainer(), Theme::warningText(),
                   QStringLiteral("sync"));
     }
     y += kName;
@@ -192,7 +191,7 @@ QList<CardButton> BinCardDelegate::buttons(const QStyleOptionViewItem& option,
     purge.label = BinTexts::deletePermanently();
     purge.rect = g.purge;
     purge.look = CardButton::Look::filled;
-    purge.color = MaterialColors::red(600);
+    purge.color = Theme::dangerFill();
     // Drawn disabled while devices hold the purge back.
     purge.enabled = canPurge(item);
     purge.key = Qt::Key_Delete;

@@ -11,7 +11,6 @@
 #include "ui/navigation/pane_host.h"
 #include "ui/navigation/pane_services.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/card_list_view.h"
 #include "ui/widgets/status_pane.h"
@@ -46,12 +45,9 @@ BinPane::BinPane(const PaneServices& services, QWidget* parent)
 
     m_banner = new QFrame(this);
     m_banner->setObjectName(QStringLiteral("binBanner"));
-    QColor bannerTint = MaterialColors::blue();
-    bannerTint.setAlphaF(0.12);
-    m_banner->setStyleSheet(QStringLiteral("#binBanner { background: %1; border-radius: 8px; }")
-                                .arg(bannerTint.name(QColor::HexArgb)));
+    m_banner->setProperty("box", QStringLiteral("info"));
     auto* info = new QLabel(m_banner);
-    info->setPixmap(materialIcon(QStringLiteral("info_outline"), MaterialColors::blue(), 20).pixmap(20, 20));
+    info->setPixmap(materialIcon(QStringLiteral("info_outline"), Theme::info(), 20).pixmap(20, 20));
     auto* bannerText = new QLabel(BinTexts::banner(), m_banner);
     bannerText->setObjectName(QStringLiteral("binBannerText"));
     bannerText->setWordWrap(true);
@@ -151,7 +147,7 @@ QWidget* BinPane::buildContent() {
     m_emptyView->setObjectName(QStringLiteral("binEmptyView"));
     auto* icon = new QLabel(m_emptyView);
     icon->setPixmap(
-        materialIcon(QStringLiteral("delete_outline"), MaterialColors::grey(400), 64).pixmap(64, 64));
+        materialIcon(QStringLiteral("delete_outline"), Theme::emptyStateIcon(), 64).pixmap(64, 64));
     auto* emptyText = new QLabel(BinTexts::binIsEmpty(), m_emptyView);
     emptyText->setObjectName(QStringLiteral("binEmptyLabel"));
     emptyText->setProperty("textStyle", QStringLiteral("muted"));

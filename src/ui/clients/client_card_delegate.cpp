@@ -3,7 +3,6 @@
 #include "domain/clients/clients_list_rules.h"
 #include "domain/l10n/app_localizations.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
 
 #include <QPainter>
@@ -19,9 +18,6 @@ QRect cardRect(const QRect& itemRect) {
     return itemRect.adjusted(kMargin, kMargin, -kMargin, -kMargin);
 }
 
-QColor mutedText() {
-    return Theme::isDark() ? MaterialColors::grey(400) : MaterialColors::grey(700);
-}
 } // namespace
 
 ClientCardDelegate::ClientCardDelegate(Context context, QObject* parent)
@@ -71,12 +67,10 @@ void ClientCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
     // Building icon on a light blue disc.
     const QRect iconRect(card.left() + kPad, card.center().y() - kIcon / 2, kIcon, kIcon);
-    QColor disc = MaterialColors::blue();
-    disc.setAlphaF(0.15);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(disc);
+    painter->setBrush(Theme::tint(Theme::info(), 0.15));
     painter->drawEllipse(iconRect);
-    materialIcon(QStringLiteral("business"), MaterialColors::blue(), 24)
+    materialIcon(QStringLiteral("business"), Theme::info(), 24)
         .paint(painter, iconRect.adjusted(8, 8, -8, -8));
 
     const QRect del = deleteButtonRect(option.rect);
@@ -98,7 +92,7 @@ void ClientCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     small.setPointSizeF(small.pointSizeF() * 0.92);
     const QFontMetrics smallMetrics(small);
     painter->setFont(small);
-    painter->setPen(mutedText());
+    painter->setPen(Theme::mutedInk());
     painter->drawText(QRect(left, y, width, kLine), Qt::AlignLeft | Qt::AlignVCenter,
                       smallMetrics.elidedText(client.address, Qt::ElideRight, width));
     y += kLine;
@@ -112,7 +106,7 @@ void ClientCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const QString detail = smallMetrics.elidedText(m_context.detailLine(client), Qt::ElideRight, detailWidth);
     painter->drawText(QRect(left, y, detailWidth, kLine), Qt::AlignLeft | Qt::AlignVCenter, detail);
     int x = left + smallMetrics.horizontalAdvance(detail) + 12;
-    const QColor iconColour = mutedText();
+    const QColor iconColour = Theme::mutedInk();
     for (const auto& [icon, text] : {std::pair{QStringLiteral("location_on"), locations},
                                      std::pair{QStringLiteral("precision_manufacturing"), machines}}) {
         if (x + 16 > right)
@@ -137,7 +131,7 @@ QList<CardButton> ClientCardDelegate::buttons(const QStyleOptionViewItem& option
     remove.rect = deleteButtonRect(option.rect);
     remove.look = CardButton::Look::icon;
     remove.iconName = QStringLiteral("delete_outline");
-    remove.color = Theme::isDark() ? MaterialColors::red(300) : MaterialColors::red(600);
+    remove.color = Theme::danger();
     remove.key = Qt::Key_Delete;
     return {remove};
 }

@@ -9,7 +9,6 @@
 #include "ui/navigation/pane_host.h"
 #include "ui/navigation/pane_services.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/circular_spinner.h"
 
@@ -62,7 +61,7 @@ public:
         m_edit->setObjectName(QStringLiteral("locationEdit"));
         m_edit->setFrame(false);
         m_edit->setAccessibleName(ClientsTexts::descriptionLabel());
-        auto* remove = iconButton(QStringLiteral("delete_outline"), MaterialColors::red(600),
+        auto* remove = iconButton(QStringLiteral("delete_outline"), Theme::danger(),
                                   AppLocalizations::deleteLabel(), QStringLiteral("locationDelete"), this);
         row->addWidget(pin);
         row->addWidget(m_edit, 1);

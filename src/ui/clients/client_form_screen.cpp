@@ -9,7 +9,6 @@
 #include "ui/navigation/pane_host.h"
 #include "ui/navigation/pane_services.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/circular_spinner.h"
 
@@ -164,13 +163,13 @@ void ClientFormScreen::redrawRows() {
             QFont italic = text->font();
             italic.setItalic(true);
             text->setFont(italic);
-            text->setStyleSheet(QStringLiteral("color: %1;").arg(MaterialColors::grey(600).name()));
+            text->setProperty("tone", QStringLiteral("neutral"));
         } else {
             text->setText(m_drawnRows.at(i).description);
         }
         auto* edit = rowButton(QStringLiteral("edit"), Theme::onSurfaceVariant(),
                                ClientsTexts::editLocation(), QStringLiteral("locationEditButton"), row);
-        auto* remove = rowButton(QStringLiteral("delete_outline"), MaterialColors::red(600),
+        auto* remove = rowButton(QStringLiteral("delete_outline"), Theme::danger(),
                                  AppLocalizations::deleteLabel(), QStringLiteral("locationDelete"), row);
         line->addWidget(text, 1);
         line->addWidget(edit);
@@ -213,7 +212,7 @@ void ClientFormScreen::showLocationDialog(const QString& initialDescription, int
     auto* message = new QLabel(dialog);
     message->setObjectName(QStringLiteral("locationDialogError"));
     message->setTextFormat(Qt::PlainText);
-    message->setStyleSheet(QStringLiteral("color: %1;").arg(MaterialColors::red(600).name()));
+    message->setProperty("textStyle", QStringLiteral("error"));
     message->hide();
     auto* buttons = new QDialogButtonBox(dialog);
     QPushButton* cancel = buttons->addButton(AppSharedLocalizations::cancel(), QDialogButtonBox::RejectRole);

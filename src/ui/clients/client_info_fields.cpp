@@ -4,7 +4,6 @@
 #include "domain/l10n/app_localizations.h"
 #include "domain/status/visit_frequency_strip.h"
 #include "shared/l10n/app_shared_localizations.h"
-#include "ui/theme/material_colors.h"
 #include "ui/widgets/circular_spinner.h"
 #include "ui/widgets/dependency_combo_box.h"
 
@@ -22,7 +21,7 @@ namespace {
 QLabel* errorLabel(QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(MaterialColors::red(600).name()));
+    label->setProperty("textStyle", QStringLiteral("error"));
     label->hide();
     return label;
 }

@@ -14,7 +14,6 @@
 #include "ui/navigation/pane_host.h"
 #include "ui/navigation/pane_services.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/card_list_view.h"
 #include "ui/widgets/csv_export.h"
@@ -180,7 +179,7 @@ QWidget* ClientsListContent::buildContent() {
     m_emptyView->setObjectName(QStringLiteral("clientsEmptyView"));
     m_emptyIcon = new QLabel(m_emptyView);
     m_emptyIcon->setPixmap(
-        materialIcon(QStringLiteral("business"), MaterialColors::grey(400), 64).pixmap(64, 64));
+        materialIcon(QStringLiteral("business"), Theme::emptyStateIcon(), 64).pixmap(64, 64));
     m_emptyText = new QLabel(m_emptyView);
     m_emptyText->setObjectName(QStringLiteral("clientsEmptyText"));
     m_emptyText->setProperty("textStyle", QStringLiteral("muted"));
@@ -200,7 +199,7 @@ QWidget* ClientsListContent::buildContent() {
     m_divider = new QFrame(content);
     m_divider->setFrameShape(QFrame::VLine);
     m_divider->setFrameShadow(QFrame::Plain);
-    m_divider->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::outline().name()));
+    m_divider->setProperty("divider", true);
     m_formColumn = new QWidget(content);
     m_formColumn->setObjectName(QStringLiteral("clientFormColumn"));
     auto* formLayout = new QVBoxLayout(m_formColumn);

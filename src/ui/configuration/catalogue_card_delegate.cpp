@@ -30,7 +30,7 @@ void drawBadge(QPainter* painter, const QRect& at, int count) {
     painter->setPen(Qt::NoPen);
     painter->setBrush(primaryContainer());
     painter->drawRoundedRect(pill, 10, 10);
-    painter->setPen(QColor::fromRgba(Theme::isDark() ? 0xFFFFFFFF : 0xFF000000));
+    painter->setPen(Theme::badgeInk());
     painter->drawText(pill, Qt::AlignCenter, text);
 }
 
@@ -54,7 +54,7 @@ QList<CardButton> CatalogueCardDelegate::buttons(const QStyleOptionViewItem& opt
     remove.label = AppLocalizations::deleteLabel();
     remove.rect = deleteButtonRect(option.rect);
     remove.iconName = QStringLiteral("delete");
-    remove.color = QColor(0xE57373);
+    remove.color = Theme::danger();
     remove.key = Qt::Key_Delete;
     return {remove};
 }
@@ -133,7 +133,7 @@ void CatalogueCardDelegate::paintCard(QPainter* painter, const QStyleOptionViewI
         painter->drawText(lead, Qt::AlignCenter, card.emoji);
     } else if (!card.icon.isEmpty()) {
         const QColor colour =
-            card.icon == QLatin1String("event_repeat") ? QColor(0x1E88E5) : Theme::primary();
+            card.icon == QLatin1String("event_repeat") ? Theme::infoAccent() : Theme::primary();
         materialIcon(card.icon, colour, 24).paint(painter, lead.adjusted(6, 0, -6, 0));
     }
     const int left = (card.emoji.isEmpty() && card.icon.isEmpty()) ? rect.left() + 16 : lead.right() + 8;
@@ -176,7 +176,7 @@ void CatalogueCardDelegate::paintCard(QPainter* painter, const QStyleOptionViewI
                 font.setPixelSize(day.landmark ? 11 : 10);
                 font.setWeight(day.selected ? QFont::Bold : QFont::Normal);
                 painter->setFont(font);
-                painter->setPen(day.selected ? Theme::onSurface() : QColor(0xBDBDBD));
+                painter->setPen(day.selected ? Theme::onSurface() : Theme::inactiveMark());
                 painter->drawText(QRect(x, subRect.top(), 20, subRect.height()), Qt::AlignVCenter, day.text);
                 x += painter->fontMetrics().horizontalAdvance(day.text) + 4;
             }
@@ -186,7 +186,7 @@ void CatalogueCardDelegate::paintCard(QPainter* painter, const QStyleOptionViewI
         font.setPixelSize(12);
         font.setWeight(QFont::Normal);
         painter->setFont(font);
-        painter->setPen(card.subtitleTone == CatalogueCard::Tone::accent ? QColor(0x1E88E5)
+        painter->setPen(card.subtitleTone == CatalogueCard::Tone::accent ? Theme::infoAccent()
                                                                          : Theme::onSurfaceVariant());
         painter->drawText(subRect, Qt::AlignVCenter | Qt::AlignLeft,
                           painter->fontMetrics().elidedText(card.subtitle, Qt::ElideRight, width));

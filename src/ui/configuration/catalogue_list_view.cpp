@@ -44,7 +44,7 @@ CatalogueListView::CatalogueListView(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setResizeMode(QListView::Adjust);
     viewport()->setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    setProperty("viewSurface", QStringLiteral("transparent"));
 }
 
 const CatalogueCard* CatalogueListView::cardAt(const QModelIndex& index) const {

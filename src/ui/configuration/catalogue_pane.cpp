@@ -27,15 +27,14 @@ QCoro::Task<bool> askDeletion(PaneHost* host, DeleteQuestion question) {
     if (!question.warning.isEmpty()) {
         auto* box = new QFrame;
         box->setObjectName(QStringLiteral("deleteWarning"));
-        box->setStyleSheet(QStringLiteral("#deleteWarning { background: rgba(255,152,0,0.12);"
-                                          " border: 1px solid #FB8C00; border-radius: 8px; }"));
+        box->setProperty("box", QStringLiteral("warning"));
         auto* row = new QHBoxLayout(box);
         auto* icon = new QLabel(box);
-        icon->setPixmap(materialIcon(QStringLiteral("warning"), QColor(0xFB8C00), 20).pixmap(20, 20));
+        icon->setPixmap(materialIcon(QStringLiteral("warning"), Theme::warningAccent(), 20).pixmap(20, 20));
         auto* text = new QLabel(question.warning, box);
         text->setObjectName(QStringLiteral("deleteWarningText"));
         text->setTextFormat(Qt::PlainText);
-        text->setStyleSheet(QStringLiteral("color: #E65100;"));
+        text->setProperty("tone", QStringLiteral("warning"));
         row->addWidget(icon);
         row->addWidget(text, 1);
         request.extraContent = box;
@@ -80,7 +79,7 @@ CataloguePane::CataloguePane(const PaneServices& services, CataloguePaneControll
     m_listColumn->addWidget(m_listStack, 1);
     m_divider->setFrameShape(QFrame::VLine);
     m_divider->setFrameShadow(QFrame::Plain);
-    m_divider->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::outline().name()));
+    m_divider->setProperty("divider", true);
     m_formColumn->setObjectName(QStringLiteral("formColumn"));
     auto* formLayout = new QVBoxLayout(m_formColumn);
     formLayout->setContentsMargins(0, 0, 0, 0);

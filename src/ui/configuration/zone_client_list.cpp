@@ -25,9 +25,9 @@ public:
         painter->setRenderHint(QPainter::Antialiasing);
         const QRect avatar(rect.left(), rect.center().y() - 18, 36, 36);
         painter->setPen(Qt::NoPen);
-        painter->setBrush(QColor(0xBBDEFB));
+        painter->setBrush(Theme::avatarBackground());
         painter->drawEllipse(avatar);
-        painter->setPen(QColor(0x0D47A1));
+        painter->setPen(Theme::avatarInk());
         QFont font = painter->font();
         font.setPixelSize(15);
         font.setBold(true);
@@ -46,9 +46,9 @@ public:
         if (!pill.isEmpty()) {
             const QRect pillRect(rect.right() - pillWidth, rect.center().y() - 10, pillWidth, 20);
             painter->setPen(Qt::NoPen);
-            painter->setBrush(QColor(0xC8E6C9));
+            painter->setBrush(Theme::countChipBackground());
             painter->drawRoundedRect(pillRect, 10, 10);
-            painter->setPen(QColor(0x1B5E20));
+            painter->setPen(Theme::countChipInk());
             painter->drawText(pillRect, Qt::AlignCenter, pill);
         }
         font.setPixelSize(14);
@@ -89,7 +89,7 @@ ZoneClientList::ZoneClientList(QWidget* parent)
     setItemDelegate(new ClientRowDelegate(m_model, this));
     setSelectionMode(QAbstractItemView::NoSelection);
     setFrameShape(QFrame::NoFrame);
-    setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    setProperty("viewSurface", QStringLiteral("transparent"));
 }
 
 void ZoneClientList::setClients(const QList<Client>& clients) {

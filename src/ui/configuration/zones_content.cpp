@@ -81,14 +81,7 @@ QWidget* ZonesContent::buildZonePanel() {
 
     auto* band = new QFrame;
     band->setObjectName(QStringLiteral("zoneBand"));
-    QColor tint = Theme::primary();
-    tint.setAlphaF(0.1);
-    band->setStyleSheet(QStringLiteral("#zoneBand { background: rgba(%1,%2,%3,%4); border-top-left-radius: 12px;"
-                                       " border-top-right-radius: 12px; }")
-                            .arg(tint.red())
-                            .arg(tint.green())
-                            .arg(tint.blue())
-                            .arg(tint.alphaF()));
+    band->setProperty("box", QStringLiteral("band"));
     auto* bandRow = new QHBoxLayout(band);
     bandRow->setContentsMargins(16, 12, 8, 12);
     bandRow->addWidget(iconLabel(QStringLiteral("location_on"), Theme::primary(), 28));

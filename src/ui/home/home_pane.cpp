@@ -10,7 +10,6 @@
 #include "ui/navigation/pane_host.h"
 #include "ui/navigation/pane_services.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/status_pane.h"
 
@@ -26,7 +25,6 @@
 
 namespace {
 
-const QColor kPurple(0x8E, 0x24, 0xAA);
 
 // One operator as a chip: a round avatar with the name's initial, then the name.
 class OperatorChipDelegate : public QStyledItemDelegate {
@@ -131,12 +129,12 @@ QWidget* HomePane::buildContent() {
 
     m_cardGrid = new QGridLayout;
     m_cardGrid->setSpacing(12);
-    m_clientsCard = new CounterCard(QStringLiteral("people"), MaterialColors::green(600), HomeTexts::clients(), content);
+    m_clientsCard = new CounterCard(QStringLiteral("people"), Theme::clientsAccent(), HomeTexts::clients(), content);
     m_clientsCard->setObjectName(QStringLiteral("clientsCard"));
     m_machinesCard =
-        new CounterCard(QStringLiteral("coffee_maker"), MaterialColors::orange(), HomeTexts::machines(), content);
+        new CounterCard(QStringLiteral("coffee_maker"), Theme::machinesAccent(), HomeTexts::machines(), content);
     m_machinesCard->setObjectName(QStringLiteral("machinesCard"));
-    m_routesCard = new CounterCard(QStringLiteral("route"), kPurple, HomeTexts::routes(), content);
+    m_routesCard = new CounterCard(QStringLiteral("route"), Theme::routesAccent(), HomeTexts::routes(), content);
     m_routesCard->setObjectName(QStringLiteral("routesCard"));
     PaneHost* host = m_host;
     const bool shell = m_shellCallbacks;
@@ -196,10 +194,7 @@ QWidget* HomePane::buildContent() {
     operatorsRow->addWidget(operatorsTitle);
     m_operatorCount = new QLabel(content);
     m_operatorCount->setObjectName(QStringLiteral("operatorCount"));
-    QColor pill = Theme::primary();
-    pill.setAlphaF(0.15);
-    m_operatorCount->setStyleSheet(QStringLiteral("background: %1; border-radius: 9px; padding: 1px 8px;")
-                                       .arg(pill.name(QColor::HexArgb)));
+    m_operatorCount->setProperty("badge", QStringLiteral("count"));
     operatorsRow->addWidget(m_operatorCount);
     operatorsRow->addStretch(1);
     layout->addLayout(operatorsRow);
@@ -228,7 +223,8 @@ QWidget* HomePane::buildContent() {
     m_operatorList->setMovement(QListView::Static);
     m_operatorList->setSelectionMode(QAbstractItemView::NoSelection);
     m_operatorList->setFrameShape(QFrame::NoFrame);
-    m_operatorList->setStyleSheet(QStringLiteral("QListView { border: none; background: transparent; }"));
+    m_operatorList->setProperty("viewSurface", QStringLiteral("transparent"));
+    m_operatorList->setProperty("frameless", true);
     m_operatorStack->addWidget(m_operatorList);
     m_operatorStack->addWidget(m_noOperators);
     layout->addWidget(m_operatorStack, 1);
@@ -260,9 +256,9 @@ void HomePane::reload() {
 void HomePane::redraw() {
     const DashboardCounts& c = m_controller->counts();
     const QList<Operator>& operators = m_controller->operators();
-    const QColor red = MaterialColors::red(600);
-    const QColor orange = MaterialColors::orange(800);
-    const QColor grey = MaterialColors::grey(600);
+    const QColor red = Theme::criticalLevel();
+    const QColor orange = Theme::frictionLevel();
+    const QColor grey = Theme::comfortLevel();
     m_clientsCard->setCount(c.clients, {{c.criticalClients, red, HomeTexts::badgeClientsCritical(c.criticalClients)},
                                         {c.frictionClients, orange, HomeTexts::badgeClientsFriction(c.frictionClients)},
                                         {c.comfortClients, grey, HomeTexts::badgeClientsComfort(c.comfortClients)}});

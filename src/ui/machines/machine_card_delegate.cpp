@@ -5,7 +5,6 @@
 #include "domain/machines/machine_texts.h"
 #include "ui/machines/machine_completion_badges.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/dependency_label.h"
 
@@ -24,10 +23,6 @@ constexpr int kDelete = 32;
 // width, so asking more would push the delete button behind a scroll bar
 // whenever the form beside the list narrows it.
 constexpr int kMinimumCardWidth = 160;
-
-QColor muted() {
-    return Theme::isDark() ? MaterialColors::grey(400) : MaterialColors::grey(600);
-}
 
 // A referenced record's name as DependencyLabel draws it, from `left`;
 // gives where the text ended.
@@ -53,7 +48,7 @@ int paintDependency(QPainter* painter, const QFont& base, QRect rect, const QStr
     case DependencyState::unset:
         shown = QStringLiteral("--");
         font.setItalic(true);
-        pen = MaterialColors::grey(500);
+        pen = Theme::faintInk();
         break;
     }
     rect.setLeft(rect.left() + iconWidth);
@@ -138,12 +133,10 @@ void MachineCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     }
 
     // Icon in a light blue disc.
-    QColor disc = MaterialColors::blue();
-    disc.setAlphaF(0.12);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(disc);
+    painter->setBrush(Theme::tint(Theme::info(), 0.12));
     painter->drawEllipse(g.icon);
-    materialIcon(QStringLiteral("coffee_maker"), MaterialColors::blue(), 24)
+    materialIcon(QStringLiteral("coffee_maker"), Theme::info(), 24)
         .paint(painter, g.icon.adjusted(8, 8, -8, -8));
 
     // Badges, then delete, at the right.
@@ -169,7 +162,7 @@ void MachineCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     y += kTitle;
 
     // Subtitle: client • location.
-    const QColor grey = muted();
+    const QColor grey = Theme::mutedInk();
     const int half = (textRight - g.textLeft) / 2;
     const int clientRight =
         paintDependency(painter, option.font, QRect(g.textLeft, y, half, kLine), getClientName(machine, refs),
@@ -192,13 +185,11 @@ void MachineCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         const int pillWidth =
             std::min(metrics.horizontalAdvance(pending) + 14 + 20, std::max(0, textRight - g.textLeft));
         const QRect pill(g.textLeft, y + 4, pillWidth, kPill - 2);
-        QColor orange = MaterialColors::orange();
-        orange.setAlphaF(0.15);
-        painter->setPen(QPen(MaterialColors::orange(), 1));
-        painter->setBrush(orange);
+        painter->setPen(QPen(Theme::warning(), 1));
+        painter->setBrush(Theme::tint(Theme::warning(), 0.15));
         painter->drawRoundedRect(QRectF(pill).adjusted(0.5, 0.5, -0.5, -0.5), pill.height() / 2.0,
                                  pill.height() / 2.0);
-        const QColor pillText = Theme::isDark() ? MaterialColors::orange(300) : MaterialColors::orange(800);
+        const QColor pillText = Theme::pendingText();
         materialIcon(QStringLiteral("schedule"), pillText, 14)
             .paint(painter, QRect(pill.left() + 7, pill.center().y() - 7, 14, 14));
         painter->setFont(pillFont);
@@ -219,7 +210,7 @@ QList<CardButton> MachineCardDelegate::buttons(const QStyleOptionViewItem& optio
     remove.label = AppLocalizations::deleteLabel();
     remove.rect = geometry(option, machineAt(index)).deleteButton;
     remove.iconName = QStringLiteral("delete");
-    remove.color = Theme::isDark() ? MaterialColors::red(300) : MaterialColors::red(600);
+    remove.color = Theme::danger();
     remove.key = Qt::Key_Delete;
     return {remove};
 }

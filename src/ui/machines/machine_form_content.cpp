@@ -10,7 +10,6 @@
 #include "ui/navigation/pane_host.h"
 #include "ui/navigation/pane_services.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/circular_spinner.h"
 #include "ui/widgets/searchable_combo_box.h"
@@ -31,7 +30,7 @@
 
 namespace {
 
-QLabel* iconLabel(const QString& icon, QWidget* parent, const QColor& color = MaterialColors::grey(600)) {
+QLabel* iconLabel(const QString& icon, QWidget* parent, const QColor& color = Theme::neutralInk()) {
     auto* label = new QLabel(parent);
     label->setPixmap(materialIcon(icon, color, 20).pixmap(20, 20));
     return label;
@@ -49,13 +48,10 @@ QWidget* fieldLabel(const QString& icon, const QString& text, QWidget* buddy, QW
     return row;
 }
 
-QFrame* tintedBox(const QString& name, const QColor& color, QWidget* parent) {
+QFrame* tintedBox(const QString& name, const QString& look, QWidget* parent) {
     auto* box = new QFrame(parent);
     box->setObjectName(name);
-    QColor tint = color;
-    tint.setAlphaF(0.15);
-    box->setStyleSheet(QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 8px; }")
-                           .arg(name, tint.name(QColor::HexArgb), color.name()));
+    box->setProperty("box", look);
     return box;
 }
 
@@ -197,7 +193,7 @@ QWidget* MachineFormContent::buildBody() {
     auto* errorLayout = new QVBoxLayout(m_errorView);
     errorLayout->addStretch(1);
     auto* errorIcon = new QLabel(m_errorView);
-    errorIcon->setPixmap(materialIcon(QStringLiteral("error_outline"), MaterialColors::red(), 64).pixmap(64, 64));
+    errorIcon->setPixmap(materialIcon(QStringLiteral("error_outline"), Theme::alert(), 64).pixmap(64, 64));
     errorLayout->addWidget(errorIcon, 0, Qt::AlignCenter);
     auto* errorTitle = new QLabel(AppSharedLocalizations::error(), m_errorView);
     errorTitle->setProperty("textStyle", QStringLiteral("title"));
@@ -225,8 +221,7 @@ QWidget* MachineFormContent::buildBody() {
     auto* card = new QFrame(m_formView);
     card->setObjectName(QStringLiteral("machineFormCard"));
     card->setMaximumWidth(600);
-    card->setStyleSheet(QStringLiteral("#machineFormCard { background: palette(base); border: 1px solid "
-                                       "palette(mid); border-radius: 12px; }"));
+    card->setProperty("box", QStringLiteral("outlinedCard"));
     outer->addStretch(0);
     outer->addWidget(card, 1, Qt::AlignTop);
     outer->addStretch(0);
@@ -275,7 +270,7 @@ QWidget* MachineFormContent::buildBody() {
     serialLayout->addWidget(m_serial);
     m_serialError = new QLabel(MachineTexts::serialRequired(), m_serialGroup);
     m_serialError->setObjectName(QStringLiteral("serialError"));
-    m_serialError->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::error().name()));
+    m_serialError->setProperty("textStyle", QStringLiteral("error"));
     m_serialError->hide();
     serialLayout->addWidget(m_serialError);
     connect(m_serial, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -301,10 +296,10 @@ QWidget* MachineFormContent::buildBody() {
     generatedLayout->addWidget(generatedHint);
     form->addWidget(m_generatedGroup);
 
-    const QColor amber = MaterialColors::amber(700);
-    m_duplicateBox = tintedBox(QStringLiteral("duplicateWarning"), amber, card);
+    m_duplicateBox = tintedBox(QStringLiteral("duplicateWarning"), QStringLiteral("caution"), card);
     auto* duplicateLayout = new QHBoxLayout(m_duplicateBox);
-    duplicateLayout->addWidget(iconLabel(QStringLiteral("warning"), m_duplicateBox, amber), 0, Qt::AlignTop);
+    duplicateLayout->addWidget(iconLabel(QStringLiteral("warning"), m_duplicateBox, Theme::caution()), 0,
+                               Qt::AlignTop);
     auto* duplicateText = new QLabel(MachineTexts::duplicateWarning(), m_duplicateBox);
     duplicateText->setObjectName(QStringLiteral("duplicateWarningText"));
     duplicateText->setWordWrap(true);
@@ -313,10 +308,10 @@ QWidget* MachineFormContent::buildBody() {
 
     if (isEditMode() && m_inputs.machine->pendingSerial) {
         const Machine& machine = *m_inputs.machine;
-        const QColor orange = MaterialColors::orange();
-        QFrame* pending = tintedBox(QStringLiteral("pendingSerialBox"), orange, card);
+        QFrame* pending = tintedBox(QStringLiteral("pendingSerialBox"), QStringLiteral("pending"), card);
         auto* pendingLayout = new QHBoxLayout(pending);
-        pendingLayout->addWidget(iconLabel(QStringLiteral("schedule"), pending, orange), 0, Qt::AlignTop);
+        pendingLayout->addWidget(iconLabel(QStringLiteral("schedule"), pending, Theme::warning()), 0,
+                                 Qt::AlignTop);
         auto* lines = new QVBoxLayout;
         auto* title = new QLabel(MachineTexts::pendingTitle(), pending);
         QFont bold = title->font();

@@ -15,7 +15,7 @@
 #include "ui/navigation/pane_host.h"
 #include "ui/navigation/pane_services.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/material_colors.h"
+#include "ui/theme/theme.h"
 #include "ui/widgets/search_field.h"
 #include "ui/widgets/searchable_combo_box.h"
 #include "ui/widgets/csv_export.h"
@@ -64,7 +64,7 @@ QWidget* centredState(QWidget* parent, const QString& name, const QString& icon,
     auto* layout = new QVBoxLayout(view);
     layout->addStretch(1);
     auto* iconLabel = new QLabel(view);
-    iconLabel->setPixmap(materialIcon(icon, MaterialColors::grey(), iconSize).pixmap(iconSize, iconSize));
+    iconLabel->setPixmap(materialIcon(icon, Theme::emptyStateIcon(), iconSize).pixmap(iconSize, iconSize));
     layout->addWidget(iconLabel, 0, Qt::AlignCenter);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         auto* label = new QLabel(lines.at(i), view);

@@ -1,7 +1,7 @@
 #include "ui/map/marker_sprite.h"
 
 #include "ui/theme/icons.h"
-#include "ui/theme/material_colors.h"
+#include "ui/theme/theme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -135,7 +135,7 @@ MarkerSprite renderMarkerSprite(const MapMarker& marker, const QFont& baseFont, 
         const QRectF badge(sprite.discRect.right() - kBadge + 3.0, sprite.discRect.top() - 3.0, kBadge,
                            kBadge);
         painter.setPen(QPen(Qt::white, 1.0));
-        painter.setBrush(MaterialColors::amber());
+        painter.setBrush(Theme::multiOperatorMark());
         painter.drawEllipse(badge);
         iconFont.setPixelSize(10);
         painter.setFont(iconFont);
@@ -213,7 +213,7 @@ QPixmap renderSelectionRing(double discDiameter, qreal devicePixelRatio) {
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(Qt::white, 5.0));
     painter.drawEllipse(center, radius, radius);
-    painter.setPen(QPen(QColor(0x15, 0x65, 0xC0), 3.0));
+    painter.setPen(QPen(Theme::mapSelection(), 3.0));
     painter.drawEllipse(center, radius, radius);
     painter.end();
     return pixmap;

@@ -2,7 +2,7 @@
 
 #include "ui/map/slippy_map_accessible.h"
 #include "ui/map/tile_loader.h"
-#include "ui/theme/material_colors.h"
+#include "ui/theme/theme.h"
 
 #include <QAccessible>
 #include <QGestureEvent>
@@ -38,13 +38,7 @@ QToolButton* makeZoomButton(QWidget* parent, const QString& name) {
     button->setObjectName(name);
     button->setFixedSize(kButtonSize, kButtonSize);
     button->setCursor(Qt::ArrowCursor);
-    button->setStyleSheet(
-        QStringLiteral(
-            "QToolButton { background: white; color: #212121; border: 1px solid #BDBDBD; border-radius: %1px;"
-            " font-size: 18px; font-weight: bold; }"
-            "QToolButton:hover { background: #F5F5F5; }"
-            "QToolButton:focus { border: 2px solid #1E88E5; }")
-            .arg(kButtonSize / 2));
+    button->setStyleSheet(Theme::mapButtonStyle(kButtonSize / 2));
     return button;
 }
 } // namespace
@@ -69,8 +63,7 @@ SlippyMap::SlippyMap(QWidget* parent)
 
     m_attribution->setObjectName(QStringLiteral("mapAttribution"));
     m_attribution->setTextFormat(Qt::PlainText);
-    m_attribution->setStyleSheet(QStringLiteral("QLabel { background: rgba(255, 255, 255, 204); color: "
-                                                "#333333; padding: 1px 4px; font-size: 11px; }"));
+    m_attribution->setStyleSheet(Theme::mapAttributionStyle());
     retranslate();
 
     connect(m_tiles, &TileLoader::tileReady, this, [this] { invalidateScene(); });
@@ -323,7 +316,7 @@ MapCamera frameCamera(const QPointF& origin, const QSize& frame, double zoom) {
 void SlippyMap::drawTiles(QPainter& painter, const QPointF& origin, const QSize& frame, const QRect& area) {
     const MapCamera camera = frameCamera(origin, frame, m_camera.zoom);
     const QRectF areaF(area);
-    painter.fillRect(area, MaterialColors::grey(300));
+    painter.fillRect(area, Theme::mapBackdrop());
     const bool scaled = std::abs(m_camera.zoom - WebMercator::tileZoom(m_camera.zoom)) > 1e-6;
     painter.setRenderHint(QPainter::SmoothPixmapTransform, scaled);
     for (const WebMercator::TilePlacement& placement : WebMercator::visibleTiles(camera, frame)) {
@@ -536,14 +529,12 @@ void SlippyMap::paintEvent(QPaintEvent*) {
     painter.drawPixmap((m_sceneOrigin - viewOrigin).toPoint(), m_scene);
     if (hasFocus() && isItemShown(m_focusedMarker)) {
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(QColor(0x1E, 0x88, 0xE5), 2.0, Qt::SolidLine));
+        painter.setPen(QPen(Theme::mapFocus(), 2.0, Qt::SolidLine));
         painter.drawRoundedRect(itemRect(m_focusedMarker).adjusted(-3, -3, 3, 3), 6, 6);
     }
     if (m_bandStart) {
-        QColor fill(0x1E, 0x88, 0xE5);
-        fill.setAlphaF(0.15);
-        painter.setBrush(fill);
-        painter.setPen(QPen(QColor(0x15, 0x65, 0xC0), 1.5, Qt::DashLine));
+        painter.setBrush(Theme::tint(Theme::mapFocus(), 0.15));
+        painter.setPen(QPen(Theme::mapSelection(), 1.5, Qt::DashLine));
         painter.drawRect(m_band);
     }
 }

@@ -5,7 +5,6 @@
 #include "domain/refills/refills_history_texts.h"
 #include "ui/refills/refill_visit_card_delegate.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
 
 #include <QHBoxLayout>
@@ -58,7 +57,7 @@ RefillDetailsPanel::RefillDetailsPanel(RefillsHistoryController* controller, QWi
 QWidget* RefillDetailsPanel::buildPlaceholder() {
     auto* page = new QWidget(m_stack);
     page->setObjectName(QStringLiteral("detailsPlaceholder"));
-    const QColor muted = MaterialColors::grey(500);
+    const QColor muted = Theme::emptyStateIcon();
     auto* icon = new QLabel(page);
     icon->setPixmap(materialIcon(QStringLiteral("touch_app"), muted, 56).pixmap(56, 56));
     auto* title = new QLabel(RefillsHistoryTexts::selectClient(), page);

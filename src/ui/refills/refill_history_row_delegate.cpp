@@ -2,7 +2,6 @@
 
 #include "domain/refills/refills_history_texts.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/chip_painter.h"
 
@@ -42,7 +41,7 @@ void RefillHistoryRowDelegate::paint(QPainter* painter, const QStyleOptionViewIt
                                      const QModelIndex& index) const {
     const RefillHistoryRow& row = m_model->record(index.row());
     const QColor text = option.palette.color(QPalette::Text);
-    const QColor muted = Theme::isDark() ? MaterialColors::grey(500) : MaterialColors::grey(600);
+    const QColor muted = Theme::mutedInk();
     QRect rect = option.rect.adjusted(8, 0, -8, 0);
     QFont font = option.font;
 

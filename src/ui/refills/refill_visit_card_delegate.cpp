@@ -2,7 +2,6 @@
 
 #include "domain/refills/refills_history_texts.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/chip_painter.h"
 
@@ -54,7 +53,7 @@ void RefillVisitCardDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     const MachineVisit& visit = m_model->record(index.row());
     const QList<RefillItemGroup> groups = m_grouping(visit);
     const QColor text = option.palette.color(QPalette::Text);
-    const QColor muted = Theme::isDark() ? MaterialColors::grey(500) : MaterialColors::grey(600);
+    const QColor muted = Theme::mutedInk();
 
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);

@@ -13,7 +13,7 @@
 #include "ui/refills/refill_details_panel.h"
 #include "ui/refills/refill_history_row_delegate.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/material_colors.h"
+#include "ui/theme/theme.h"
 #include "ui/widgets/circular_spinner.h"
 #include "ui/widgets/status_pane.h"
 #include "ui/widgets/week_selector.h"
@@ -173,7 +173,7 @@ QWidget* RefillsHistoryPane::buildContent() {
     m_emptyView = new QWidget(m_contentStack);
     m_emptyView->setObjectName(QStringLiteral("refillsEmptyView"));
     auto* icon = new QLabel(m_emptyView);
-    icon->setPixmap(materialIcon(QStringLiteral("history"), MaterialColors::grey(400), 64).pixmap(64, 64));
+    icon->setPixmap(materialIcon(QStringLiteral("history"), Theme::emptyStateIcon(), 64).pixmap(64, 64));
     auto* title = new QLabel(RefillsHistoryTexts::noRefillsFound(), m_emptyView);
     title->setObjectName(QStringLiteral("noRefillsLabel"));
     title->setProperty("textStyle", QStringLiteral("title"));

@@ -2,7 +2,7 @@
 
 #include "ui/route_planning/attribution_table_model.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/material_colors.h"
+#include "ui/theme/theme.h"
 #include "ui/theme/theme.h"
 
 #include <QAbstractItemView>
@@ -19,10 +19,10 @@ constexpr int padding = 8;
 
 AttributionCellDelegate::AttributionCellDelegate(QObject* parent)
     : QStyledItemDelegate(parent),
-      m_star(materialIcon(QStringLiteral("star"), MaterialColors::amber(), iconSize)),
-      m_warning(materialIcon(QStringLiteral("warning"), MaterialColors::red(), iconSize)),
-      m_noGps(materialIcon(QStringLiteral("location_off"), MaterialColors::grey(), iconSize)),
-      m_pencil(materialIcon(QStringLiteral("edit"), MaterialColors::orange(), 12)) {}
+      m_star(materialIcon(QStringLiteral("star"), Theme::multiOperatorMark(), iconSize)),
+      m_warning(materialIcon(QStringLiteral("warning"), Theme::alert(), iconSize)),
+      m_noGps(materialIcon(QStringLiteral("location_off"), Theme::faintInk(), iconSize)),
+      m_pencil(materialIcon(QStringLiteral("edit"), Theme::warning(), 12)) {}
 
 QList<AttributionCellDelegate::Badge> AttributionCellDelegate::badges(const QModelIndex& index) const {
     QList<Badge> result;
@@ -89,13 +89,13 @@ void AttributionCellDelegate::paintOperator(QPainter* painter, const QStyleOptio
                                             const QModelIndex& index) const {
     const int count = index.data(AttributionTableModel::CountRole).toInt();
     if (count == 0) {
-        painter->setPen(MaterialColors::grey());
+        painter->setPen(Theme::faintInk());
         painter->drawText(option.rect, Qt::AlignCenter, QStringLiteral("-"));
         return;
     }
     QColor color = index.data(AttributionTableModel::ColorRole).value<QColor>();
     if (!color.isValid())
-        color = MaterialColors::grey();
+        color = Theme::faintInk();
     const bool pending = index.data(AttributionTableModel::PendingRole).toBool();
     const QRectF box(option.rect.center().x() - 20, option.rect.center().y() - 12, 40, 24);
     QColor fill = color;
@@ -104,7 +104,7 @@ void AttributionCellDelegate::paintOperator(QPainter* painter, const QStyleOptio
     border.setAlphaF(0.50);
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setBrush(fill);
-    painter->setPen(pending ? QPen(MaterialColors::orange(), 2) : QPen(border, 1));
+    painter->setPen(pending ? QPen(Theme::warning(), 2) : QPen(border, 1));
     painter->drawRoundedRect(box, 6, 6);
     QFont bold = option.font;
     bold.setBold(true);

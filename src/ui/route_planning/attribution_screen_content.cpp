@@ -30,7 +30,6 @@
 #include "ui/widgets/unsaved_changes_dialog.h"
 #include "ui/route_planning/visit_day_load_panel.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
 #include "ui/van_stock/van_stock_dialog.h"
 
@@ -62,27 +61,6 @@ QList<QColor> operatorColorList(const PlanningState& state) {
     for (const Operator& op : state.operators())
         colors.append(operatorColor(state.operators(), op.employeeId));
     return colors;
-}
-
-QString pill(const QColor& background, const QColor& foreground) {
-    return QStringLiteral("QLabel { background: %1; color: %2; border-radius: 12px; padding: 3px 10px;"
-                          " font-weight: bold; }")
-        .arg(background.name(QColor::HexArgb), foreground.name());
-}
-
-QColor faded(QColor color, double alpha) {
-    color.setAlphaF(alpha);
-    return color;
-}
-
-// A coloured header button that looks unavailable when it is: Save and Van
-// Stock are often disabled while a write or a load runs.
-QString filledButtonStyle(const QColor& background) {
-    return QStringLiteral("QPushButton { background: %1; color: white; border: none;"
-                          " border-radius: 8px; padding: 6px 14px; }"
-                          " QPushButton:disabled { background: %2; color: %3; }")
-        .arg(background.name(), faded(MaterialColors::grey(), 0.3).name(QColor::HexArgb),
-             MaterialColors::grey(600).name());
 }
 
 QString withShortcut(const QString& text, const QKeySequence& keys) {
@@ -210,7 +188,7 @@ QWidget* AttributionScreenContent::buildHeader(const PaneServices& services) {
     auto* header = new PaneHeader(tr("Attribution"), services.sidebar, this);
     m_badge = new QLabel(header);
     m_badge->setObjectName(QStringLiteral("unsavedBadge"));
-    m_badge->setStyleSheet(pill(MaterialColors::orange(), Qt::white));
+    m_badge->setProperty("pill", QStringLiteral("warning"));
     m_badge->hide();
     header->addAfterTitle(m_badge);
     auto* back = new QToolButton(header);
@@ -241,7 +219,9 @@ QWidget* AttributionScreenContent::buildHeader(const PaneServices& services) {
                              header);
     m_save->setObjectName(QStringLiteral("saveButton"));
     m_save->setToolTip(withShortcut(AppLocalizations::save(), QKeySequence::Save));
-    m_save->setStyleSheet(filledButtonStyle(MaterialColors::green(700)));
+    // Coloured header buttons that look unavailable when they are: Save and
+    // Van Stock are often disabled while a write or a load runs.
+    m_save->setProperty("variant", QStringLiteral("success"));
     m_save->hide();
     connect(m_save, &QPushButton::clicked, this, [this] { m_tasks.start(saveChanges()); });
     header->addTrailing(m_save);
@@ -249,7 +229,7 @@ QWidget* AttributionScreenContent::buildHeader(const PaneServices& services) {
     m_vanStock =
         new QPushButton(materialIcon(QStringLiteral("inventory"), Qt::white, 18), tr("Van Stock"), header);
     m_vanStock->setObjectName(QStringLiteral("vanStockButton"));
-    m_vanStock->setStyleSheet(filledButtonStyle(MaterialColors::blue(700)));
+    m_vanStock->setProperty("variant", QStringLiteral("info"));
     m_vanStock->hide();
     connect(m_vanStock, &QPushButton::clicked, this, &AttributionScreenContent::openVanStock);
     header->addTrailing(m_vanStock);
@@ -267,14 +247,12 @@ QWidget* AttributionScreenContent::buildHeader(const PaneServices& services) {
 QWidget* AttributionScreenContent::buildIndicators() {
     auto* row = new QWidget(this);
     row->setObjectName(QStringLiteral("indicatorsRow"));
-    const int shade = Theme::isDark() ? 200 : 800;
     m_machinesIndicator = new QLabel(row);
     m_machinesIndicator->setObjectName(QStringLiteral("machinesIndicator"));
-    m_machinesIndicator->setStyleSheet(
-        pill(faded(MaterialColors::blue(), 0.15), MaterialColors::blue(shade)));
+    m_machinesIndicator->setProperty("pill", QStringLiteral("info"));
     m_averageIndicator = new QLabel(row);
     m_averageIndicator->setObjectName(QStringLiteral("averageIndicator"));
-    m_averageIndicator->setStyleSheet(pill(faded(MaterialColors::grey(), 0.2), Theme::onSurface()));
+    m_averageIndicator->setProperty("pill", QStringLiteral("neutral"));
     m_unassignedIcon = new QLabel(row);
     m_unassignedIcon->setObjectName(QStringLiteral("unassignedIcon"));
     m_unassignedIndicator = new QLabel(row);
@@ -312,9 +290,7 @@ QWidget* AttributionScreenContent::buildToolbar() {
             new QPushButton(materialIcon(part.icon, palette().buttonText().color(), 16), part.text, bar);
         button->setObjectName(part.name);
         button->setCheckable(true);
-        button->setStyleSheet(QStringLiteral("QPushButton:checked { background: %1; color: %2; }")
-                                  .arg(QColor::fromRgba(Theme::colors().primaryContainer).name(),
-                                       QColor::fromRgba(Theme::colors().onPrimaryContainer).name()));
+        button->setProperty("segment", true);
         m_viewModes->addButton(button, int(part.mode));
         segments->addWidget(button);
     }
@@ -336,9 +312,9 @@ QWidget* AttributionScreenContent::buildToolbar() {
     m_readOnly = new QLabel(bar);
     m_readOnly->setObjectName(QStringLiteral("readOnlyBadge"));
     m_readOnly->setText(tr("Read only"));
-    m_readOnly->setStyleSheet(pill(faded(MaterialColors::grey(), 0.25), Theme::onSurface()));
+    m_readOnly->setProperty("pill", QStringLiteral("muted"));
     auto* lock = new QLabel(bar);
-    lock->setPixmap(materialIcon(QStringLiteral("lock"), MaterialColors::grey(600), 16).pixmap(16, 16));
+    lock->setPixmap(materialIcon(QStringLiteral("lock"), Theme::neutralInk(), 16).pixmap(16, 16));
     lock->setObjectName(QStringLiteral("readOnlyLock"));
     m_readOnlyLock = lock;
 
@@ -589,15 +565,13 @@ void AttributionScreenContent::redrawPending() {
     m_machinesIndicator->setText(QStringLiteral("%1 machines").arg(indicatorMachineTotal(*state)));
     m_averageIndicator->setText(averagePerOperatorText(*state));
     const int unassigned = getEffectiveUnassignedCount(*state, pending);
-    const int shade = Theme::isDark() ? 200 : 800;
     m_unassignedIcon->setPixmap(
         materialIcon(unassigned == 0 ? QStringLiteral("check_circle") : QStringLiteral("warning"),
-                     unassigned == 0 ? MaterialColors::green() : MaterialColors::red(), 18)
+                     unassigned == 0 ? Theme::success() : Theme::alert(), 18)
             .pixmap(18, 18));
     // Styled first: the pill's bold font decides the width the text needs.
-    m_unassignedIndicator->setStyleSheet(
-        unassigned == 0 ? pill(faded(MaterialColors::green(), 0.15), MaterialColors::green(shade))
-                        : pill(faded(MaterialColors::red(), 0.15), MaterialColors::red(shade)));
+    Theme::setStyleHook(m_unassignedIndicator, "pill",
+                        unassigned == 0 ? QStringLiteral("success") : QStringLiteral("alert"));
     m_unassignedIndicator->setText(unassignedText(unassigned));
     redrawDayLoad();
 }

@@ -3,7 +3,7 @@
 #include "ui/route_planning/attribution_cell_delegate.h"
 #include "ui/route_planning/attribution_table_model.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/material_colors.h"
+#include "ui/theme/theme.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -74,7 +74,7 @@ AttributionTableView::AttributionTableView(QWidget* parent)
     m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_frozen->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_frozen->setStyleSheet(QStringLiteral("QTableView { border: none; }"));
+    m_frozen->setProperty("frameless", true);
     viewport()->stackUnder(m_frozen);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, m_frozen->verticalScrollBar(),
             &QScrollBar::setValue);
@@ -200,7 +200,7 @@ AttributionTable::AttributionTable(QWidget* parent)
     m_empty = new QWidget(m_stack);
     m_empty->setObjectName(QStringLiteral("attributionNoClients"));
     auto* icon = new QLabel(m_empty);
-    icon->setPixmap(materialIcon(QStringLiteral("business"), MaterialColors::grey(), 64).pixmap(64, 64));
+    icon->setPixmap(materialIcon(QStringLiteral("business"), Theme::emptyStateIcon(), 64).pixmap(64, 64));
     auto* label = new QLabel(QCoreApplication::translate("AttributionTable", "No clients"), m_empty);
     label->setProperty("textStyle", QStringLiteral("muted"));
     auto* emptyLayout = new QVBoxLayout(m_empty);

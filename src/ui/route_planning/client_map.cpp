@@ -6,7 +6,6 @@
 #include "ui/map/slippy_map.h"
 #include "ui/route_planning/operator_disc.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
 
 #include <QCollator>
@@ -30,10 +29,8 @@ QPixmap legendSymbol(const QColor& color, bool ring, qreal dpr) {
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     if (ring) {
-        QColor fill = MaterialColors::blue();
-        fill.setAlphaF(0.15);
-        painter.setBrush(fill);
-        painter.setPen(QPen(MaterialColors::blue(300), 2.0));
+        painter.setBrush(Theme::tint(Theme::info(), 0.15));
+        painter.setPen(QPen(Theme::sharedBuildingRing(), 2.0));
         painter.drawEllipse(QRectF(1.5, 1.5, 11, 11));
     } else {
         painter.setPen(Qt::NoPen);
@@ -78,7 +75,7 @@ ClientMap::ClientMap(QWidget* parent) : QWidget(parent) {
     m_zoomTo->setPopupMode(QToolButton::InstantPopup);
     m_zoomTo->setToolButtonStyle(Qt::ToolButtonTextOnly);
     // The style's arrow sits under the text at this height; the ellipsis already says a menu follows.
-    m_zoomTo->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
+    m_zoomTo->setProperty("menuIndicator", QStringLiteral("none"));
     m_zoomMenu = new QMenu(m_zoomTo);
     m_zoomMenu->setObjectName(QStringLiteral("mapZoomMenu"));
     m_zoomTo->setMenu(m_zoomMenu);
@@ -103,7 +100,7 @@ ClientMap::ClientMap(QWidget* parent) : QWidget(parent) {
     emptyLayout->addStretch(1);
     auto* icon = new QLabel(empty);
     icon->setAlignment(Qt::AlignCenter);
-    icon->setPixmap(materialIcon(QStringLiteral("map"), MaterialColors::grey(400), 64).pixmap(64, 64));
+    icon->setPixmap(materialIcon(QStringLiteral("map"), Theme::emptyStateIcon(), 64).pixmap(64, 64));
     emptyLayout->addWidget(icon);
     m_emptyTitle = new QLabel(empty);
     m_emptyTitle->setObjectName(QStringLiteral("mapEmptyTitle"));
@@ -188,16 +185,10 @@ void ClientMap::rebuild() {
         }
     }
     if (filterKnown) {
-        const QColor color = operatorColor(m_state.operators(), m_selectedOperatorId);
-        QColor background = color;
-        background.setAlphaF(0.15);
-        const QColor text = Theme::isDark() ? color.lighter(130) : color.darker(150);
         // Filtered: the same French word in both languages.
         m_filterChip->setText(QStringLiteral("Filtr\u00e9: ") + operatorName);
-        m_filterChip->setStyleSheet(
-            QStringLiteral("QLabel { background: %1; color: %2; border: 1px solid %3; border-radius: 10px;"
-                           " padding: 2px 10px; font-weight: bold; }")
-                .arg(background.name(QColor::HexArgb), text.name(), color.name()));
+        const QColor color = operatorColor(m_state.operators(), m_selectedOperatorId);
+        m_filterChip->setStyleSheet(Theme::operatorChipStyle(color));
     }
     m_filterChip->setVisible(filterKnown);
 
@@ -255,10 +246,8 @@ void ClientMap::drawLayout() {
         styleDrawnMarker(drawn, marker);
     }
     QList<MapCircle> circles;
-    QColor fill = MaterialColors::blue();
-    fill.setAlphaF(0.08);
-    QColor stroke = MaterialColors::blue();
-    stroke.setAlphaF(0.4);
+    const QColor fill = Theme::tint(Theme::info(), 0.08);
+    const QColor stroke = Theme::tint(Theme::info(), 0.4);
     for (int g = 0; g < m_layout.groups.size(); ++g)
         circles.append({m_layout.groups[g].center, kGroupCircleRadiusPixels, fill, stroke, 2.0, g});
     m_map->setCircles(circles);

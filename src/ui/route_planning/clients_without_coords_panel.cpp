@@ -2,7 +2,6 @@
 
 #include "shared/utils/search_text.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/flow_layout.h"
 #include "ui/widgets/mnemonic_text.h"
@@ -35,19 +34,6 @@ protected:
         QPushButton::keyPressEvent(event);
     }
 };
-
-QString rgba(const QColor& color) {
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(color.alphaF(), 0, 'f', 2);
-}
-
-QColor withAlpha(QColor color, double alpha) {
-    color.setAlphaF(float(alpha));
-    return color;
-}
 
 } // namespace
 
@@ -104,41 +90,14 @@ QString ClientsWithoutCoordsPanel::titleText(int count) {
     return tr("Clients sans coordonnées (%1)").arg(count);
 }
 
-QColor ClientsWithoutCoordsPanel::unroutedBackground() {
-    return withAlpha(MaterialColors::red(500), 0.12);
-}
-
-QColor ClientsWithoutCoordsPanel::unroutedBorder() {
-    return MaterialColors::red(500);
-}
-
-QColor ClientsWithoutCoordsPanel::routedBackground() {
-    return Theme::isDark() ? Theme::surface() : QColor(Qt::white);
-}
-
-QColor ClientsWithoutCoordsPanel::routedBorder() {
-    return MaterialColors::grey(400);
-}
-
 void ClientsWithoutCoordsPanel::applyLook() {
     m_dark = Theme::isDark();
-    const QColor amber = MaterialColors::amber(500);
-    const QColor strip = Theme::isDark() ? withAlpha(amber, 0.15) : MaterialColors::amber(50);
     // One sheet for every chip: hundreds of chips each with its own sheet
     // take seconds to polish.
-    setStyleSheet(
-        QStringLiteral("#clientsWithoutCoordsPanel { background: %1; border: 1px solid %2; border-radius: 8px; }"
-                       " #unlocatedScroll, #unlocatedChips { background: transparent; }"
-                       " QPushButton[unlocatedChip=\"true\"] { background: %3; border: 1px solid %4;"
-                       " border-radius: 10px; padding: 3px 10px; color: %5; }"
-                       " QPushButton[unrouted=\"true\"] { background: %6; border: 1px solid %7; color: %8; }"
-                       " QPushButton[unlocatedChip=\"true\"]:focus { border: 2px solid %9; }")
-            .arg(rgba(strip), rgba(withAlpha(amber, 0.6)), rgba(routedBackground()), rgba(routedBorder()),
-                 Theme::onSurface().name(), rgba(unroutedBackground()), rgba(unroutedBorder()),
-                 MaterialColors::red(Theme::isDark() ? 200 : 800).name(), Theme::primary().name()));
-    const QColor iconColor = MaterialColors::amber(Theme::isDark() ? 500 : 900);
+    setStyleSheet(Theme::unlocatedPanelStyle());
+    const QColor iconColor = Theme::unlocatedIcon();
     m_icon->setPixmap(materialIcon(QStringLiteral("location_off"), iconColor, 18).pixmap(18, 18));
-    m_title->setStyleSheet(QStringLiteral("color: %1;").arg(iconColor.name()));
+    m_title->setStyleSheet(Theme::textColorStyle(iconColor));
     redrawToggle();
 }
 

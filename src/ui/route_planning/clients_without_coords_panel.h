@@ -41,11 +41,6 @@ public:
 
     // "Clients sans coordonnées ({n})".
     static QString titleText(int count);
-    // Tint of a client that no saved route lists, and of any other client.
-    static QColor unroutedBackground();
-    static QColor unroutedBorder();
-    static QColor routedBackground();
-    static QColor routedBorder();
 
 Q_SIGNALS:
     void clientActivated(const QString& clientId);

@@ -5,7 +5,6 @@
 #include "domain/l10n/app_localizations.h"
 #include "domain/route_planning/operator_colors.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/dependency_label.h"
 #include "ui/widgets/dialog_finished.h"
@@ -136,7 +135,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const bool enabled = isEnabled();
         const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
-        QColor background = Theme::isDark() ? MaterialColors::grey(850) : QColor(Qt::white);
+        QColor background = Theme::tileBackground();
         if (enabled && (underMouse() || isDown()))
             background = withAlpha(m_color, 0.12);
         painter.setBrush(background);
@@ -160,11 +159,11 @@ protected:
         QFont nameFont = font();
         nameFont.setBold(true);
         painter.setFont(nameFont);
-        painter.setPen(enabled ? Theme::onSurface() : MaterialColors::grey(500));
+        painter.setPen(enabled ? Theme::onSurface() : Theme::faintInk());
         painter.drawText(QRect(textLeft, top, textWidth, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                          QFontMetrics(nameFont).elidedText(m_name, Qt::ElideRight, textWidth));
         painter.setFont(font());
-        painter.setPen(enabled ? Theme::onSurfaceVariant() : MaterialColors::grey(500));
+        painter.setPen(enabled ? Theme::onSurfaceVariant() : Theme::faintInk());
         painter.drawText(QRect(textLeft, top + metrics.height(), textWidth, metrics.height()),
                          Qt::AlignLeft | Qt::AlignVCenter, m_count);
     }
@@ -234,7 +233,7 @@ MachineAssignmentDialog::MachineAssignmentDialog(Client client, PlanningState st
         emptyLayout->setContentsMargins(0, 32, 0, 32);
         auto* icon = new QLabel(empty);
         icon->setPixmap(
-            materialIcon(QStringLiteral("coffee_maker"), MaterialColors::grey(400), 56).pixmap(56, 56));
+            materialIcon(QStringLiteral("coffee_maker"), Theme::emptyStateIcon(), 56).pixmap(56, 56));
         icon->setAlignment(Qt::AlignCenter);
         emptyLayout->addWidget(icon);
         auto* text = new QLabel(tr("No machine for this client"), empty);
@@ -250,7 +249,7 @@ MachineAssignmentDialog::MachineAssignmentDialog(Client client, PlanningState st
         auto* divider = new QFrame(this);
         divider->setFrameShape(QFrame::VLine);
         divider->setFrameShadow(QFrame::Plain);
-        divider->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::outline().name()));
+        divider->setProperty("divider", true);
         columns->addWidget(divider);
         columns->addWidget(buildTargetColumn(), 2);
         layout->addLayout(columns, 1);
@@ -467,7 +466,7 @@ QWidget* MachineAssignmentDialog::buildTargetColumn() {
     auto* tilesLayout = new QVBoxLayout(tiles);
     tilesLayout->setContentsMargins(2, 2, 6, 2);
     tilesLayout->setSpacing(6);
-    tilesLayout->addWidget(buildTile(QString(), tr("Available"), MaterialColors::grey(500), true));
+    tilesLayout->addWidget(buildTile(QString(), tr("Available"), Theme::faintInk(), true));
     const QList<Operator>& operators = m_model.state().operators();
     // The operators already serving the client come first.
     QSet<QString> serving;
@@ -561,7 +560,7 @@ void MachineAssignmentDialog::refresh() {
         }
         QColor tint;
         if (machine.isDeleted())
-            tint = rowTint(MaterialColors::grey(500));
+            tint = rowTint(Theme::faintInk());
         else if (const std::optional<QString> op = m_model.operatorOf(serial))
             tint = rowTint(operatorColor(operators, *op));
         if (QWidget* row = m_rows.value(serial)) {

@@ -2,7 +2,6 @@
 
 #include "domain/route_planning/operator_colors.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
 
 #include <QEvent>
@@ -60,7 +59,7 @@ QString OperatorSummaryBar::clientsText(int count) {
 }
 
 QColor OperatorSummaryBar::pendingBorderColor() {
-    return MaterialColors::orange(500);
+    return Theme::warning();
 }
 
 void OperatorSummaryBar::setData(const PlanningState& state, const PendingChanges& pending) {
@@ -215,7 +214,7 @@ void OperatorSummaryBar::changeEvent(QEvent* event) {
 
 void OperatorSummaryBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), Theme::isDark() ? MaterialColors::grey(850) : MaterialColors::grey(100));
+    painter.fillRect(rect(), Theme::stripBackground());
     painter.setRenderHint(QPainter::Antialiasing);
     const QFont plainFont = font();
     const QFont nameFont = boldFont(font());

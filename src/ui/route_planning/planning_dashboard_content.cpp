@@ -11,7 +11,7 @@
 #include "ui/route_planning/planning_stats_card.h"
 #include "ui/route_planning/planning_week_selector.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/material_colors.h"
+#include "ui/theme/theme.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -59,14 +59,14 @@ QWidget* PlanningDashboardContent::buildContent() {
     auto* page = new QWidget(scroll);
 
     m_operators = new PlanningStatsCard(QStringLiteral("person"), tr("Operators"), tr("assigned"),
-                                        MaterialColors::blue(), page);
+                                        Theme::operatorsAccent(), page);
     m_operators->setObjectName(QStringLiteral("operatorsCard"));
     m_clients = new PlanningStatsCard(QStringLiteral("business"), tr("Clients"), tr("assigned"),
-                                      MaterialColors::green(), page);
+                                      Theme::clientsAccent(), page);
     m_clients->setObjectName(QStringLiteral("clientsCard"));
     m_machines = new PlanningStatsCard(QStringLiteral("coffee_maker"), tr("Machines"),
                                        tr("assigned", "machines (feminine in French)"),
-                                       MaterialColors::orange(), page);
+                                       Theme::machinesAccent(), page);
     m_machines->setObjectName(QStringLiteral("machinesCard"));
     auto* stats = new QHBoxLayout;
     stats->setSpacing(24);

@@ -1,6 +1,7 @@
 #include "ui/route_planning/planning_stats_card.h"
 
 #include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,17 +18,14 @@ PlanningStatsCard::PlanningStatsCard(const QString& icon, const QString& title, 
     square->setFixedSize(40, 40);
     square->setAlignment(Qt::AlignCenter);
     square->setPixmap(materialIcon(icon, color, 24).pixmap(24, 24));
-    QColor tint = color;
-    tint.setAlphaF(0.15);
-    square->setStyleSheet(
-        QStringLiteral("background: %1; border-radius: 8px;").arg(tint.name(QColor::HexArgb)));
+    square->setStyleSheet(Theme::iconTileStyle(color));
 
     m_value->setObjectName(QStringLiteral("statsValue"));
     QFont big = m_value->font();
     big.setPointSizeF(big.pointSizeF() * 2.0);
     big.setBold(true);
     m_value->setFont(big);
-    m_value->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+    m_value->setStyleSheet(Theme::textColorStyle(color));
 
     auto* titleLabel = new QLabel(title, this);
     titleLabel->setObjectName(QStringLiteral("statsTitle"));

@@ -2,7 +2,7 @@
 
 #include "domain/l10n/app_localizations.h"
 #include "ui/route_planning/operator_disc.h"
-#include "ui/theme/material_colors.h"
+#include "ui/theme/theme.h"
 
 #include <QFont>
 #include <QPixmap>
@@ -87,11 +87,8 @@ QVariant VisitDayLoadModel::data(const QModelIndex& index, int role) const {
         }
         return {};
     case Qt::BackgroundRole:
-        if (heavy) {
-            QColor tint = MaterialColors::orange();
-            tint.setAlphaF(0.28);
-            return tint;
-        }
+        if (heavy)
+            return Theme::heavyLoad();
         return {};
     case BusiestRole:
         return busiest;

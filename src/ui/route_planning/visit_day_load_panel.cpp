@@ -3,7 +3,7 @@
 #include "domain/route_planning/operator_colors.h"
 #include "domain/route_planning/visit_day_load.h"
 #include "ui/route_planning/visit_day_load_model.h"
-#include "ui/theme/material_colors.h"
+#include "ui/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -40,11 +40,9 @@ VisitDayLoadPanel::VisitDayLoadPanel(QWidget* parent) : QFrame(parent) {
     title->setFont(bold);
     auto* busiest = new QLabel(tr("Bold: busiest day"), this);
     busiest->setProperty("textStyle", QStringLiteral("muted"));
-    QColor tint = MaterialColors::orange();
-    tint.setAlphaF(0.28);
     auto* swatch = new QLabel(this);
     swatch->setFixedSize(14, 14);
-    swatch->setStyleSheet(QStringLiteral("background: %1; border-radius: 3px;").arg(tint.name(QColor::HexArgb)));
+    swatch->setStyleSheet(Theme::swatchStyle(Theme::heavyLoad()));
     auto* heavy = new QLabel(tr("More than half above the operator's average"), this);
     heavy->setProperty("textStyle", QStringLiteral("muted"));
     m_status = new QLabel(this);

@@ -6,7 +6,6 @@
 #include "ui/navigation/pane_host.h"
 #include "ui/navigation/pane_services.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
 
 #include <QPointer>

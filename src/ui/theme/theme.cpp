@@ -1,5 +1,6 @@
 #include "ui/theme/theme.h"
 
+#include "ui/theme/css_color.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/material_colors.h"
 
@@ -17,13 +18,8 @@ QColor argb(unsigned int value) {
     return QColor::fromRgba(value);
 }
 
-// "rgba(r, g, b, a)" for style sheets, which do not read #AARRGGBB reliably.
 QString css(const QColor& color) {
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(color.alpha());
+    return cssColor(color);
 }
 
 QString css(unsigned int value) {
@@ -172,7 +168,6 @@ QString Theme::styleSheet(Mode mode) {
     const QString hoveredRow =
         dark ? css(withAlpha(argb(c.onSurface), 0.08)) : css(withAlpha(MaterialColors::grey(), 0.05));
     const QString railBackground = dark ? css(c.surfaceContainer) : css(MaterialColors::grey(50));
-    const QString white = QStringLiteral("#FFFFFF");
 
     QString qss = QStringLiteral(R"(
 QWidget { color: %onSurface%; }
@@ -267,17 +262,6 @@ QMenu { background: %surfaceContainer%; border: 1px solid %outlineVariant%; bord
 QMenu::item { padding: 8px 24px; }
 QMenu::item:selected { background: %hoverOverlay%; }
 
-QFrame[sidebar="true"] { background: %sidebarBackground%; border: none; }
-QFrame[sidebar="true"] QLabel, QFrame[sidebar="true"] QToolButton, QFrame[sidebar="true"] QPushButton {
-    color: %white%; background: transparent; border: none;
-}
-QFrame[sidebar="true"] QPushButton, QFrame[sidebar="true"] QToolButton {
-    text-align: left; padding: 10px 16px; border-radius: 8px; font-weight: normal;
-}
-QFrame[sidebar="true"] QPushButton:hover, QFrame[sidebar="true"] QToolButton:hover { background: %sidebarHover%; }
-QFrame[sidebar="true"] *[selected="true"] { background: %sidebarSelected%; font-weight: 600; }
-QFrame[sidebar="true"] QLabel[textStyle="muted"], QFrame[sidebar="true"] QLabel[textStyle="small"] { color: %sidebarMuted%; }
-
 QFrame[navigationRail="true"] { background: %railBackground%; border: none; }
 QFrame[navigationRail="true"] QToolButton { color: %railIcon%; }
 QFrame[navigationRail="true"] QToolButton[selected="true"] { color: %railSelected%; }
@@ -318,21 +302,18 @@ QFrame[navigationRail="true"] QToolButton[selected="true"] { color: %railSelecte
         {QStringLiteral("railBackground"), railBackground},
         {QStringLiteral("railIcon"), dark ? css(c.onSurfaceVariant) : css(MaterialColors::grey(600))},
         {QStringLiteral("railSelected"), dark ? css(c.primary) : css(palette::kSeed)},
-        {QStringLiteral("sidebarHover"), css(QColor(255, 255, 255, 26))},
-        {QStringLiteral("sidebarSelected"), css(QColor(255, 255, 255, 46))},
-        {QStringLiteral("sidebarMuted"), css(QColor(255, 255, 255, 179))},
-        {QStringLiteral("white"), white},
-        // The dark scheme's primary is a pale tint that white texts cannot be
-        // read on; its primary container keeps the brand hue at a dark tone.
-        {QStringLiteral("sidebarBackground"), dark ? css(c.primaryContainer) : css(c.primary)},
     };
-    for (const auto& [name, value] : values) {
-        qss.replace(QLatin1Char('%') + name + QLatin1Char('%'), value);
-    }
+    qss = fillSheet(qss, values);
     qss.replace(QStringLiteral("%arrowDown%"),
                 iconFile(QStringLiteral("arrow_drop_down"), argb(c.onSurfaceVariant)));
     qss.replace(QStringLiteral("%arrowUp%"),
                 iconFile(QStringLiteral("arrow_drop_up"), argb(c.onSurfaceVariant)));
+    // The screens' hooks ask the colour roles, which answer for the current
+    // mode: for the time of the call it is the one the sheet is built for.
+    const Mode current = s_mode;
+    s_mode = mode;
+    qss += hookSheet();
+    s_mode = current;
     return qss;
 }
 

@@ -2,8 +2,6 @@
 
 #include "domain/l10n/app_localizations.h"
 #include "domain/van_stock/van_stock_texts.h"
-#include "ui/theme/material_colors.h"
-#include "ui/theme/theme.h"
 #include "ui/widgets/mnemonic_text.h"
 
 #include <QFrame>
@@ -32,7 +30,7 @@ StockGroupTable::StockGroupTable(const StockGroup& group, Options options, QWidg
     iconFont.setPixelSize(20);
     icon->setFont(iconFont);
     if (deletedCategory)
-        icon->setStyleSheet(QStringLiteral("color: %1;").arg(MaterialColors::grey(500).name()));
+        icon->setProperty("tone", QStringLiteral("faint"));
     QString name = group.category.categoryName;
     if (deletedCategory)
         name += QLatin1Char(' ') + AppLocalizations::deletedSuffix();
@@ -43,7 +41,7 @@ StockGroupTable::StockGroupTable(const StockGroup& group, Options options, QWidg
     titleFont.setWeight(QFont::DemiBold);
     title->setFont(titleFont);
     if (deletedCategory)
-        title->setStyleSheet(QStringLiteral("color: %1;").arg(MaterialColors::grey(600).name()));
+        title->setProperty("tone", QStringLiteral("neutral"));
     auto* heading = new QHBoxLayout;
     heading->setSpacing(8);
     heading->addWidget(icon);

@@ -5,7 +5,6 @@
 #include "domain/van_stock/van_stock_dialog_controller.h"
 #include "domain/van_stock/van_stock_texts.h"
 #include "shared/l10n/app_shared_localizations.h"
-#include "ui/theme/theme.h"
 #include "ui/van_stock/stock_group_table.h"
 #include "ui/widgets/circular_spinner.h"
 #include "ui/widgets/dialog_finished.h"
@@ -63,7 +62,7 @@ VanStockDialog::VanStockDialog(RoutePlanningController* planning, ApiService* ap
     m_errorText->setObjectName(QStringLiteral("dialogErrorText"));
     m_errorText->setTextFormat(Qt::PlainText);
     m_errorText->setWordWrap(true);
-    m_errorText->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::error().name()));
+    m_errorText->setProperty("textStyle", QStringLiteral("error"));
     auto* retry = new QPushButton(AppSharedLocalizations::retry(), m_errorView);
     retry->setObjectName(QStringLiteral("dialogRetryButton"));
     retry->setAutoDefault(false);

@@ -5,7 +5,6 @@
 #include "domain/van_stock/van_stock_controller.h"
 #include "domain/van_stock/van_stock_texts.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
 #include "ui/van_stock/stock_group_table.h"
 
@@ -47,7 +46,7 @@ VanStockOperatorPage::VanStockOperatorPage(VanStockController* controller, const
 
     if (!route) {
         layout->addStretch(1);
-        auto* icon = iconLabel(QStringLiteral("alt_route"), MaterialColors::grey(400), 64, this);
+        auto* icon = iconLabel(QStringLiteral("alt_route"), Theme::emptyStateIcon(), 64, this);
         auto* text = new QLabel(VanStockTexts::noRouteFor(op.name), this);
         text->setObjectName(QStringLiteral("noRouteLabel"));
         text->setTextFormat(Qt::PlainText);
@@ -72,10 +71,7 @@ VanStockOperatorPage::VanStockOperatorPage(VanStockController* controller, const
     m_note = new QLabel(VanStockTexts::keepPreviousNote(), this);
     m_note->setObjectName(QStringLiteral("keepPreviousNote"));
     m_note->setWordWrap(true);
-    m_note->setStyleSheet(
-        QStringLiteral("QLabel { background: %1; color: %2; border-radius: 8px; padding: 10px; }")
-            .arg(MaterialColors::blue(Theme::isDark() ? 900 : 50).name(),
-                 MaterialColors::blue(Theme::isDark() ? 100 : 800).name()));
+    m_note->setProperty("box", QStringLiteral("note"));
     layout->addWidget(m_note);
 
     auto* scroll = new QScrollArea(this);
@@ -139,8 +135,7 @@ void VanStockOperatorPage::redrawWritable() {
 QWidget* VanStockOperatorPage::buildRouteBar(int machines, int clients, bool past) {
     auto* bar = new QFrame(this);
     bar->setObjectName(QStringLiteral("routeBar"));
-    bar->setStyleSheet(QStringLiteral("QFrame#routeBar { background: %1; border-radius: 8px; }")
-                           .arg(QColor::fromRgba(Theme::colors().surfaceContainerHigh).name()));
+    bar->setProperty("box", QStringLiteral("bar"));
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(12, 8, 12, 8);
     row->setSpacing(8);
@@ -154,11 +149,9 @@ QWidget* VanStockOperatorPage::buildRouteBar(int machines, int clients, bool pas
         badge->setObjectName(QStringLiteral("readOnlyBadge"));
         badge->setTextFormat(Qt::PlainText);
         badge->setAccessibleName(VanStockTexts::readOnly());
-        badge->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; border-radius: 10px;"
-                                            " padding: 3px 10px; }")
-                                 .arg(MaterialColors::grey(600).name()));
+        badge->setProperty("badge", QStringLiteral("locked"));
         badge->setText(VanStockTexts::readOnly());
-        auto* lock = iconLabel(QStringLiteral("lock"), MaterialColors::grey(600), 16, bar);
+        auto* lock = iconLabel(QStringLiteral("lock"), Theme::neutralInk(), 16, bar);
         row->addWidget(lock);
         row->addWidget(badge);
         return bar;

@@ -13,7 +13,6 @@
 #include "ui/navigation/pane_services.h"
 #include "ui/route_planning/planning_week_selector.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
 #include "ui/van_stock/picklist_renderer.h"
 #include "ui/van_stock/van_stock_operator_page.h"
@@ -59,13 +58,13 @@ struct StatusLook {
 StatusLook statusLook(VanStockStatus status) {
     switch (status) {
     case VanStockStatus::configured:
-        return {QStringLiteral("check_circle"), MaterialColors::green(), VanStockTexts::stockConfigured()};
+        return {QStringLiteral("check_circle"), Theme::success(), VanStockTexts::stockConfigured()};
     case VanStockStatus::keepPrevious:
-        return {QStringLiteral("skip_next"), MaterialColors::blue(), VanStockTexts::keepPreviousStock()};
+        return {QStringLiteral("skip_next"), Theme::info(), VanStockTexts::keepPreviousStock()};
     case VanStockStatus::noRoute:
         break;
     }
-    return {QStringLiteral("radio_button_unchecked"), MaterialColors::grey(), VanStockTexts::noRoute()};
+    return {QStringLiteral("radio_button_unchecked"), Theme::faintInk(), VanStockTexts::noRoute()};
 }
 
 NoticeStyle noticeStyle(VanStockNotice style) {
@@ -104,7 +103,7 @@ VanStockScreen::VanStockScreen(const PaneServices& services, QWidget* parent)
     m_catalogueError->setTextFormat(Qt::PlainText);
     m_catalogueError->setWordWrap(true);
     m_catalogueError->setAlignment(Qt::AlignCenter);
-    m_catalogueError->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::error().name()));
+    m_catalogueError->setProperty("textStyle", QStringLiteral("error"));
     m_noOperator = new QLabel(VanStockTexts::noOperator(), m_stack);
     m_noOperator->setObjectName(QStringLiteral("noOperatorLabel"));
     m_noOperator->setAlignment(Qt::AlignCenter);

@@ -1,7 +1,6 @@
 #include "ui/widgets/card_delegate.h"
 
 #include "ui/theme/icons.h"
-#include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
 
 #include <QAbstractItemView>
@@ -32,7 +31,7 @@ QColor withAlpha(QColor color, qreal alpha) {
 }
 
 void paintButton(QPainter* painter, const CardButton& button, const QFont& base, bool hovered, bool pressed) {
-    const QColor accent = button.enabled ? button.color : MaterialColors::grey(Theme::isDark() ? 700 : 400);
+    const QColor accent = button.enabled ? button.color : Theme::disabledAccent();
     const QRectF rect = QRectF(button.rect).adjusted(0.5, 0.5, -0.5, -0.5);
     const qreal radius = rect.height() / 2.0;
     const bool lit = button.enabled && (hovered || pressed);

@@ -14,15 +14,13 @@
 
 namespace {
 
-QString confirmButtonStyle(ConfirmStyle style) {
+// The confirming button's look: a style hook of the theme.
+QString confirmButtonVariant(ConfirmStyle style) {
     switch (style) {
     case ConfirmStyle::destructive:
-        return QStringLiteral("QPushButton { background: #D32F2F; color: white; border: none;"
-                              " border-radius: 8px; padding: 8px 24px; }"
-                              "QPushButton:hover { background: #C62828; }");
+        return QStringLiteral("destructive");
     case ConfirmStyle::destructiveText:
-        return QStringLiteral("QPushButton { color: #D32F2F; background: transparent; border: none;"
-                              " padding: 8px 16px; }");
+        return QStringLiteral("destructiveText");
     case ConfirmStyle::raised:
         break;
     }
@@ -71,9 +69,8 @@ QDialog* buildDialog(QWidget* parent, const ConfirmRequest& request) {
     auto* confirm = new QPushButton(request.confirmText, dialog);
     confirm->setObjectName(QStringLiteral("confirmAccept"));
     confirm->setAutoDefault(false);
-    if (request.style == ConfirmStyle::destructiveText)
-        confirm->setProperty("variant", QStringLiteral("text"));
-    confirm->setStyleSheet(confirmButtonStyle(request.style));
+    if (const QString variant = confirmButtonVariant(request.style); !variant.isEmpty())
+        confirm->setProperty("variant", variant);
     QObject::connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
     buttons->addWidget(confirm);
     layout->addLayout(buttons);

@@ -2,21 +2,12 @@
 
 #include "shared/l10n/app_shared_localizations.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-// The panel's greys are set for a light page; on a dark one the same ranks
-// take the mirrored shades, or the title and message all but vanish.
-QColor grey(int lightShade) {
-    return MaterialColors::grey(Theme::isDark() ? 1000 - lightShade : lightShade);
-}
-} // namespace
 
 ConnectionErrorWidget::ConnectionErrorWidget(ConnectionErrorType type, std::function<void()> onRetry,
                                              QWidget* parent)
@@ -27,7 +18,7 @@ ConnectionErrorWidget::ConnectionErrorWidget(ConnectionErrorType type, std::func
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("connectionErrorIcon"));
     icon->setPixmap(
-        materialIcon(noNetwork ? QStringLiteral("wifi_off") : QStringLiteral("cloud_off"), grey(400), 80)
+        materialIcon(noNetwork ? QStringLiteral("wifi_off") : QStringLiteral("cloud_off"), Theme::offlineIcon(), 80)
             .pixmap(80, 80));
     icon->setAlignment(Qt::AlignCenter);
 
@@ -35,8 +26,7 @@ ConnectionErrorWidget::ConnectionErrorWidget(ConnectionErrorType type, std::func
     title->setObjectName(QStringLiteral("connectionErrorTitle"));
     title->setAlignment(Qt::AlignCenter);
     title->setTextFormat(Qt::PlainText);
-    title->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 20px; font-weight: 600;").arg(grey(700).name()));
+    title->setProperty("textStyle", QStringLiteral("panelTitle"));
 
     auto* message =
         new QLabel(noNetwork ? tr("Check your internet connection and try again.")
@@ -50,7 +40,7 @@ ConnectionErrorWidget::ConnectionErrorWidget(ConnectionErrorType type, std::func
     // Wraps within at most 420 pixels, narrower when the pane is.
     message->setMaximumWidth(420);
     message->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    message->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(grey(600).name()));
+    message->setProperty("textStyle", QStringLiteral("panelText"));
 
     auto* retry = new QPushButton(materialIcon(QStringLiteral("refresh"), palette().buttonText().color(), 18),
                                   AppSharedLocalizations::retry(), this);

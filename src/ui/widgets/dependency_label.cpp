@@ -1,7 +1,6 @@
 #include "ui/widgets/dependency_label.h"
 
 #include "ui/theme/icons.h"
-#include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
 
 #include <QHBoxLayout>
@@ -33,7 +32,7 @@ protected:
 
 // A style sheet, so that the application's text colour does not win.
 void setTextColor(QLabel* label, const QColor& color) {
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name(QColor::HexArgb)));
+    label->setStyleSheet(Theme::textColorStyle(color));
 }
 
 } // namespace
@@ -74,7 +73,7 @@ DependencyLabel::DependencyLabel(const QString& text, DependencyState state, con
         m_text = new QLabel(QStringLiteral("--"), this);
         font.setItalic(true);
         m_text->setFont(font);
-        setTextColor(m_text, MaterialColors::grey(500));
+        setTextColor(m_text, Theme::faintInk());
         break;
     }
     }
@@ -88,11 +87,11 @@ int DependencyLabel::deletedIconSize(const QFont& font) {
 }
 
 QIcon DependencyLabel::deletedIcon(int size) {
-    return materialIcon(QStringLiteral("delete_outline"), MaterialColors::grey(500), size);
+    return materialIcon(QStringLiteral("delete_outline"), Theme::faintInk(), size);
 }
 
 QColor DependencyLabel::deletedTextColor() {
-    return MaterialColors::grey(600);
+    return Theme::neutralInk();
 }
 
 QString DependencyLabel::shownText() const {

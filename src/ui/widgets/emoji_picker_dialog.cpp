@@ -44,7 +44,7 @@ EmojiPickerDialog::EmojiPickerDialog(QWidget* parent)
     m_tabs->setFont(emojiFont(15));
     // The application's roomy tabs would not let ten of them fit in the
     // picker's width next to the skin tones.
-    m_tabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 6px 1px; min-width: 22px; }"));
+    m_tabs->setProperty("compactTabs", true);
     m_tabs->setExpanding(true);
     m_tabs->setUsesScrollButtons(true);
     m_tabs->setDrawBase(false);
@@ -80,7 +80,7 @@ EmojiPickerDialog::EmojiPickerDialog(QWidget* parent)
     m_grid->setFont(emojiFont(kEmojiPixels));
     // The application pads list items sideways, which would leave an emoji
     // too little room and draw it as an ellipsis.
-    m_grid->setStyleSheet(QStringLiteral("QListView::item { padding: 0px; }"));
+    m_grid->setProperty("tightItems", true);
     m_grid->setTextElideMode(Qt::ElideNone);
     m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -1,5 +1,7 @@
 #include "ui/widgets/notices.h"
 
+#include "ui/theme/theme.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,18 +24,19 @@ Record& record() {
     return r;
 }
 
-QString backgroundOf(NoticeStyle style) {
+// The bar's look: a style hook of the theme.
+QString lookOf(NoticeStyle style) {
     switch (style) {
     case NoticeStyle::error:
-        return QStringLiteral("#D32F2F");
+        return QStringLiteral("error");
     case NoticeStyle::success:
-        return QStringLiteral("#388E3C");
+        return QStringLiteral("success");
     case NoticeStyle::info:
-        return QStringLiteral("#1976D2");
+        return QStringLiteral("info");
     case NoticeStyle::standard:
         break;
     }
-    return QStringLiteral("#323232");
+    return QStringLiteral("standard");
 }
 
 // The bar floats over the window's content, so it follows the window's size
@@ -44,6 +47,7 @@ public:
         setObjectName(QStringLiteral("noticeBar"));
         setAttribute(Qt::WA_StyledBackground, true);
         m_label->setObjectName(QStringLiteral("noticeText"));
+        m_label->setProperty("textStyle", QStringLiteral("notice"));
         m_label->setWordWrap(true);
         // A notice may carry a server's reply: shown as written, never as markup.
         m_label->setTextFormat(Qt::PlainText);
@@ -56,9 +60,7 @@ public:
     }
 
     void present(const QString& text, NoticeStyle style, int durationMs) {
-        setStyleSheet(QStringLiteral("QWidget#noticeBar { background: %1; border-radius: 4px; }"
-                                     "QLabel { color: white; font-size: 14px; background: transparent; }")
-                          .arg(backgroundOf(style)));
+        Theme::setStyleHook(this, "notice", lookOf(style));
         m_label->setText(text);
         place();
         show();

@@ -52,10 +52,7 @@ QLabel* PaneHeader::addCountBadge(const QString& objectName) {
     badge->setTextFormat(Qt::PlainText);
     badge->setAlignment(Qt::AlignCenter);
     badge->setMinimumWidth(28);
-    badge->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 10px;"
-                                        " padding: 2px 8px; font-weight: bold; }")
-                             .arg(QColor::fromRgba(Theme::colors().primaryContainer).name(),
-                                  QColor::fromRgba(Theme::colors().onPrimaryContainer).name()));
+    badge->setProperty("badge", QStringLiteral("header"));
     badge->hide();
     addAfterTitle(badge);
     return badge;

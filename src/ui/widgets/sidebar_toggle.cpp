@@ -3,7 +3,6 @@
 #include "domain/dashboard/dashboard_shell.h"
 #include "domain/l10n/app_localizations.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
 
 #include <QPointer>

@@ -5,7 +5,7 @@
 #include "domain/status/load_state.h"
 #include "shared/l10n/app_shared_localizations.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/material_colors.h"
+#include "ui/theme/theme.h"
 #include "ui/widgets/circular_spinner.h"
 #include "ui/widgets/connection_error_widget.h"
 
@@ -48,7 +48,7 @@ QWidget* StatusPane::buildErrorView() {
     page->setObjectName(QStringLiteral("statusPaneError"));
     auto* icon = new QLabel(page);
     icon->setPixmap(
-        materialIcon(QStringLiteral("error_outline"), MaterialColors::red(300), 64).pixmap(64, 64));
+        materialIcon(QStringLiteral("error_outline"), Theme::failureIcon(), 64).pixmap(64, 64));
     icon->setAlignment(Qt::AlignCenter);
 
     m_errorMessage = new QLabel(page);

@@ -4,7 +4,6 @@
 #include "shared/l10n/app_shared_localizations.h"
 #include "shared/models/visit_frequency.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
 
 #include <QHBoxLayout>
@@ -21,7 +20,7 @@ QLabel* makeLabel(const QString& text, int pixelSize, QFont::Weight weight, cons
     label->setFont(font);
     // A style sheet, so that the application's text colour does not win.
     if (color.isValid())
-        label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+        label->setStyleSheet(Theme::textColorStyle(color));
     label->setTextFormat(Qt::PlainText);
     return label;
 }
@@ -49,14 +48,13 @@ VisitFrequencyDisplay::VisitFrequencyDisplay(const QList<int>& selectedDays, boo
         prefix->setObjectName(QStringLiteral("visitFrequencyPrefix"));
         layout->addWidget(prefix);
     }
-    // Black, except on the dark theme where black would vanish into the background.
-    const QColor selectedColor = Theme::isDark() ? Theme::onSurface() : QColor(Qt::black);
+    const QColor selectedColor = Theme::selectedDayInk();
     for (int i = 0; i < days.size(); ++i) {
         const VisitStripDay& day = days.at(i);
         // Letters read a touch larger than dots at the same weight.
         const int size = day.landmark ? textSize : textSize - 1;
         auto* label = makeLabel(day.text, size, day.selected ? QFont::Bold : QFont::Normal,
-                                day.selected ? selectedColor : MaterialColors::grey(400), this);
+                                day.selected ? selectedColor : Theme::inactiveMark(), this);
         label->setObjectName(QStringLiteral("visitFrequencyDay%1").arg(i));
         layout->addWidget(label);
     }
