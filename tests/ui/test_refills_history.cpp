@@ -505,7 +505,7 @@ void TestRefillsHistory::tabFollowsReadingOrder() {
             reached.append(focused->objectName());
     }
     QCOMPARE(reached,
-             (QStringList{"exportCsvButton", "refreshButton", "previousWeekButton", "weekPickerButton",
+             (QStringList{"exportCsvButton", "refreshButton", "refillsTabBar", "previousWeekButton", "weekPickerButton",
                           "nextWeekButton", "operatorFilter", "resetButton", "refillRows", "visitList"}));
 }
 

@@ -3,6 +3,9 @@
 #include "domain/l10n/app_localizations.h"
 #include "domain/refills/refill_csv_file.h"
 #include "domain/refills/refill_history_rules.h"
+#include "domain/refills/refill_trends_controller.h"
+#include "domain/refills/refill_trends_texts.h"
+#include "domain/refills/refills_database.h"
 #include "domain/refills/refills_history_controller.h"
 #include "domain/refills/refills_history_texts.h"
 #include "domain/status/load_state.h"
@@ -12,6 +15,7 @@
 #include "ui/navigation/pane_services.h"
 #include "ui/refills/refill_details_panel.h"
 #include "ui/refills/refill_history_row_delegate.h"
+#include "ui/refills/refill_trends_view.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/circular_spinner.h"
@@ -26,6 +30,8 @@
 #include <QListView>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -39,7 +45,8 @@ QFrame* divider(Qt::Orientation orientation, QWidget* parent) {
 } // namespace
 
 RefillsHistoryPane::RefillsHistoryPane(const PaneServices& services, QWidget* parent)
-    : QWidget(parent), m_host(services.host), m_controller(new RefillsHistoryController(services.api, this)) {
+    : QWidget(parent), m_host(services.host), m_controller(new RefillsHistoryController(services.api, this)),
+      m_trends(new RefillTrendsController(*m_controller, RefillsDatabase::instance(), this)) {
     setObjectName(QStringLiteral("refillsHistoryPane"));
 
     auto* header = new PaneHeader(services.title, services.sidebar, this);
@@ -73,13 +80,31 @@ RefillsHistoryPane::RefillsHistoryPane(const PaneServices& services, QWidget* pa
         return AppSharedLocalizations::error() + QStringLiteral(": ") + text;
     });
 
+    // The trends read the same store after the same synchronisation of past
+    // weeks, whose progress and failures this pane already shows: a tab of
+    // it rather than a pane of their own.
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("refillsTabs"));
+    m_tabs->setDocumentMode(true);
+    m_tabs->tabBar()->setObjectName(QStringLiteral("refillsTabBar"));
+    auto* historyTab = new QWidget(m_tabs);
+    historyTab->setObjectName(QStringLiteral("historyTab"));
+    auto* history = new QVBoxLayout(historyTab);
+    history->setContentsMargins(0, 0, 0, 0);
+    history->setSpacing(0);
+    history->addWidget(filters);
+    history->addWidget(divider(Qt::Horizontal, historyTab));
+    history->addWidget(m_status, 1);
+    m_tabs->addTab(historyTab, RefillTrendsTexts::historyTab());
+    m_trendsView = new RefillTrendsView(m_trends, m_host, m_tabs);
+    m_tabs->addTab(m_trendsView, RefillTrendsTexts::trendsTab());
+    connect(m_tabs, &QTabWidget::currentChanged, this, &RefillsHistoryPane::onTabChanged);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(header);
-    layout->addWidget(filters);
-    layout->addWidget(divider(Qt::Horizontal, this));
-    layout->addWidget(m_status, 1);
+    layout->addWidget(m_tabs, 1);
 
     connect(m_controller, &RefillsHistoryController::changed, this, &RefillsHistoryPane::redraw);
     connect(m_controller->loadState(), &LoadState::changed, this, &RefillsHistoryPane::redraw);
@@ -213,6 +238,13 @@ void RefillsHistoryPane::redraw() {
     m_exportButton->setEnabled(content && !m_controller->loadState()->showsProgress() &&
                                !m_controller->loadState()->hasFailure());
     m_details->redraw();
+}
+
+void RefillsHistoryPane::onTabChanged(int index) {
+    const bool trends = m_tabs->widget(index) == m_trendsView;
+    // The CSV export writes the week on the History tab; the charts export their own.
+    m_exportButton->setVisible(!trends);
+    m_trends->setActive(trends);
 }
 
 void RefillsHistoryPane::redrawOperatorChoices() {

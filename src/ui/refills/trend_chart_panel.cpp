@@ -1,0 +1,235 @@
+#include "ui/refills/trend_chart_panel.h"
+
+#include "domain/refills/refill_trends_texts.h"
+#include "ui/refills/trend_table_model.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QAbstractItemView>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QHorizontalBarSeries>
+#include <QLabel>
+#include <QLegend>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QStackedBarSeries>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <algorithm>
+
+namespace {
+// Beyond this many rows the week labels stand upright, or they overlap.
+constexpr int kUprightLabelsFrom = 14;
+
+void styleAxis(QAbstractAxis* axis) {
+    axis->setLabelsBrush(Theme::chartInk());
+    axis->setLinePenColor(Theme::chartGrid());
+    axis->setGridLineColor(Theme::chartGrid());
+    axis->setTitleBrush(Theme::chartInk());
+}
+
+QValueAxis* countAxis(const TrendTable& table) {
+    int highest = 0;
+    for (const QList<int>& row : table.cells)
+        for (int cell : row)
+            highest = std::max(highest, cell);
+    auto* axis = new QValueAxis;
+    axis->setRange(0, std::max(highest, 1));
+    axis->setLabelFormat(QStringLiteral("%d"));
+    axis->applyNiceNumbers();
+    styleAxis(axis);
+    return axis;
+}
+
+// Stacked bars add up per row: their axis reaches the highest row's total.
+QValueAxis* stackAxis(const TrendTable& table) {
+    int highest = 0;
+    for (const QList<int>& row : table.cells) {
+        int total = 0;
+        for (int cell : row)
+            total += cell;
+        highest = std::max(highest, total);
+    }
+    TrendTable totals;
+    totals.cells = {{highest}};
+    return countAxis(totals);
+}
+} // namespace
+
+TrendChartPanel::TrendChartPanel(Kind kind, const QString& title, const QString& name, const QString& choiceLabel,
+                                 QWidget* parent)
+    : QWidget(parent), m_kind(kind), m_title(title) {
+    setObjectName(name + QStringLiteral("Panel"));
+    auto* heading = new QLabel(title, this);
+    heading->setObjectName(name + QStringLiteral("Title"));
+    heading->setProperty("textStyle", QStringLiteral("title"));
+    auto* header = new QHBoxLayout;
+    header->setSpacing(12);
+    header->addWidget(heading);
+    // Made before the buttons after it, so Tab reaches it first.
+    if (!choiceLabel.isEmpty()) {
+        auto* label = new QLabel(choiceLabel, this);
+        m_choice = new QComboBox(this);
+        m_choice->setObjectName(name + QStringLiteral("Choice"));
+        m_choice->setMinimumContentsLength(14);
+        m_choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        label->setBuddy(m_choice);
+        m_choice->view()->setAccessibleName(choiceLabel);
+        header->addSpacing(8);
+        header->addWidget(label);
+        header->addWidget(m_choice);
+    }
+
+    m_toggle = new QCheckBox(RefillTrendsTexts::showAsTable(), this);
+    m_toggle->setObjectName(name + QStringLiteral("TableToggle"));
+    // Three of them on the tab: the description says which chart each turns.
+    m_toggle->setAccessibleDescription(title);
+    m_export = new QPushButton(materialIcon(QStringLiteral("file_download"), palette().buttonText().color(), 18),
+                               RefillTrendsTexts::exportChart(), this);
+    m_export->setObjectName(name + QStringLiteral("ExportButton"));
+    m_export->setAccessibleDescription(title);
+    connect(m_export, &QPushButton::clicked, this, &TrendChartPanel::exportRequested);
+
+    header->addStretch(1);
+    header->addWidget(m_toggle);
+    header->addWidget(m_export);
+
+    m_chart = new QChart;
+    m_chart->setAnimationOptions(QChart::NoAnimation);
+    m_chart->setBackgroundBrush(Theme::surface());
+    m_chart->setBackgroundRoundness(0);
+    m_chart->setMargins(QMargins(4, 4, 4, 4));
+    m_chart->legend()->setLabelColor(Theme::chartInk());
+    m_chart->legend()->setAlignment(Qt::AlignBottom);
+    m_chartView = new QChartView(m_chart, this);
+    m_chartView->setObjectName(name + QStringLiteral("Chart"));
+    m_chartView->setRenderHint(QPainter::Antialiasing);
+    m_chartView->setAccessibleName(title);
+    m_chartView->setAccessibleDescription(RefillTrendsTexts::chartDescription(title));
+    // A picture: the keyboard goes to its table instead.
+    m_chartView->setFocusPolicy(Qt::NoFocus);
+    m_chartView->viewport()->setFocusPolicy(Qt::NoFocus);
+    m_chartView->setMinimumHeight(260);
+
+    m_model = new TrendTableModel(this);
+    m_tableView = new QTableView(this);
+    m_tableView->setObjectName(name + QStringLiteral("Table"));
+    m_tableView->setAccessibleName(title);
+    m_tableView->setModel(m_model);
+    m_tableView->setTabKeyNavigation(false);
+    m_tableView->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_tableView->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tableView->verticalHeader()->hide();
+    m_tableView->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_tableView->horizontalHeader()->setStretchLastSection(true);
+
+    m_stack = new QStackedWidget(this);
+    m_stack->addWidget(m_chartView);
+    m_stack->addWidget(m_tableView);
+    connect(m_toggle, &QCheckBox::toggled, this,
+            [this](bool table) { m_stack->setCurrentWidget(table ? static_cast<QWidget*>(m_tableView) : m_chartView); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addLayout(header);
+    layout->addWidget(m_stack, 1);
+}
+
+void TrendChartPanel::setTable(const TrendTable& table) {
+    if (table == m_model->table() && !m_chart->series().isEmpty())
+        return;
+    m_model->setTable(table);
+    redrawChart();
+}
+
+void TrendChartPanel::redrawChart() {
+    const TrendTable& table = m_model->table();
+    m_chart->removeAllSeries();
+    for (QAbstractAxis* axis : m_chart->axes()) {
+        m_chart->removeAxis(axis);
+        delete axis;
+    }
+
+    const qsizetype rows = table.rowLabels.size();
+    const qsizetype series = table.columns.size() - 1;
+    auto* labels = new QBarCategoryAxis;
+    styleAxis(labels);
+    labels->setGridLineVisible(false);
+
+    if (m_kind == Kind::horizontalBars) {
+        auto* bars = new QHorizontalBarSeries;
+        auto* set = new QBarSet(table.columns.value(1));
+        set->setColor(Theme::chartSeries(0));
+        set->setBorderColor(Theme::chartSeries(0));
+        // Drawn from the bottom up: the first row goes last, on top.
+        QStringList names;
+        for (qsizetype r = rows - 1; r >= 0; --r) {
+            set->append(table.cells[r].value(0));
+            names.append(table.axisLabels[r]);
+        }
+        bars->append(set);
+        bars->setBarWidth(0.7);
+        m_chart->addSeries(bars);
+        labels->append(names);
+        QValueAxis* counts = countAxis(table);
+        m_chart->addAxis(labels, Qt::AlignLeft);
+        m_chart->addAxis(counts, Qt::AlignBottom);
+        bars->attachAxis(labels);
+        bars->attachAxis(counts);
+        m_chart->legend()->hide();
+        return;
+    }
+
+    labels->append(table.axisLabels);
+    labels->setLabelsAngle(rows >= kUprightLabelsFrom ? -90 : 0);
+    m_chart->addAxis(labels, Qt::AlignBottom);
+    QValueAxis* counts = m_kind == Kind::stackedBars ? stackAxis(table) : countAxis(table);
+    m_chart->addAxis(counts, Qt::AlignLeft);
+    m_chart->legend()->show();
+
+    if (m_kind == Kind::stackedBars) {
+        auto* stacks = new QStackedBarSeries;
+        for (qsizetype s = 0; s < series; ++s) {
+            auto* set = new QBarSet(table.columns[s + 1]);
+            const QColor colour = Theme::chartSeries(int(s));
+            set->setColor(colour);
+            set->setBorderColor(colour);
+            for (qsizetype r = 0; r < rows; ++r)
+                set->append(table.cells[r].value(s));
+            stacks->append(set);
+        }
+        stacks->setBarWidth(0.7);
+        m_chart->addSeries(stacks);
+        stacks->attachAxis(labels);
+        stacks->attachAxis(counts);
+        return;
+    }
+
+    for (qsizetype s = 0; s < series; ++s) {
+        auto* line = new QLineSeries;
+        line->setName(table.columns[s + 1]);
+        QPen pen(Theme::chartSeries(int(s)));
+        pen.setWidth(2);
+        // Told apart by more than colour: the second line is dashed.
+        if (s % 2 == 1)
+            pen.setStyle(Qt::DashLine);
+        line->setPen(pen);
+        line->setPointsVisible(true);
+        for (qsizetype r = 0; r < rows; ++r)
+            line->append(double(r), table.cells[r].value(s));
+        m_chart->addSeries(line);
+        line->attachAxis(labels);
+        line->attachAxis(counts);
+    }
+}
