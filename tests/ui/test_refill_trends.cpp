@@ -30,6 +30,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGraphicsTextItem>
 #include <QHorizontalBarSeries>
 #include <QLineSeries>
 #include <QPushButton>
@@ -135,6 +136,7 @@ private Q_SLOTS:
     void exportsPngAndSvg_data();
     void exportsPngAndSvg();
     void keyboardReachesEveryControl();
+    void namesFromTheServerDrawAsWritten();
 
 private:
     std::unique_ptr<PanePage> openTrends();
@@ -385,6 +387,27 @@ void TestRefillTrendsTab::keyboardReachesEveryControl() {
     QCOMPARE(reached, (QStringList{"trendRange", "categoriesTableToggle", "categoriesExportButton",
                                    "operatorsChoice", "operatorsTableToggle", "operatorsExportButton",
                                    "operatorsTable", "topItemsTableToggle", "topItemsExportButton"}));
+}
+
+// Chart labels take rich text: an item named like markup is drawn as its
+// name, never as markup.
+void TestRefillTrendsTab::namesFromTheServerDrawAsWritten() {
+    const QString name = QStringLiteral("<b>Bold</b> & <img src=\"x.png\">");
+    DailySummaryResponse week = storedWeek({2026, 50}, 1);
+    week.operators[0].days[0].clients->first().visits.first().items.append({name, 1, QStringLiteral("g")});
+    runTask(RefillsDatabase::instance().upsertWeeklySummary(week));
+    auto page = openTrends();
+    QVERIFY(page);
+    auto* view = qobject_cast<RefillsHistoryPane*>(page->pane())->trendsView();
+    // The axis shortens a long name with "...", as written all the same.
+    QStringList drawn;
+    for (QGraphicsItem* item : view->topItemsPanel()->chartView()->scene()->items()) {
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->toPlainText().startsWith(u'<'))
+            drawn.append(text->toPlainText());
+    }
+    QCOMPARE(drawn.size(), 1);
+    QVERIFY2(drawn.first().startsWith(QStringLiteral("<b>Bold</b> &")), qPrintable(drawn.first()));
+    QCOMPARE(view->topItemsPanel()->tableView()->model()->index(0, 0).data().toString(), name);
 }
 
 QTEST_MAIN(TestRefillTrendsTab)

@@ -66,8 +66,21 @@ RefillsHistoryPane::RefillsHistoryPane(const PaneServices& services, QWidget* pa
         header->addIconButton(QStringLiteral("refresh"), AppLocalizations::refresh(), QStringLiteral("refreshButton"));
     connect(refresh, &QToolButton::clicked, m_controller, &RefillsHistoryController::refresh);
 
-    // The filter bar is built before the content it sits above: Tab and the
-    // screen reader follow the order widgets are made in.
+    // The trends read the same store after the same synchronisation of past
+    // weeks, whose progress and failures this pane already shows: a tab of
+    // it rather than a pane of their own.
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("refillsTabs"));
+    m_tabs->setDocumentMode(true);
+    m_tabs->tabBar()->setObjectName(QStringLiteral("refillsTabBar"));
+    m_tabs->setAccessibleName(RefillsHistoryTexts::title());
+    m_tabs->tabBar()->setAccessibleName(RefillsHistoryTexts::title());
+    // The keyboard's way between History and Trends is the bar; the widget
+    // around it is no stop of its own.
+    m_tabs->setFocusPolicy(Qt::NoFocus);
+    m_tabs->tabBar()->setFocusPolicy(Qt::TabFocus);
+    // The tabs, then the filter bar, then the content it sits above: Tab and
+    // the screen reader follow the order widgets are made in.
     QWidget* filters = buildFilters();
     RefillsHistoryController* controller = m_controller;
     m_status = new StatusPane(
@@ -80,13 +93,6 @@ RefillsHistoryPane::RefillsHistoryPane(const PaneServices& services, QWidget* pa
         return AppSharedLocalizations::error() + QStringLiteral(": ") + text;
     });
 
-    // The trends read the same store after the same synchronisation of past
-    // weeks, whose progress and failures this pane already shows: a tab of
-    // it rather than a pane of their own.
-    m_tabs = new QTabWidget(this);
-    m_tabs->setObjectName(QStringLiteral("refillsTabs"));
-    m_tabs->setDocumentMode(true);
-    m_tabs->tabBar()->setObjectName(QStringLiteral("refillsTabBar"));
     auto* historyTab = new QWidget(m_tabs);
     historyTab->setObjectName(QStringLiteral("historyTab"));
     auto* history = new QVBoxLayout(historyTab);

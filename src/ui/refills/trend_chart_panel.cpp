@@ -30,6 +30,20 @@ namespace {
 // Beyond this many rows the week labels stand upright, or they overlap.
 constexpr int kUprightLabelsFrom = 14;
 
+// Axis and legend labels are drawn as rich text; names come from the server
+// (items, categories) and must read as written.
+QString asLabel(const QString& text) {
+    return text.toHtmlEscaped();
+}
+
+QStringList asLabels(const QStringList& texts) {
+    QStringList labels;
+    labels.reserve(texts.size());
+    for (const QString& text : texts)
+        labels.append(asLabel(text));
+    return labels;
+}
+
 void styleAxis(QAbstractAxis* axis) {
     axis->setLabelsBrush(Theme::chartInk());
     axis->setLinePenColor(Theme::chartGrid());
@@ -169,14 +183,14 @@ void TrendChartPanel::redrawChart() {
 
     if (m_kind == Kind::horizontalBars) {
         auto* bars = new QHorizontalBarSeries;
-        auto* set = new QBarSet(table.columns.value(1));
+        auto* set = new QBarSet(asLabel(table.columns.value(1)));
         set->setColor(Theme::chartSeries(0));
         set->setBorderColor(Theme::chartSeries(0));
         // Drawn from the bottom up: the first row goes last, on top.
         QStringList names;
         for (qsizetype r = rows - 1; r >= 0; --r) {
             set->append(table.cells[r].value(0));
-            names.append(table.axisLabels[r]);
+            names.append(asLabel(table.axisLabels[r]));
         }
         bars->append(set);
         bars->setBarWidth(0.7);
@@ -191,7 +205,7 @@ void TrendChartPanel::redrawChart() {
         return;
     }
 
-    labels->append(table.axisLabels);
+    labels->append(asLabels(table.axisLabels));
     labels->setLabelsAngle(rows >= kUprightLabelsFrom ? -90 : 0);
     m_chart->addAxis(labels, Qt::AlignBottom);
     QValueAxis* counts = m_kind == Kind::stackedBars ? stackAxis(table) : countAxis(table);
@@ -201,7 +215,7 @@ void TrendChartPanel::redrawChart() {
     if (m_kind == Kind::stackedBars) {
         auto* stacks = new QStackedBarSeries;
         for (qsizetype s = 0; s < series; ++s) {
-            auto* set = new QBarSet(table.columns[s + 1]);
+            auto* set = new QBarSet(asLabel(table.columns[s + 1]));
             const QColor colour = Theme::chartSeries(int(s));
             set->setColor(colour);
             set->setBorderColor(colour);
@@ -218,7 +232,7 @@ void TrendChartPanel::redrawChart() {
 
     for (qsizetype s = 0; s < series; ++s) {
         auto* line = new QLineSeries;
-        line->setName(table.columns[s + 1]);
+        line->setName(asLabel(table.columns[s + 1]));
         QPen pen(Theme::chartSeries(int(s)));
         pen.setWidth(2);
         // Told apart by more than colour: the second line is dashed.
