@@ -82,6 +82,8 @@ QWidget* RefillTrendsView::buildContent() {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setFocusPolicy(Qt::NoFocus);
+    // The charts narrow with the window; only the height scrolls.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_charts = new QWidget(scroll);
     m_charts->setObjectName(QStringLiteral("trendCharts"));
     m_categories = new TrendChartPanel(TrendChartPanel::Kind::stackedBars, RefillTrendsTexts::categoriesTitle(),

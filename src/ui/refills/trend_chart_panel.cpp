@@ -48,34 +48,24 @@ void styleAxis(QAbstractAxis* axis) {
     axis->setLabelsBrush(Theme::chartInk());
     axis->setLinePenColor(Theme::chartGrid());
     axis->setGridLineColor(Theme::chartGrid());
-    axis->setTitleBrush(Theme::chartInk());
+    axis->setTitleVisible(false);
+    // Names are short; cut to "..." once the chart's layout was worked out
+    // for the hidden tab, they would stay cut.
+    axis->setTruncateLabels(false);
 }
 
-QValueAxis* countAxis(const TrendTable& table) {
-    int highest = 0;
-    for (const QList<int>& row : table.cells)
-        for (int cell : row)
-            highest = std::max(highest, cell);
-    auto* axis = new QValueAxis;
-    axis->setRange(0, std::max(highest, 1));
-    axis->setLabelFormat(QStringLiteral("%d"));
-    axis->applyNiceNumbers();
-    styleAxis(axis);
-    return axis;
-}
-
-// Stacked bars add up per row: their axis reaches the highest row's total.
-QValueAxis* stackAxis(const TrendTable& table) {
+// The highest number the value axis must reach: a cell's, or for stacked
+// bars, which add up per row, a row's total.
+int highestValue(const TrendTable& table, bool stacked) {
     int highest = 0;
     for (const QList<int>& row : table.cells) {
         int total = 0;
-        for (int cell : row)
-            total += cell;
+        for (int cell : row) {
+            total = stacked ? total + cell : std::max(total, cell);
+        }
         highest = std::max(highest, total);
     }
-    TrendTable totals;
-    totals.cells = {{highest}};
-    return countAxis(totals);
+    return highest;
 }
 } // namespace
 
@@ -86,9 +76,10 @@ TrendChartPanel::TrendChartPanel(Kind kind, const QString& title, const QString&
     auto* heading = new QLabel(title, this);
     heading->setObjectName(name + QStringLiteral("Title"));
     heading->setProperty("textStyle", QStringLiteral("title"));
-    auto* header = new QHBoxLayout;
-    header->setSpacing(12);
-    header->addWidget(heading);
+    // Two lines: the title alone, then the chart's controls, so that two
+    // panels fit side by side.
+    auto* controls = new QHBoxLayout;
+    controls->setSpacing(12);
     // Made before the buttons after it, so Tab reaches it first.
     if (!choiceLabel.isEmpty()) {
         auto* label = new QLabel(choiceLabel, this);
@@ -98,9 +89,8 @@ TrendChartPanel::TrendChartPanel(Kind kind, const QString& title, const QString&
         m_choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         label->setBuddy(m_choice);
         m_choice->view()->setAccessibleName(choiceLabel);
-        header->addSpacing(8);
-        header->addWidget(label);
-        header->addWidget(m_choice);
+        controls->addWidget(label);
+        controls->addWidget(m_choice);
     }
 
     m_toggle = new QCheckBox(RefillTrendsTexts::showAsTable(), this);
@@ -113,9 +103,9 @@ TrendChartPanel::TrendChartPanel(Kind kind, const QString& title, const QString&
     m_export->setAccessibleDescription(title);
     connect(m_export, &QPushButton::clicked, this, &TrendChartPanel::exportRequested);
 
-    header->addStretch(1);
-    header->addWidget(m_toggle);
-    header->addWidget(m_export);
+    controls->addStretch(1);
+    controls->addWidget(m_toggle);
+    controls->addWidget(m_export);
 
     m_chart = new QChart;
     m_chart->setAnimationOptions(QChart::NoAnimation);
@@ -124,6 +114,18 @@ TrendChartPanel::TrendChartPanel(Kind kind, const QString& title, const QString&
     m_chart->setMargins(QMargins(4, 4, 4, 4));
     m_chart->legend()->setLabelColor(Theme::chartInk());
     m_chart->legend()->setAlignment(Qt::AlignBottom);
+    // The axes stay for the panel's life and only change their range: axes
+    // taken out of a chart leave their labels drawn behind.
+    m_labels = new QBarCategoryAxis(m_chart);
+    styleAxis(m_labels);
+    m_labels->setGridLineVisible(false);
+    m_counts = new QValueAxis(m_chart);
+    m_counts->setLabelFormat(QStringLiteral("%d"));
+    styleAxis(m_counts);
+    const bool horizontal = kind == Kind::horizontalBars;
+    m_chart->addAxis(m_labels, horizontal ? Qt::AlignLeft : Qt::AlignBottom);
+    m_chart->addAxis(m_counts, horizontal ? Qt::AlignBottom : Qt::AlignLeft);
+    m_chart->legend()->setVisible(!horizontal);
     m_chartView = new QChartView(m_chart, this);
     m_chartView->setObjectName(name + QStringLiteral("Chart"));
     m_chartView->setRenderHint(QPainter::Antialiasing);
@@ -156,7 +158,8 @@ TrendChartPanel::TrendChartPanel(Kind kind, const QString& title, const QString&
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    layout->addLayout(header);
+    layout->addWidget(heading);
+    layout->addLayout(controls);
     layout->addWidget(m_stack, 1);
 }
 
@@ -170,47 +173,39 @@ void TrendChartPanel::setTable(const TrendTable& table) {
 void TrendChartPanel::redrawChart() {
     const TrendTable& table = m_model->table();
     m_chart->removeAllSeries();
-    for (QAbstractAxis* axis : m_chart->axes()) {
-        m_chart->removeAxis(axis);
-        delete axis;
-    }
-
     const qsizetype rows = table.rowLabels.size();
     const qsizetype series = table.columns.size() - 1;
-    auto* labels = new QBarCategoryAxis;
-    styleAxis(labels);
-    labels->setGridLineVisible(false);
+
+    m_counts->setRange(0, std::max(highestValue(table, m_kind == Kind::stackedBars), 1));
+    m_counts->applyNiceNumbers();
+    m_labels->clear();
+    if (m_kind == Kind::horizontalBars) {
+        // Drawn from the bottom up: the first row goes last, on top.
+        QStringList names;
+        for (qsizetype r = rows - 1; r >= 0; --r)
+            names.append(asLabel(table.axisLabels[r]));
+        m_labels->append(names);
+    } else {
+        m_labels->append(asLabels(table.axisLabels));
+        m_labels->setLabelsAngle(rows >= kUprightLabelsFrom ? -90 : 0);
+    }
+    if (rows == 0)
+        return;
 
     if (m_kind == Kind::horizontalBars) {
         auto* bars = new QHorizontalBarSeries;
         auto* set = new QBarSet(asLabel(table.columns.value(1)));
         set->setColor(Theme::chartSeries(0));
         set->setBorderColor(Theme::chartSeries(0));
-        // Drawn from the bottom up: the first row goes last, on top.
-        QStringList names;
-        for (qsizetype r = rows - 1; r >= 0; --r) {
+        for (qsizetype r = rows - 1; r >= 0; --r)
             set->append(table.cells[r].value(0));
-            names.append(asLabel(table.axisLabels[r]));
-        }
         bars->append(set);
         bars->setBarWidth(0.7);
         m_chart->addSeries(bars);
-        labels->append(names);
-        QValueAxis* counts = countAxis(table);
-        m_chart->addAxis(labels, Qt::AlignLeft);
-        m_chart->addAxis(counts, Qt::AlignBottom);
-        bars->attachAxis(labels);
-        bars->attachAxis(counts);
-        m_chart->legend()->hide();
+        bars->attachAxis(m_labels);
+        bars->attachAxis(m_counts);
         return;
     }
-
-    labels->append(asLabels(table.axisLabels));
-    labels->setLabelsAngle(rows >= kUprightLabelsFrom ? -90 : 0);
-    m_chart->addAxis(labels, Qt::AlignBottom);
-    QValueAxis* counts = m_kind == Kind::stackedBars ? stackAxis(table) : countAxis(table);
-    m_chart->addAxis(counts, Qt::AlignLeft);
-    m_chart->legend()->show();
 
     if (m_kind == Kind::stackedBars) {
         auto* stacks = new QStackedBarSeries;
@@ -225,8 +220,8 @@ void TrendChartPanel::redrawChart() {
         }
         stacks->setBarWidth(0.7);
         m_chart->addSeries(stacks);
-        stacks->attachAxis(labels);
-        stacks->attachAxis(counts);
+        stacks->attachAxis(m_labels);
+        stacks->attachAxis(m_counts);
         return;
     }
 
@@ -243,7 +238,7 @@ void TrendChartPanel::redrawChart() {
         for (qsizetype r = 0; r < rows; ++r)
             line->append(double(r), table.cells[r].value(s));
         m_chart->addSeries(line);
-        line->attachAxis(labels);
-        line->attachAxis(counts);
+        line->attachAxis(m_labels);
+        line->attachAxis(m_counts);
     }
 }

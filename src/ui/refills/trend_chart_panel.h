@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QBarCategoryAxis;
 class QCheckBox;
 class QComboBox;
 class QChart;
@@ -12,6 +13,7 @@ class QHBoxLayout;
 class QPushButton;
 class QStackedWidget;
 class QTableView;
+class QValueAxis;
 class TrendTableModel;
 
 // One trend: its title, a chart drawn from a TrendTable and, behind "Show as
@@ -54,6 +56,8 @@ private:
     QPushButton* m_export = nullptr;
     QStackedWidget* m_stack = nullptr;
     QChart* m_chart = nullptr;
+    QBarCategoryAxis* m_labels = nullptr;
+    QValueAxis* m_counts = nullptr;
     QChartView* m_chartView = nullptr;
     QTableView* m_tableView = nullptr;
     TrendTableModel* m_model = nullptr;
