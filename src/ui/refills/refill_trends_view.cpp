@@ -9,9 +9,8 @@
 #include "shared/l10n/app_shared_localizations.h"
 #include "ui/navigation/pane_host.h"
 #include "ui/refills/chart_image.h"
+#include "ui/refills/refill_empty_view.h"
 #include "ui/refills/trend_chart_panel.h"
-#include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/widgets/status_pane.h"
 
 #include <QAbstractItemView>
@@ -113,22 +112,9 @@ QWidget* RefillTrendsView::buildContent() {
     grid->setColumnStretch(1, 1);
     scroll->setWidget(m_charts);
 
-    m_emptyView = new QWidget(m_contentStack);
+    m_emptyView = refillEmptyView(QStringLiteral("bar_chart"), RefillTrendsTexts::noWeeksStored(),
+                                  QStringLiteral("noTrendsLabel"), RefillTrendsTexts::noWeeksHint(), m_contentStack);
     m_emptyView->setObjectName(QStringLiteral("trendsEmptyView"));
-    auto* icon = new QLabel(m_emptyView);
-    icon->setPixmap(materialIcon(QStringLiteral("bar_chart"), Theme::emptyStateIcon(), 64).pixmap(64, 64));
-    auto* title = new QLabel(RefillTrendsTexts::noWeeksStored(), m_emptyView);
-    title->setObjectName(QStringLiteral("noTrendsLabel"));
-    title->setProperty("textStyle", QStringLiteral("title"));
-    auto* hint = new QLabel(RefillTrendsTexts::noWeeksHint(), m_emptyView);
-    hint->setProperty("textStyle", QStringLiteral("muted"));
-    auto* empty = new QVBoxLayout(m_emptyView);
-    empty->addStretch(1);
-    for (QLabel* line : {icon, title, hint}) {
-        line->setAlignment(Qt::AlignCenter);
-        empty->addWidget(line);
-    }
-    empty->addStretch(1);
 
     m_contentStack->addWidget(scroll);
     m_contentStack->addWidget(m_emptyView);

@@ -14,10 +14,10 @@
 #include "ui/navigation/pane_host.h"
 #include "ui/navigation/pane_services.h"
 #include "ui/refills/refill_details_panel.h"
+#include "ui/refills/refill_empty_view.h"
 #include "ui/refills/refill_history_row_delegate.h"
 #include "ui/refills/refill_trends_view.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/widgets/circular_spinner.h"
 #include "ui/widgets/status_pane.h"
 #include "ui/widgets/week_selector.h"
@@ -201,22 +201,10 @@ QWidget* RefillsHistoryPane::buildContent() {
     columns->addWidget(divider(Qt::Vertical, m_columns));
     columns->addWidget(m_details, 1);
 
-    m_emptyView = new QWidget(m_contentStack);
+    m_emptyView = refillEmptyView(QStringLiteral("history"), RefillsHistoryTexts::noRefillsFound(),
+                                  QStringLiteral("noRefillsLabel"), RefillsHistoryTexts::changeFilters(),
+                                  m_contentStack);
     m_emptyView->setObjectName(QStringLiteral("refillsEmptyView"));
-    auto* icon = new QLabel(m_emptyView);
-    icon->setPixmap(materialIcon(QStringLiteral("history"), Theme::emptyStateIcon(), 64).pixmap(64, 64));
-    auto* title = new QLabel(RefillsHistoryTexts::noRefillsFound(), m_emptyView);
-    title->setObjectName(QStringLiteral("noRefillsLabel"));
-    title->setProperty("textStyle", QStringLiteral("title"));
-    auto* hint = new QLabel(RefillsHistoryTexts::changeFilters(), m_emptyView);
-    hint->setProperty("textStyle", QStringLiteral("muted"));
-    auto* empty = new QVBoxLayout(m_emptyView);
-    empty->addStretch(1);
-    for (QLabel* label : {icon, title, hint}) {
-        label->setAlignment(Qt::AlignCenter);
-        empty->addWidget(label);
-    }
-    empty->addStretch(1);
 
     m_contentStack->addWidget(m_columns);
     m_contentStack->addWidget(m_emptyView);
