@@ -1,8 +1,9 @@
 // The Trends tab of the refill history over two years of stored weeks (104
 // weeks as big as a week of the large data set, synthetic): from the click on
-// the tab to the first paint of its charts, in 16.7 ms frames. The first look
-// of a pane counts every week of its range from the store; a later look (the
-// tab shown again) only draws. The pane is the application's own, on an
+// the tab to the first paint of its charts, in 16.7 ms frames. A pane counts
+// the default 12 weeks ahead, while its history waits for the week's reply;
+// the first look at 52 weeks counts the other 40 on the click; a later look
+// (the tab shown again) only draws. The pane is the application's own, on an
 // offscreen display, against a loopback server that answers its first load
 // with empty lists; the trends themselves send no request.
 #include "bench_ratio.h"
@@ -96,7 +97,9 @@ struct Pane {
         QElapsedTimer timer;
         timer.start();
         RefillsHistoryController* history = pane->controller();
-        while (timer.elapsed() < 10000 && (history->syncedVersion() == 0 || history->loadState()->showsProgress()))
+        RefillTrendsController* trends = pane->trendsController();
+        while (timer.elapsed() < 10000 && (history->syncedVersion() == 0 || history->loadState()->showsProgress() ||
+                                           trends->trendsVersion() == 0))
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         pane->trendsController()->setRange(rangeWeeks);
         return history->syncedVersion() > 0;
@@ -105,8 +108,7 @@ struct Pane {
     // Clicks the Trends tab and waits for the charts' first paint of the
     // trends; gives the time it took, or a negative one.
     double showTrends() {
-        const int version = pane->trendsController()->trendsVersion();
-        const bool looked = version > 0;
+        RefillTrendsController* trends = pane->trendsController();
         const int paintsBefore = chartPaints->paints;
         QTabBar* tabs = pane->tabs()->tabBar();
         const QPoint trendsTab = tabs->tabRect(1).center();
@@ -115,7 +117,7 @@ struct Pane {
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < 10000) {
-            const bool ready = looked || pane->trendsController()->trendsVersion() > version;
+            const bool ready = trends->trends().weeks.size() == trends->rangeWeeks();
             if (ready && chartPaints->paints > paintsBefore)
                 return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -129,7 +131,7 @@ struct Pane {
     }
 };
 
-// A new pane each time: its first look counts the range's weeks from the store.
+// A new pane each time: its first look, after the weeks counted ahead.
 void firstLook(benchmark::State& state, int rangeWeeks) {
     if (!store().ready) {
         state.SkipWithError("no store");
@@ -206,9 +208,9 @@ int main(int argc, char** argv) {
     quietOffscreenWarnings();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter({
-        {"Refill trends, 104 stored weeks (synthetic), first look at 12 weeks: click to first paint / one frame",
+        {"Refill trends, 104 stored weeks (synthetic), first look at 12 weeks (counted ahead): click to first paint / one frame",
          "BM_TrendsTab_FirstLook_12Weeks", kFrame, "BM_TrendsTab_FirstLook_12Weeks:p95", 2},
-        {"Refill trends, 104 stored weeks (synthetic), first look at 52 weeks: click to first paint / one frame",
+        {"Refill trends, 104 stored weeks (synthetic), first look at 52 weeks (40 counted on the click): click to first paint / one frame",
          "BM_TrendsTab_FirstLook_52Weeks", kFrame, "BM_TrendsTab_FirstLook_52Weeks:p95", 2},
         {"Refill trends, 104 stored weeks (synthetic), later look at 52 weeks: click to first paint / one frame",
          "BM_TrendsTab_LaterLook_52Weeks", kFrame, "BM_TrendsTab_LaterLook_52Weeks:p95", 2},

@@ -3,6 +3,7 @@
 #include "domain/refills/refills_database.h"
 #include "domain/refills/refills_history_controller.h"
 
+#include <QTimer>
 #include <algorithm>
 
 RefillTrendsController::RefillTrendsController(RefillsHistoryController& history, RefillsDatabase& store,
@@ -33,11 +34,18 @@ void RefillTrendsController::followHistory() {
     }
     // Ends the wait; the look below takes the progress over.
     m_waitingForHistory.reset();
+    if (!m_active && m_preparedSync != m_history.syncedVersion()) {
+        m_preparedSync = m_history.syncedVersion();
+        // Counted ahead of the first look, once the history has sent its
+        // week's request: the store is read while that reply is on its way.
+        QTimer::singleShot(0, this, [this] { lookWhenDue(true); });
+        return;
+    }
     lookWhenDue();
 }
 
-void RefillTrendsController::lookWhenDue() {
-    if (!m_active || m_history.syncedVersion() == 0)
+void RefillTrendsController::lookWhenDue(bool ahead) {
+    if ((!m_active && !ahead) || m_history.syncedVersion() == 0)
         return;
     if (m_lookedSync == m_history.syncedVersion() && m_lookedRange == m_range)
         return;

@@ -22,7 +22,9 @@ class RefillsHistoryController;
 // so an offline pane says so on both tabs.
 //
 // Weeks already counted are kept with the time they were written, so a look
-// reads again only the weeks a later synchronisation rewrote.
+// reads again only the weeks a later synchronisation rewrote. The shown range
+// is counted ahead, while the history waits for its week's reply, so the
+// first look at the tab only draws.
 class RefillTrendsController : public QObject {
     Q_OBJECT
 public:
@@ -54,7 +56,8 @@ Q_SIGNALS:
 
 private:
     void followHistory();
-    void lookWhenDue();
+    // `ahead`: a look before the tab is shown.
+    void lookWhenDue(bool ahead = false);
 
     RefillsHistoryController& m_history;
     RefillsDatabase& m_store;
@@ -67,6 +70,8 @@ private:
     // What the latest look was started for: the history's synchronisation and the range.
     int m_lookedSync = 0;
     int m_lookedRange = 0;
+    // The synchronisation the trends were counted ahead for.
+    int m_preparedSync = 0;
     QHash<IsoWeek, WeekTally> m_tallies;
     QHash<IsoWeek, QString> m_talliedAt; // the week's write time when it was counted
     RefillTrends m_trends;

@@ -3,14 +3,23 @@
 #include "domain/json/decoding_error.h"
 
 #include <cmath>
+#include <functional>
 #include <simdjson.h>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace {
-using simdjson::ondemand::array;
-using simdjson::ondemand::object;
-using simdjson::ondemand::value;
-using Type = simdjson::ondemand::json_type;
+using simdjson::dom::element;
+using simdjson::dom::element_type;
+
+// Thousands of item lines a week name a few dozen items: counted by their
+// bytes, each name made a QString once at the end.
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+using ItemCounts = std::unordered_map<std::string, int, NameHash, std::equal_to<>>;
 
 QString toQString(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
@@ -21,93 +30,108 @@ QString toQString(std::string_view text) {
 }
 
 // Null stands for absent, as in the record decoders.
-bool isNull(value& v) {
-    return v.type().value() == Type::null && v.is_null().value();
+bool isNull(const element& v) {
+    return v.type() == element_type::NULL_VALUE;
 }
 
-QString text(value& v, const char* record, std::string_view key) {
+std::string_view text(const element& v, const char* record, std::string_view key) {
     if (isNull(v))
         return {};
-    if (v.type().value() != Type::string)
+    if (v.type() != element_type::STRING)
         wrongType(record, key, "a string");
-    return toQString(v.get_string().value());
+    return v.get_string().value();
 }
 
-int integer(value& v, const char* record, std::string_view key) {
-    if (isNull(v))
+int integer(const element& v, const char* record, std::string_view key) {
+    double number = 0;
+    switch (v.type()) {
+    case element_type::NULL_VALUE:
         return 0;
-    if (v.type().value() != Type::number)
+    case element_type::INT64:
+        number = double(v.get_int64().value());
+        break;
+    case element_type::UINT64:
+        number = double(v.get_uint64().value());
+        break;
+    case element_type::DOUBLE:
+        number = v.get_double().value();
+        break;
+    default:
         wrongType(record, key, "an integer");
-    const double number = v.get_double().value();
+    }
     if (std::trunc(number) != number || std::abs(number) > 2147483647.0)
         wrongType(record, key, "an integer");
     return static_cast<int>(number);
 }
 
-// Calls `each` with every object of an array member; null or absent is none.
-template <typename Each> void forEachObject(value& v, const char* record, std::string_view key, Each&& each) {
-    if (isNull(v))
-        return;
-    if (v.type().value() != Type::array)
+// The members of an object, named: a range-for straight over get_object().value()
+// would walk a reference into a result gone before the first member.
+simdjson::dom::object membersOf(const element& v) {
+    simdjson::dom::object members = v.get_object().value();
+    return members;
+}
+
+// The objects of an array member; null is none.
+simdjson::dom::array objects(const element& v, const char* record, std::string_view key) {
+    if (v.type() != element_type::ARRAY)
         wrongType(record, key, "an array");
-    array list = v.get_array().value();
-    for (auto element : list) {
-        value item = element.value();
-        if (item.type().value() != Type::object)
+    simdjson::dom::array list = v.get_array().value();
+    for (element item : list) {
+        if (item.type() != element_type::OBJECT)
             wrongType(record, key, "an array of objects");
-        object fields = item.get_object().value();
-        each(fields);
+    }
+    return list;
+}
+
+void countItems(const element& items, ItemCounts& counts) {
+    for (element item : objects(items, "MachineVisit", "items")) {
+        for (simdjson::dom::key_value_pair field : membersOf(item)) {
+            if (field.key != "item_name")
+                continue;
+            const std::string_view name = text(field.value, "RefillItem", field.key);
+            if (const auto known = counts.find(name); known != counts.end())
+                ++known->second;
+            else
+                counts.emplace(std::string(name), 1);
+        }
     }
 }
 
-template <typename Each> void forEachField(object& fields, Each&& each) {
-    for (auto field : fields) {
-        const std::string_view key = field.unescaped_key().value();
-        value v = field.value();
-        each(key, v);
+void tallyDay(const element& day, OperatorWeekTally& op, ItemCounts& counts) {
+    for (simdjson::dom::key_value_pair field : membersOf(day)) {
+        if (field.key == "planned_machines") {
+            op.plannedMachines += integer(field.value, "DaySummary", field.key);
+        } else if (field.key == "visited_machines") {
+            op.visitedMachines += integer(field.value, "DaySummary", field.key);
+        } else if (field.key == "clients" && !isNull(field.value)) {
+            for (element client : objects(field.value, "DaySummary", field.key)) {
+                for (simdjson::dom::key_value_pair member : membersOf(client)) {
+                    if (member.key == "visits" && !isNull(member.value)) {
+                        for (element visit : objects(member.value, "ClientVisits", member.key)) {
+                            for (simdjson::dom::key_value_pair part : membersOf(visit)) {
+                                if (part.key == "items" && !isNull(part.value))
+                                    countItems(part.value, counts);
+                            }
+                        }
+                    }
+                }
+            }
+        }
     }
 }
 
-void tallyItems(object& visit, WeekTally& tally) {
-    forEachField(visit, [&](std::string_view key, value& v) {
-        if (key != "items")
-            return;
-        forEachObject(v, "MachineVisit", key, [&](object& item) {
-            forEachField(item, [&](std::string_view itemKey, value& name) {
-                if (itemKey == "item_name")
-                    ++tally.itemRefills[text(name, "RefillItem", itemKey)];
-            });
-        });
-    });
-}
-
-void tallyDay(object& day, OperatorWeekTally& op, WeekTally& tally) {
-    forEachField(day, [&](std::string_view key, value& v) {
-        if (key == "planned_machines")
-            op.plannedMachines += integer(v, "DaySummary", key);
-        else if (key == "visited_machines")
-            op.visitedMachines += integer(v, "DaySummary", key);
-        else if (key == "clients")
-            forEachObject(v, "DaySummary", key, [&](object& client) {
-                forEachField(client, [&](std::string_view clientKey, value& visits) {
-                    if (clientKey == "visits")
-                        forEachObject(visits, "ClientVisits", clientKey,
-                                      [&](object& visit) { tallyItems(visit, tally); });
-                });
-            });
-    });
-}
-
-void tallyOperator(object& fields, WeekTally& tally) {
+void tallyOperator(const element& fields, WeekTally& tally, ItemCounts& counts) {
     OperatorWeekTally op;
-    forEachField(fields, [&](std::string_view key, value& v) {
-        if (key == "operator_id")
-            op.operatorId = text(v, "OperatorSummary", key);
-        else if (key == "operator_name")
-            op.operatorName = text(v, "OperatorSummary", key);
-        else if (key == "days")
-            forEachObject(v, "OperatorSummary", key, [&](object& day) { tallyDay(day, op, tally); });
-    });
+    for (simdjson::dom::key_value_pair field : membersOf(fields)) {
+        if (field.key == "operator_id") {
+            op.operatorId = toQString(text(field.value, "OperatorSummary", field.key));
+        } else if (field.key == "operator_name") {
+            op.operatorName = toQString(text(field.value, "OperatorSummary", field.key));
+        } else if (field.key == "days" && !isNull(field.value)) {
+            for (element day : objects(field.value, "OperatorSummary", field.key))
+                tallyDay(day, op, counts);
+        }
+    }
     // An operator listed twice in a week counts once, with both lists of days.
     for (OperatorWeekTally& known : tally.operators) {
         if (known.operatorId == op.operatorId) {
@@ -121,23 +145,27 @@ void tallyOperator(object& fields, WeekTally& tally) {
 } // namespace
 
 WeekTally tallyStoredWeek(const QByteArray& stored) {
-    // simdjson reads a few bytes past the end of the text.
-    const simdjson::padded_string padded(stored.constData(), size_t(stored.size()));
-    simdjson::ondemand::parser parser;
     WeekTally tally;
+    ItemCounts counts;
     try {
-        simdjson::ondemand::document document = parser.iterate(padded);
-        if (document.type().value() != Type::object)
+        // simdjson reads a few bytes past the end of the text.
+        const simdjson::padded_string padded(stored.constData(), size_t(stored.size()));
+        simdjson::dom::parser parser;
+        const element week = parser.parse(padded);
+        if (week.type() != element_type::OBJECT)
             throw DecodingError(QStringLiteral("DailySummaryResponse: stored week is not a JSON object"));
-        object week = document.get_object().value();
-        forEachField(week, [&](std::string_view key, value& v) {
-            if (key == "operators")
-                forEachObject(v, "DailySummaryResponse", key,
-                              [&](object& op) { tallyOperator(op, tally); });
-        });
+        for (simdjson::dom::key_value_pair field : membersOf(week)) {
+            if (field.key == "operators" && !isNull(field.value)) {
+                for (element op : objects(field.value, "DailySummaryResponse", field.key))
+                    tallyOperator(op, tally, counts);
+            }
+        }
     } catch (const simdjson::simdjson_error& error) {
         throw DecodingError(QStringLiteral("DailySummaryResponse: stored week is not valid JSON: %1")
                                 .arg(QString::fromUtf8(error.what())));
     }
+    tally.itemRefills.reserve(qsizetype(counts.size()));
+    for (const auto& entry : counts)
+        tally.itemRefills.insert(toQString(entry.first), entry.second);
     return tally;
 }

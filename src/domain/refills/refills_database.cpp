@@ -294,15 +294,16 @@ QCoro::Task<QHash<RefillWeek, QByteArray>> RefillsDatabase::getWeeklySummaryText
     QSqlDatabase db = connection();
     QSqlQuery select(db);
     select.setForwardOnly(true);
-    prepare(select, QStringLiteral(
-                        "SELECT data_json FROM weekly_summaries WHERE year = ? AND week_number = ? LIMIT 1"));
+    // As bytes: read as text, a year of weeks would go through UTF-16 and back.
+    prepare(select, QStringLiteral("SELECT CAST(data_json AS BLOB) FROM weekly_summaries "
+                                   "WHERE year = ? AND week_number = ? LIMIT 1"));
     for (const RefillWeek& week : weeks) {
         select.bindValue(0, week.year);
         select.bindValue(1, week.weekNumber);
         if (!select.exec())
             fail(select.lastError());
         if (select.next())
-            texts.insert(week, select.value(0).toString().toUtf8());
+            texts.insert(week, select.value(0).toByteArray());
         else if (select.lastError().isValid())
             fail(select.lastError());
         select.finish();
