@@ -81,6 +81,10 @@
         <translation>Graphique : %1. Afficher en tableau donne les mêmes chiffres.</translation>
     </message>
     <message>
+        <source>Not stored</source>
+        <translation>Non enregistrée</translation>
+    </message>
+    <message>
         <source>No refill weeks stored for this range</source>
         <translation>Aucune semaine de ravitaillement enregistrée sur cette période</translation>
     </message>

@@ -102,19 +102,28 @@ QList<QStringList> cellsOf(TrendChartPanel* panel) {
     QList<QStringList> rows;
     for (const QString& label : table.rowLabels)
         rows.append({label});
+    // A week the store lacks draws nothing: no bar height, no line point.
+    const QString nothing = QStringLiteral("\u2013");
+    const auto drawn = [&](int row, double value) {
+        return table.known.value(row, true) ? QString::number(value) : value == 0 ? nothing : QStringLiteral("?");
+    };
     for (QAbstractSeries* series : panel->chartView()->chart()->series()) {
         if (auto* stacks = qobject_cast<QStackedBarSeries*>(series)) {
             for (QBarSet* set : stacks->barSets())
                 for (int r = 0; r < set->count(); ++r)
-                    rows[r].append(QString::number(set->at(r)));
+                    rows[r].append(drawn(r, set->at(r)));
         } else if (auto* bars = qobject_cast<QHorizontalBarSeries*>(series)) {
             // Drawn bottom up.
             QBarSet* set = bars->barSets().first();
             for (int r = 0; r < set->count(); ++r)
                 rows[set->count() - 1 - r].append(QString::number(set->at(r)));
         } else if (auto* line = qobject_cast<QLineSeries*>(series)) {
-            for (int r = 0; r < line->count(); ++r)
-                rows[r].append(QString::number(line->at(r).y()));
+            // Points only for the weeks stored, oldest first.
+            int point = 0;
+            for (int r = 0; r < int(rows.size()); ++r)
+                rows[r].append(table.known.value(r, true) && point < line->count()
+                                   ? QString::number(line->at(point++).y())
+                                   : nothing);
         }
     }
     return rows;
@@ -224,7 +233,7 @@ void TestRefillTrendsTab::chartsAndTablesShowTheStoredWeeks() {
     QCOMPARE(categories->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Uncategorized"));
     const QList<QStringList> cells = cellsOf(categories);
     QCOMPARE(cells.first(), (QStringList{"2026-W43", "1", "1", "0"})); // 43 % 7 coffee
-    QCOMPARE(cells[2], (QStringList{"2026-W45", "0", "0", "0"}));     // not stored
+    QCOMPARE(cells[2], (QStringList{"2026-W45", "\u2013", "\u2013", "\u2013"})); // not stored: no count, not zero
     QCOMPARE(cells[10], (QStringList{"2026-W53", "4", "1", "1"}));    // Bob's tea
     QCOMPARE(cells.last(), (QStringList{"2027-W01", "1", "1", "0"}));
 

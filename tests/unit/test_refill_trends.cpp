@@ -237,6 +237,10 @@ private Q_SLOTS:
         QCOMPARE(categories.rowLabels, (QStringList{"2026-W53", "2027-W01"}));
         QCOMPARE(categories.axisLabels, (QStringList{"W53", "W1"}));
         QCOMPARE(categories.cells, (QList<QList<int>>{{0, 0, 0}, {2, 1, 1}}));
+        // 2026-W53 is not stored: no count, not zero refills.
+        QCOMPARE(trends.stored, (QList<bool>{false, true}));
+        QCOMPARE(categories.known, (QList<bool>{false, true}));
+        QCOMPARE(operatorTable(trends, std::nullopt).known, (QList<bool>{false, true}));
 
         QCOMPARE(operatorTable(trends, std::nullopt).cells, (QList<QList<int>>{{0, 0}, {4, 5}}));
         QCOMPARE(operatorTable(trends, QStringLiteral("op-b")).columns, (QStringList{"Week", "Visited", "Planned"}));
@@ -247,6 +251,7 @@ private Q_SLOTS:
         QCOMPARE(items.columns, (QStringList{"Item", "Refills"}));
         QCOMPARE(items.rowLabels, (QStringList{"Arabica", "Mystery", "Sugar"}));
         QCOMPARE(items.cells, (QList<QList<int>>{{2}, {1}, {1}}));
+        QCOMPARE(items.known, (QList<bool>{true, true, true}));
     }
 };
 

@@ -13,6 +13,8 @@ TrendTable weekRows(const RefillTrends& trends) {
         table.axisLabels.append(RefillTrendsTexts::weekAxisLabel(week.weekNumber));
     }
     table.cells.resize(trends.weeks.size());
+    for (qsizetype w = 0; w < trends.weeks.size(); ++w)
+        table.known.append(trends.stored.value(w, false));
     return table;
 }
 } // namespace
@@ -51,6 +53,7 @@ TrendTable topItemsTable(const RefillTrends& trends) {
         table.rowLabels.append(item.itemName);
         table.axisLabels.append(item.itemName);
         table.cells.append(QList<int>{item.refills});
+        table.known.append(true);
     }
     return table;
 }

@@ -14,6 +14,9 @@ struct TrendTable {
     QStringList rowLabels;  // what each row is: "2026-W07", an item's name
     QStringList axisLabels; // the same, short enough for a chart's axis
     QList<QList<int>> cells; // per row, one number per series
+    // Per row: false for a week the store does not hold, whose cells are
+    // no count at all rather than zero refills.
+    QList<bool> known;
     bool operator==(const TrendTable&) const = default;
 };
 

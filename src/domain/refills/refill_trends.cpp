@@ -122,8 +122,10 @@ RefillTrends refillTrends(const QList<IsoWeek>& weeks, const QHash<IsoWeek, Week
                           const QHash<QString, Category>& categories) {
     RefillTrends trends;
     trends.weeks = weeks;
-    for (const IsoWeek& week : weeks)
-        trends.storedWeeks += tallies.contains(week) ? 1 : 0;
+    for (const IsoWeek& week : weeks) {
+        trends.stored.append(tallies.contains(week));
+        trends.storedWeeks += trends.stored.back() ? 1 : 0;
+    }
     trends.categories = refillsByCategory(weeks, tallies, itemCategories, categories);
     trends.operators = visitsByOperator(weeks, tallies);
     trends.topItems = mostRefilledItems(weeks, tallies, kTopItemCount);

@@ -69,6 +69,7 @@ QList<ItemRefills> mostRefilledItems(const QList<IsoWeek>& weeks, const QHash<Is
 struct RefillTrends {
     QList<IsoWeek> weeks;
     int storedWeeks = 0; // weeks of the range the store holds
+    QList<bool> stored;  // per week of the range: whether the store holds it
     QList<CategoryTrend> categories;
     QList<OperatorTrend> operators;
     QList<ItemRefills> topItems;

@@ -1,10 +1,14 @@
 #include "domain/refills/refill_trends_controller.h"
 
+#include "domain/json/decoding_error.h"
 #include "domain/refills/refills_database.h"
 #include "domain/refills/refills_history_controller.h"
 
+#include <QCoroTimer>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
+#include <iterator>
 
 RefillTrendsController::RefillTrendsController(RefillsHistoryController& history, RefillsDatabase& store,
                                                QObject* parent)
@@ -34,6 +38,10 @@ void RefillTrendsController::followHistory() {
     }
     // Ends the wait; the look below takes the progress over.
     m_waitingForHistory.reset();
+    if (m_countedAheadSync != m_history.syncedVersion()) {
+        m_countedAheadSync = m_history.syncedVersion();
+        m_tasks.start(countAhead());
+    }
     if (!m_active && m_preparedSync != m_history.syncedVersion()) {
         m_preparedSync = m_history.syncedVersion();
         // Counted ahead of the first look, once the history has sent its
@@ -42,6 +50,45 @@ void RefillTrendsController::followHistory() {
         return;
     }
     lookWhenDue();
+}
+
+QCoro::Task<> RefillTrendsController::countAhead() {
+    // A large week takes a couple of milliseconds to count: four per turn
+    // keep the screen answering while the rest of the year is counted.
+    constexpr qsizetype kWeeksPerTurn = 4;
+    const QList<IsoWeek> weeks = trendRangeBefore(IsoWeek::current(), kTrendRanges[std::size(kTrendRanges) - 1]);
+    RefillsDatabase& store = m_store;
+    const QList<StoredWeekStamp> stored =
+        co_await m_tasks.guard([&] { return store.getStoredWeeks(weeks.first(), weeks.last()); });
+    QHash<RefillWeek, QString> stamps;
+    QList<RefillWeek> unread;
+    for (const StoredWeekStamp& week : stored) {
+        const auto counted = m_talliedAt.constFind(week.week);
+        if (counted == m_talliedAt.cend() || *counted != week.syncedAt) {
+            unread.append(week.week);
+            stamps.insert(week.week, week.syncedAt);
+        }
+    }
+    for (qsizetype first = 0; first < unread.size(); first += kWeeksPerTurn) {
+        const QList<RefillWeek> turn = unread.mid(first, kWeeksPerTurn);
+        const QHash<RefillWeek, QByteArray> texts =
+            co_await m_tasks.guard([&] { return store.getWeeklySummaryTexts(turn); });
+        for (auto text = texts.cbegin(); text != texts.cend(); ++text) {
+            // A look may have counted it meanwhile.
+            if (m_talliedAt.value(text.key()) == stamps.value(text.key()))
+                continue;
+            WeekTally tally;
+            try {
+                tally = tallyStoredWeek(*text);
+            } catch (const DecodingError&) {
+                // Left to the look that shows the week, which reports it.
+                continue;
+            }
+            m_tallies.insert(text.key(), std::move(tally));
+            m_talliedAt.insert(text.key(), stamps.value(text.key()));
+        }
+        co_await m_tasks.guard(QCoro::sleepFor(std::chrono::milliseconds(0)));
+    }
 }
 
 void RefillTrendsController::lookWhenDue(bool ahead) {

@@ -56,6 +56,9 @@ Q_SIGNALS:
 
 private:
     void followHistory();
+    // Counts the longest range's weeks not counted yet, a few per turn of the
+    // event loop, so that choosing a longer range later only draws.
+    QCoro::Task<> countAhead();
     // `ahead`: a look before the tab is shown.
     void lookWhenDue(bool ahead = false);
 
@@ -72,6 +75,8 @@ private:
     int m_lookedRange = 0;
     // The synchronisation the trends were counted ahead for.
     int m_preparedSync = 0;
+    // The synchronisation the longest range was counted ahead for.
+    int m_countedAheadSync = 0;
     QHash<IsoWeek, WeekTally> m_tallies;
     QHash<IsoWeek, QString> m_talliedAt; // the week's write time when it was counted
     RefillTrends m_trends;

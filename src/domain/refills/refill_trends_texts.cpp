@@ -76,6 +76,9 @@ QString RefillTrendsTexts::chartDescription(const QString& title) {
     return tr("Chart: %1. Show as table reads the same numbers.").arg(title);
 }
 
+QString RefillTrendsTexts::notStored() {
+    return tr("Not stored");
+}
 QString RefillTrendsTexts::noWeeksStored() {
     return tr("No refill weeks stored for this range");
 }

@@ -32,5 +32,7 @@ public:
     // The chart as a screen reader hears it, pointing to its table.
     static QString chartDescription(const QString& title);
     static QString noWeeksStored();
+    // What a screen reader says for a cell of a week the store lacks.
+    static QString notStored();
     static QString noWeeksHint();
 };

@@ -235,8 +235,12 @@ void TrendChartPanel::redrawChart() {
             pen.setStyle(Qt::DashLine);
         line->setPen(pen);
         line->setPointsVisible(true);
-        for (qsizetype r = 0; r < rows; ++r)
-            line->append(double(r), table.cells[r].value(s));
+        // A week the store lacks gets no point: the line joins the weeks
+        // either side instead of dropping to a zero nobody counted.
+        for (qsizetype r = 0; r < rows; ++r) {
+            if (table.known.value(r, true))
+                line->append(double(r), table.cells[r].value(s));
+        }
         m_chart->addSeries(line);
         line->attachAxis(m_labels);
         line->attachAxis(m_counts);

@@ -1,5 +1,7 @@
 #include "ui/refills/trend_table_model.h"
 
+#include "domain/refills/refill_trends_texts.h"
+
 TrendTableModel::TrendTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void TrendTableModel::setTable(TrendTable table) {
@@ -29,6 +31,8 @@ QVariant TrendTableModel::data(const QModelIndex& index, int role) const {
         return {};
     if (column == 0)
         return m_table.rowLabels.at(row);
+    if (!m_table.known.value(row, true))
+        return role == Qt::DisplayRole ? QStringLiteral("–") : RefillTrendsTexts::notStored();
     return m_table.cells.at(row).value(column - 1);
 }
 
