@@ -7,6 +7,7 @@
 // ratio printed at the end is what the screen adds to the read.
 #include "bench_ratio.h"
 #include "bench_support.h"
+#include "large_refill_week.h"
 #include "domain/api/api_service.h"
 #include "domain/app/environment.h"
 #include "domain/refills/refills_database.h"
@@ -33,10 +34,6 @@
 #include <memory>
 
 namespace {
-constexpr int kOperators = 40;
-constexpr int kDays = 5;
-constexpr int kClientsPerDay = 5;
-constexpr int kMachinesPerClient = 2;
 // Two years of weeks, as the large data set keeps, in a year long past.
 constexpr int kFirstYear = 2023;
 constexpr int kWeeksPerYear = 52;
@@ -46,49 +43,6 @@ constexpr IsoWeek kWeekB{2024, 28};
 
 template <typename T> T wait(QCoro::Task<T> task) {
     return QCoro::waitFor(std::move(task));
-}
-
-DailySummaryResponse largeWeek(int year, int number) {
-    const QStringList items{QStringLiteral("Caf\u00e9 en grains"), QStringLiteral("Sucre"),
-                            QStringLiteral("Gobelets 20 cl"), QStringLiteral("Lait en poudre")};
-    DailySummaryResponse week;
-    week.year = year;
-    week.weekNumber = number;
-    const QDate monday = IsoWeek{year, number}.monday();
-    week.weekStartDate = monday.toString(Qt::ISODate);
-    for (int o = 0; o < kOperators; ++o) {
-        OperatorSummary op{QStringLiteral("op-%1").arg(o), QStringLiteral("Op\u00e9rateur %1").arg(o), {}};
-        for (int d = 0; d < kDays; ++d) {
-            const QString date = monday.addDays(d).toString(Qt::ISODate);
-            DaySummary day{date, d, kClientsPerDay * kMachinesPerClient, 0, QList<ClientVisits>{}};
-            for (int c = 0; c < kClientsPerDay; ++c) {
-                ClientVisits client{QStringLiteral("client-%1-%2").arg(o).arg(c),
-                                    QStringLiteral("Client %1 \"%2\"").arg(o).arg(c),
-                                    QStringLiteral("%1 avenue de la R\u00e9publique, Port-Louis").arg(c + 1),
-                                    3,
-                                    {}};
-                for (int m = 0; m < kMachinesPerClient; ++m) {
-                    MachineVisit visit{
-                        QStringLiteral("rv-%1-%2-%3-%4").arg(o).arg(d).arg(c).arg(m),
-                        QStringLiteral("SN%1%2%3").arg(o).arg(c).arg(m),
-                        QStringLiteral("Espresso 2000"),
-                        QStringLiteral("Hall d'entr\u00e9e"),
-                        QStringLiteral("%1T08:%2:00").arg(date).arg(10 + c * 9 + m, 2, 10, QLatin1Char('0')),
-                        {}};
-                    // One to three items, as the large set draws them.
-                    for (int i = 0; i < 1 + (o + d + c + m) % 3; ++i)
-                        visit.items.append(
-                            {items[(c + i) % items.size()], 250.0 * (i + 1), QStringLiteral("g")});
-                    client.visits.append(visit);
-                    ++day.visitedMachines;
-                }
-                day.clients->append(client);
-            }
-            op.days.append(day);
-        }
-        week.operators.append(op);
-    }
-    return week;
 }
 
 QList<DailySummaryResponse> largeHistory() {

@@ -2,14 +2,15 @@
 // demo data: the history shows the demo weeks and reads a past week from
 // the local store on a second visit; a deleted client shows in the bin with
 // what went with it, comes back on restore, and is purged once every device
-// has synchronised. Both panes are also saved as pictures, in English and
-// French, light and dark.
+// has synchronised. Both panes, and the history's Trends tab, are also saved
+// as pictures, in English and French, light and dark.
 #include "scripted_questions.h"
 #include "domain/api/api_service.h"
 #include "domain/app/environment.h"
 #include "domain/bin/bin_controller.h"
 #include "domain/l10n/translations.h"
 #include "domain/refills/refills_database.h"
+#include "domain/refills/refill_trends_controller.h"
 #include "domain/refills/refills_history_controller.h"
 #include "domain/status/load_state.h"
 #include "run_task.h"
@@ -32,6 +33,7 @@
 #include <QListView>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -248,6 +250,20 @@ void TestRefillsBinScreens::screenshots() {
         }
         QCoreApplication::processEvents();
         QVERIFY(page.grab().save(screenshotPath(QStringLiteral("refills_") + suffix)));
+    }
+    {
+        // The Trends tab over the demo weeks the history's first load stored.
+        PanePage page(QStringLiteral("/refills"));
+        page.resize(1200, 900);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto* history = qobject_cast<RefillsHistoryPane*>(page.pane());
+        QVERIFY(idle(history->controller()->loadState()));
+        history->tabs()->setCurrentIndex(1);
+        QVERIFY(idle(history->trendsController()->loadState()));
+        QVERIFY(!history->trendsController()->trends().isEmpty());
+        QCoreApplication::processEvents();
+        QVERIFY(page.grab().save(screenshotPath(QStringLiteral("refills_trends_") + suffix)));
     }
     {
         PanePage page(QStringLiteral("/bin"));

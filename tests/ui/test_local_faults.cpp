@@ -262,7 +262,8 @@ void TestLocalFaults::refillStoreFault(Fault fault, QString& text) {
         RefillsHistoryController* controller = pane->controller();
         QVERIFY2(waitIdle(controller), "the pane never settled");
         QCOMPARE(pane->statusPane()->body(), StatusPane::Body::error);
-        auto* message = page.findChild<QLabel*>(QStringLiteral("statusPaneErrorMessage"));
+        // The history's own error view: the Trends tab has one too.
+        auto* message = pane->statusPane()->findChild<QLabel*>(QStringLiteral("statusPaneErrorMessage"));
         QVERIFY(message && message->isVisible());
         text = message->text();
 
@@ -274,7 +275,8 @@ void TestLocalFaults::refillStoreFault(Fault fault, QString& text) {
             QSqlDatabase::removeDatabase(QStringLiteral("locker"));
             QCOMPARE(storedWeeks(storePath), QStringList{"2026-W5"});
             // Once the other program lets go, Retry brings the weeks in.
-            QTest::mouseClick(page.findChild<QPushButton*>(QStringLiteral("statusPaneRetry")), Qt::LeftButton);
+            QTest::mouseClick(pane->statusPane()->findChild<QPushButton*>(QStringLiteral("statusPaneRetry")),
+                              Qt::LeftButton);
             QVERIFY(waitIdle(controller));
             QCOMPARE(pane->statusPane()->body(), StatusPane::Body::content);
             QCOMPARE(storedWeeks(storePath), (QStringList{"2026-W5", "2026-W6", "2026-W7", "2026-W8"}));

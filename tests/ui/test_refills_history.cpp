@@ -412,13 +412,15 @@ void TestRefillsHistory::failedFirstLoadRetriesEverything() {
     RefillsHistoryPane* history = pane(*page);
     QVERIFY(waitIdle(history->controller()));
     QCOMPARE(history->statusPane()->body(), StatusPane::Body::error);
-    QCOMPARE(page->findChild<QLabel*>(QStringLiteral("statusPaneErrorMessage"))->text(),
+    // The history's own status view: the Trends tab has one too.
+    QCOMPARE(history->statusPane()->findChild<QLabel*>(QStringLiteral("statusPaneErrorMessage"))->text(),
              QStringLiteral("Error: ApiException: 500 - week broke"));
 
     // The week was selected before its load failed: Retry loads that week again.
     m_failWeeks = false;
     m_server.clear();
-    QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("statusPaneRetry")), Qt::LeftButton);
+    QTest::mouseClick(history->statusPane()->findChild<QPushButton*>(QStringLiteral("statusPaneRetry")),
+                      Qt::LeftButton);
     QVERIFY(waitIdle(history->controller()));
     QCOMPARE(weekRequests(m_server.requests()), QStringList{"2026-W11"});
     QCOMPARE(m_server.requests().size(), 1);
@@ -435,7 +437,8 @@ void TestRefillsHistory::failedFirstLoadRetriesEverything() {
     QVERIFY(!second->findChild<QWidget*>(QStringLiteral("refillWeekSelector"))->isVisible());
     m_server.setHandler([this](const RecordedRequest& request) { return answer(request, m_failWeeks); });
     m_server.clear();
-    QTest::mouseClick(second->findChild<QPushButton*>(QStringLiteral("statusPaneRetry")), Qt::LeftButton);
+    QTest::mouseClick(pane(*second)->statusPane()->findChild<QPushButton*>(QStringLiteral("statusPaneRetry")),
+                      Qt::LeftButton);
     QVERIFY(waitIdle(pane(*second)->controller()));
     QCOMPARE(m_server.requests().size(), 4);
     QCOMPARE(pane(*second)->controller()->selectedWeek()->toString(), QStringLiteral("2026-W11"));
@@ -505,7 +508,7 @@ void TestRefillsHistory::tabFollowsReadingOrder() {
             reached.append(focused->objectName());
     }
     QCOMPARE(reached,
-             (QStringList{"exportCsvButton", "refreshButton", "previousWeekButton", "weekPickerButton",
+             (QStringList{"exportCsvButton", "refreshButton", "refillsTabBar", "previousWeekButton", "weekPickerButton",
                           "nextWeekButton", "operatorFilter", "resetButton", "refillRows", "visitList"}));
 }
 

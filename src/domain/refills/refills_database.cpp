@@ -262,3 +262,51 @@ QCoro::Task<std::optional<RefillWeek>> RefillsDatabase::getLatestStoredWeek() {
     }
     co_return RefillWeek{select.value(0).toInt(), select.value(1).toInt()};
 }
+
+QCoro::Task<QList<StoredWeekStamp>> RefillsDatabase::getStoredWeeks(RefillWeek from, RefillWeek to) {
+    QSqlDatabase db = connection();
+    QSqlQuery select(db);
+    select.setForwardOnly(true);
+    prepare(select, QStringLiteral("SELECT year, week_number, synced_at FROM weekly_summaries "
+                                   "WHERE (year > ? OR (year = ? AND week_number >= ?)) "
+                                   "AND (year < ? OR (year = ? AND week_number <= ?)) "
+                                   "ORDER BY year, week_number"));
+    select.bindValue(0, from.year);
+    select.bindValue(1, from.year);
+    select.bindValue(2, from.weekNumber);
+    select.bindValue(3, to.year);
+    select.bindValue(4, to.year);
+    select.bindValue(5, to.weekNumber);
+    if (!select.exec())
+        fail(select.lastError());
+    QList<StoredWeekStamp> weeks;
+    while (select.next())
+        weeks.append({RefillWeek{select.value(0).toInt(), select.value(1).toInt()}, select.value(2).toString()});
+    if (select.lastError().isValid())
+        fail(select.lastError());
+    co_return weeks;
+}
+
+QCoro::Task<QHash<RefillWeek, QByteArray>> RefillsDatabase::getWeeklySummaryTexts(QList<RefillWeek> weeks) {
+    QHash<RefillWeek, QByteArray> texts;
+    if (weeks.isEmpty())
+        co_return texts;
+    QSqlDatabase db = connection();
+    QSqlQuery select(db);
+    select.setForwardOnly(true);
+    // As bytes: read as text, a year of weeks would go through UTF-16 and back.
+    prepare(select, QStringLiteral("SELECT CAST(data_json AS BLOB) FROM weekly_summaries "
+                                   "WHERE year = ? AND week_number = ? LIMIT 1"));
+    for (const RefillWeek& week : weeks) {
+        select.bindValue(0, week.year);
+        select.bindValue(1, week.weekNumber);
+        if (!select.exec())
+            fail(select.lastError());
+        if (select.next())
+            texts.insert(week, select.value(0).toByteArray());
+        else if (select.lastError().isValid())
+            fail(select.lastError());
+        select.finish();
+    }
+    co_return texts;
+}

@@ -3,12 +3,21 @@
 #include "domain/refills/refill_summary.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QCoroTask>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <optional>
 #include <stdexcept>
+
+// A stored week and when it was written: a week written again (by a later
+// synchronisation) carries a later time.
+struct StoredWeekStamp {
+    RefillWeek week;
+    QString syncedAt;
+    bool operator==(const StoredWeekStamp&) const = default;
+};
 
 // A failure of the refill store itself (directory, file, statement), carrying
 // SQLite's own message.
@@ -49,6 +58,10 @@ public:
     QCoro::Task<> upsertWeeklySummaries(QList<DailySummaryResponse> summaries);
     QCoro::Task<std::optional<DailySummaryResponse>> getWeeklySummary(int year, int weekNumber);
     QCoro::Task<std::optional<RefillWeek>> getLatestStoredWeek();
+    // The stored weeks from `from` through `to`, oldest first, without their data.
+    QCoro::Task<QList<StoredWeekStamp>> getStoredWeeks(RefillWeek from, RefillWeek to);
+    // The stored text of each of `weeks` the store holds, as written.
+    QCoro::Task<QHash<RefillWeek, QByteArray>> getWeeklySummaryTexts(QList<RefillWeek> weeks);
 
     // A stored week's text back into its record; throws DecodingError.
     static DailySummaryResponse decodeStoredWeek(const QByteArray& text);

@@ -52,6 +52,7 @@ QCoro::Task<> RefillsHistoryController::loadInitialData() {
     m_categories.clear();
     for (const Category& category : *categories)
         m_categories.insert(category.categoryId, category);
+    ++m_syncedVersion;
     // Refresh keeps the week on screen.
     if (!m_selectedWeek)
         setSelectedWeek(RefillWeek::current());

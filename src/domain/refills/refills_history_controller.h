@@ -45,6 +45,9 @@ public:
     const std::optional<DailySummaryResponse>& summary() const { return m_summary; }
     // Grows each time a summary is put in place, so views redraw lists only then.
     int summaryVersion() const { return m_summaryVersion; }
+    // Grows each time the past weeks were brought into the store and the
+    // catalogue loaded: what the trends wait for before reading the store.
+    int syncedVersion() const { return m_syncedVersion; }
     const QHash<QString, QString>& itemCategories() const { return m_itemCategories; }
     const QHash<QString, Category>& categories() const { return m_categories; }
 
@@ -96,5 +99,6 @@ private:
     std::optional<ClientSelection> m_selection;
     std::optional<DailySummaryResponse> m_summary;
     int m_summaryVersion = 0;
+    int m_syncedVersion = 0;
     TaskScope m_tasks; // last: cancelled first
 };

@@ -3,6 +3,9 @@
 #include "domain/l10n/app_localizations.h"
 #include "domain/refills/refill_csv_file.h"
 #include "domain/refills/refill_history_rules.h"
+#include "domain/refills/refill_trends_controller.h"
+#include "domain/refills/refill_trends_texts.h"
+#include "domain/refills/refills_database.h"
 #include "domain/refills/refills_history_controller.h"
 #include "domain/refills/refills_history_texts.h"
 #include "domain/status/load_state.h"
@@ -11,9 +14,10 @@
 #include "ui/navigation/pane_host.h"
 #include "ui/navigation/pane_services.h"
 #include "ui/refills/refill_details_panel.h"
+#include "ui/refills/refill_empty_view.h"
 #include "ui/refills/refill_history_row_delegate.h"
+#include "ui/refills/refill_trends_view.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
 #include "ui/widgets/circular_spinner.h"
 #include "ui/widgets/status_pane.h"
 #include "ui/widgets/week_selector.h"
@@ -26,6 +30,8 @@
 #include <QListView>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -39,7 +45,8 @@ QFrame* divider(Qt::Orientation orientation, QWidget* parent) {
 } // namespace
 
 RefillsHistoryPane::RefillsHistoryPane(const PaneServices& services, QWidget* parent)
-    : QWidget(parent), m_host(services.host), m_controller(new RefillsHistoryController(services.api, this)) {
+    : QWidget(parent), m_host(services.host), m_controller(new RefillsHistoryController(services.api, this)),
+      m_trends(new RefillTrendsController(*m_controller, RefillsDatabase::instance(), this)) {
     setObjectName(QStringLiteral("refillsHistoryPane"));
 
     auto* header = new PaneHeader(services.title, services.sidebar, this);
@@ -59,8 +66,21 @@ RefillsHistoryPane::RefillsHistoryPane(const PaneServices& services, QWidget* pa
         header->addIconButton(QStringLiteral("refresh"), AppLocalizations::refresh(), QStringLiteral("refreshButton"));
     connect(refresh, &QToolButton::clicked, m_controller, &RefillsHistoryController::refresh);
 
-    // The filter bar is built before the content it sits above: Tab and the
-    // screen reader follow the order widgets are made in.
+    // The trends read the same store after the same synchronisation of past
+    // weeks, whose progress and failures this pane already shows: a tab of
+    // it rather than a pane of their own.
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("refillsTabs"));
+    m_tabs->setDocumentMode(true);
+    m_tabs->tabBar()->setObjectName(QStringLiteral("refillsTabBar"));
+    m_tabs->setAccessibleName(RefillsHistoryTexts::title());
+    m_tabs->tabBar()->setAccessibleName(RefillsHistoryTexts::title());
+    // The keyboard's way between History and Trends is the bar; the widget
+    // around it is no stop of its own.
+    m_tabs->setFocusPolicy(Qt::NoFocus);
+    m_tabs->tabBar()->setFocusPolicy(Qt::TabFocus);
+    // The tabs, then the filter bar, then the content it sits above: Tab and
+    // the screen reader follow the order widgets are made in.
     QWidget* filters = buildFilters();
     RefillsHistoryController* controller = m_controller;
     m_status = new StatusPane(
@@ -73,13 +93,24 @@ RefillsHistoryPane::RefillsHistoryPane(const PaneServices& services, QWidget* pa
         return AppSharedLocalizations::error() + QStringLiteral(": ") + text;
     });
 
+    auto* historyTab = new QWidget(m_tabs);
+    historyTab->setObjectName(QStringLiteral("historyTab"));
+    auto* history = new QVBoxLayout(historyTab);
+    history->setContentsMargins(0, 0, 0, 0);
+    history->setSpacing(0);
+    history->addWidget(filters);
+    history->addWidget(divider(Qt::Horizontal, historyTab));
+    history->addWidget(m_status, 1);
+    m_tabs->addTab(historyTab, RefillTrendsTexts::historyTab());
+    m_trendsView = new RefillTrendsView(m_trends, m_host, m_tabs);
+    m_tabs->addTab(m_trendsView, RefillTrendsTexts::trendsTab());
+    connect(m_tabs, &QTabWidget::currentChanged, this, &RefillsHistoryPane::onTabChanged);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(header);
-    layout->addWidget(filters);
-    layout->addWidget(divider(Qt::Horizontal, this));
-    layout->addWidget(m_status, 1);
+    layout->addWidget(m_tabs, 1);
 
     connect(m_controller, &RefillsHistoryController::changed, this, &RefillsHistoryPane::redraw);
     connect(m_controller->loadState(), &LoadState::changed, this, &RefillsHistoryPane::redraw);
@@ -170,22 +201,10 @@ QWidget* RefillsHistoryPane::buildContent() {
     columns->addWidget(divider(Qt::Vertical, m_columns));
     columns->addWidget(m_details, 1);
 
-    m_emptyView = new QWidget(m_contentStack);
+    m_emptyView = refillEmptyView(QStringLiteral("history"), RefillsHistoryTexts::noRefillsFound(),
+                                  QStringLiteral("noRefillsLabel"), RefillsHistoryTexts::changeFilters(),
+                                  m_contentStack);
     m_emptyView->setObjectName(QStringLiteral("refillsEmptyView"));
-    auto* icon = new QLabel(m_emptyView);
-    icon->setPixmap(materialIcon(QStringLiteral("history"), Theme::emptyStateIcon(), 64).pixmap(64, 64));
-    auto* title = new QLabel(RefillsHistoryTexts::noRefillsFound(), m_emptyView);
-    title->setObjectName(QStringLiteral("noRefillsLabel"));
-    title->setProperty("textStyle", QStringLiteral("title"));
-    auto* hint = new QLabel(RefillsHistoryTexts::changeFilters(), m_emptyView);
-    hint->setProperty("textStyle", QStringLiteral("muted"));
-    auto* empty = new QVBoxLayout(m_emptyView);
-    empty->addStretch(1);
-    for (QLabel* label : {icon, title, hint}) {
-        label->setAlignment(Qt::AlignCenter);
-        empty->addWidget(label);
-    }
-    empty->addStretch(1);
 
     m_contentStack->addWidget(m_columns);
     m_contentStack->addWidget(m_emptyView);
@@ -213,6 +232,13 @@ void RefillsHistoryPane::redraw() {
     m_exportButton->setEnabled(content && !m_controller->loadState()->showsProgress() &&
                                !m_controller->loadState()->hasFailure());
     m_details->redraw();
+}
+
+void RefillsHistoryPane::onTabChanged(int index) {
+    const bool trends = m_tabs->widget(index) == m_trendsView;
+    // The CSV export writes the week on the History tab; the charts export their own.
+    m_exportButton->setVisible(!trends);
+    m_trends->setActive(trends);
 }
 
 void RefillsHistoryPane::redrawOperatorChoices() {

@@ -13,15 +13,20 @@ class QListView;
 class QPushButton;
 class QStackedWidget;
 class RefillDetailsPanel;
+class QTabWidget;
+class RefillTrendsController;
+class RefillTrendsView;
 class RefillsHistoryController;
 class StatusPane;
 class WeekSelector;
 struct PaneServices;
 
-// Pane 3 of the dashboard and the page of "/refills": one ISO week of refill
-// visits, per operator, day and client, with the chosen client's machine
-// visits beside. The view only draws RefillsHistoryController and forwards
-// the user's choices to it.
+// Pane 3 of the dashboard and the page of "/refills". Its History tab shows
+// one ISO week of refill visits, per operator, day and client, with the
+// chosen client's machine visits beside; its Trends tab charts the weeks the
+// same first load brought into the local store. The view only draws
+// RefillsHistoryController and RefillTrendsController and forwards the
+// user's choices to them.
 class RefillsHistoryPane : public QWidget {
     Q_OBJECT
 public:
@@ -30,6 +35,9 @@ public:
 
     RefillsHistoryController* controller() const { return m_controller; }
     StatusPane* statusPane() const { return m_status; }
+    RefillTrendsController* trendsController() const { return m_trends; }
+    RefillTrendsView* trendsView() const { return m_trendsView; }
+    QTabWidget* tabs() const { return m_tabs; }
 
     // Writes the shown operators' week to `path` and tells the user how it went.
     bool exportCsvTo(const QString& path);
@@ -41,10 +49,14 @@ private:
     void redrawOperatorChoices();
     void onOperatorChosen(int index);
     void onRowActivated(const QModelIndex& index);
+    void onTabChanged(int index);
     QCoro::Task<> exportCsv();
 
     PaneHost* m_host;
     RefillsHistoryController* m_controller;
+    RefillTrendsController* m_trends;
+    QTabWidget* m_tabs = nullptr;
+    RefillTrendsView* m_trendsView = nullptr;
     CircularSpinner* m_syncSpinner = nullptr;
     QPushButton* m_exportButton = nullptr;
     WeekSelector* m_weekSelector = nullptr;

@@ -28,6 +28,7 @@ const QHash<QString, char32_t>& builtInCodepoints() {
         {QStringLiteral("apartment"), 0xea40},
         {QStringLiteral("assignment"), 0xe85d},
         {QStringLiteral("auto_fix_high"), 0xe663},
+        {QStringLiteral("bar_chart"), 0xe26b},
         {QStringLiteral("business"), 0xe0af},
         {QStringLiteral("calendar_view_week"), 0xefe8},
         {QStringLiteral("category"), 0xe574},

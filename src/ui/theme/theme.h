@@ -132,6 +132,11 @@ public:
     static QColor mapFocus();
     static QColor mapSelection();
     static QColor sharedBuildingRing();
+    // Charts: the colour of the series at `index` (categories, operators'
+    // lines), distinct from its neighbours; the axes' texts and grid lines.
+    static QColor chartSeries(int index);
+    static QColor chartInk();
+    static QColor chartGrid();
     // The side menu's white on its background, dimmed when not lit.
     static QColor sidebarInk(bool lit);
     static QColor sidebarCaptionInk();

@@ -4,6 +4,8 @@
 #include "ui/theme/material_colors.h"
 #include "ui/theme/theme.h"
 
+#include <QList>
+
 using namespace MaterialColors;
 
 namespace {
@@ -195,4 +197,22 @@ QColor Theme::routedChipBackground() {
 }
 QColor Theme::routedChipBorder() {
     return inactiveMark();
+}
+
+// Swatches far apart in hue, so that neighbouring stacks and lines part; in
+// the dark mode the lighter shades, which keep their contrast on the surface.
+QColor Theme::chartSeries(int index) {
+    static const QList<QColor (*)(int)> hues{&blue, &orange, &green, &red, &amber, &grey};
+    const int shade = isDark() ? 300 : 600;
+    const qsizetype count = hues.size();
+    const qsizetype at = ((index % count) + count) % count;
+    // A second round of the hues a shade apart, so the seventh series is not the first again.
+    const int round = (index / int(count)) % 2;
+    return hues[at](round == 0 ? shade : (isDark() ? 100 : 800));
+}
+QColor Theme::chartInk() {
+    return onSurface();
+}
+QColor Theme::chartGrid() {
+    return tint(outline(), 0.4);
 }
