@@ -32,6 +32,22 @@ QCoro::Task<QString> askForFile(QWidget* over, SaveFileRequest request) {
     co_return path;
 }
 
+QCoro::Task<QString> askForExistingFile(QWidget* over, OpenFileRequest request) {
+    QPointer<QFileDialog> dialog = new QFileDialog(over, request.title, request.folder, request.filter);
+    dialog->setObjectName(request.dialogName);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->open();
+    const int result = co_await awaitFinished(dialog);
+    QString path;
+    if (dialog) {
+        if (result == QDialog::Accepted)
+            path = dialog->selectedFiles().value(0);
+        dialog->deleteLater();
+    }
+    co_return path;
+}
+
 } // namespace
 
 // Not a coroutine: its request moves on at once. g++ 12 destroys the
@@ -39,6 +55,11 @@ QCoro::Task<QString> askForFile(QWidget* over, SaveFileRequest request) {
 // host passing the question on) twice, which a moved-from one survives.
 QCoro::Task<QString> DialogQuestions::chooseFileToSave(QWidget* over, SaveFileRequest request) {
     return askForFile(over, std::move(request));
+}
+
+// Not a coroutine, for the same reason.
+QCoro::Task<QString> DialogQuestions::chooseFileToOpen(QWidget* over, OpenFileRequest request) {
+    return askForExistingFile(over, std::move(request));
 }
 
 PaneQuestions& paneQuestions() {

@@ -1,0 +1,289 @@
+#include "ui/widgets/csv_import_dialog.h"
+
+#include "domain/import/import_texts.h"
+#include "shared/l10n/app_shared_localizations.h"
+#include "ui/navigation/pane_host.h"
+#include "ui/widgets/dialog_finished.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QVBoxLayout>
+
+OpenFileRequest csvOpenRequest() {
+    return OpenFileRequest{ImportTexts::dialogTitle(),
+                           QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+                           ImportTexts::fileFilter(), QStringLiteral("importCsvFileDialog")};
+}
+
+QString problemsText(const QList<CellProblem>& problems) {
+    QStringList parts;
+    for (const CellProblem& problem : problems)
+        parts.append(problem.column.isEmpty() ? problem.message : problem.column + QStringLiteral(": ") + problem.message);
+    return parts.join(QStringLiteral("; "));
+}
+
+QString actionText(ImportAction action) {
+    switch (action) {
+    case ImportAction::create:
+        return ImportTexts::actionCreate();
+    case ImportAction::updateById:
+        return ImportTexts::actionUpdateById();
+    case ImportAction::updateByName:
+        return ImportTexts::actionUpdateByName();
+    case ImportAction::skipIdentical:
+        return ImportTexts::actionSkip();
+    case ImportAction::invalid:
+        break;
+    }
+    return ImportTexts::actionInvalid();
+}
+
+QString outcomeText(const ImportRowResult& result) {
+    switch (result.outcome) {
+    case ImportRowResult::Outcome::written:
+        return ImportTexts::written();
+    case ImportRowResult::Outcome::failed:
+        return ImportTexts::failed(result.answer);
+    case ImportRowResult::Outcome::partlyWritten: {
+        QString text = ImportTexts::partlyWritten(result.missing.join(QStringLiteral(", ")));
+        if (!result.answer.isEmpty())
+            text += QStringLiteral(" — ") + ImportTexts::failed(result.answer);
+        return text;
+    }
+    case ImportRowResult::Outcome::notSent:
+        break;
+    }
+    return ImportTexts::notSent();
+}
+
+namespace {
+
+QList<RecordColumn<ImportRow>> previewColumns() {
+    return {
+        {ImportTexts::rowHeading(), [](const ImportRow& row) { return QVariant(row.line); }},
+        {ImportTexts::actionHeading(), [](const ImportRow& row) { return QVariant(actionText(row.action)); }},
+        {ImportTexts::recordHeading(), [](const ImportRow& row) { return QVariant(row.label); }},
+        {ImportTexts::problemsHeading(), [](const ImportRow& row) { return QVariant(problemsText(row.problems)); },
+         nullptr, [](const ImportRow& row) { return problemsText(row.problems); }},
+    };
+}
+
+QList<RecordColumn<ImportRowResult>> resultColumns() {
+    return {
+        {ImportTexts::rowHeading(), [](const ImportRowResult& row) { return QVariant(row.line); }},
+        {ImportTexts::recordHeading(), [](const ImportRowResult& row) { return QVariant(row.label); }},
+        {ImportTexts::outcomeHeading(), [](const ImportRowResult& row) { return QVariant(outcomeText(row)); },
+         nullptr, [](const ImportRowResult& row) { return outcomeText(row); }},
+    };
+}
+
+QTableView* buildTable(QAbstractItemModel* model, const QString& name, const QString& accessibleName,
+                       QWidget* parent) {
+    auto* table = new QTableView(parent);
+    table->setObjectName(name);
+    table->setAccessibleName(accessibleName);
+    table->setModel(model);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setWordWrap(false);
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setSectionResizeMode(model->columnCount() - 1, QHeaderView::Stretch);
+    table->setTabKeyNavigation(false);
+    return table;
+}
+
+QLabel* plainLabel(const QString& name, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    // File names, headings and the server's answers come from outside.
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+CsvImportDialog::CsvImportDialog(ApiService* api, ImportKind kind, const QString& path, QWidget* parent)
+    : QDialog(parent), m_controller(new ImportController(api, kind, this)) {
+    setObjectName(QStringLiteral("csvImportDialog"));
+    setWindowTitle(ImportTexts::dialogTitle());
+    setWindowModality(Qt::WindowModal);
+    resize(820, 520);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(12);
+
+    auto* title = new QLabel(ImportTexts::dialogTitle(), this);
+    QFont titleFont = title->font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
+    title->setFont(titleFont);
+    layout->addWidget(title);
+
+    m_fileLabel = plainLabel(QStringLiteral("importFileName"), this);
+    m_fileLabel->setText(QDir::toNativeSeparators(QFileInfo(path).fileName()));
+    m_fileLabel->setProperty("tone", QStringLiteral("neutral"));
+    layout->addWidget(m_fileLabel);
+
+    m_summary = plainLabel(QStringLiteral("importSummary"), this);
+    layout->addWidget(m_summary);
+    m_ignored = plainLabel(QStringLiteral("importIgnoredColumns"), this);
+    m_ignored->setProperty("tone", QStringLiteral("warning"));
+    layout->addWidget(m_ignored);
+    m_error = plainLabel(QStringLiteral("importError"), this);
+    m_error->setProperty("tone", QStringLiteral("alert"));
+    layout->addWidget(m_error);
+
+    m_previewModel = new RecordTableModel<ImportRow>(previewColumns(), this);
+    m_resultModel = new RecordTableModel<ImportRowResult>(resultColumns(), this);
+    m_preview = buildTable(m_previewModel, QStringLiteral("importPreviewTable"), ImportTexts::previewTableName(), this);
+    m_results = buildTable(m_resultModel, QStringLiteral("importResultTable"), ImportTexts::resultTableName(), this);
+    m_tables = new QStackedWidget(this);
+    m_tables->addWidget(m_preview);
+    m_tables->addWidget(m_results);
+    layout->addWidget(m_tables, 1);
+
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("importProgress"));
+    m_progress->setAccessibleName(ImportTexts::progress(0, 0));
+    m_progress->setTextVisible(true);
+    layout->addWidget(m_progress);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    m_cancelButton = new QPushButton(AppSharedLocalizations::cancel(), this);
+    m_cancelButton->setObjectName(QStringLiteral("importCancelButton"));
+    m_cancelButton->setAutoDefault(false);
+    connect(m_cancelButton, &QPushButton::clicked, this, &CsvImportDialog::reject);
+    buttons->addWidget(m_cancelButton);
+    m_closeButton = new QPushButton(ImportTexts::closeButton(), this);
+    m_closeButton->setObjectName(QStringLiteral("importCloseButton"));
+    m_closeButton->setAutoDefault(false);
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::accept);
+    buttons->addWidget(m_closeButton);
+    m_importButton = new QPushButton(ImportTexts::importButton(), this);
+    m_importButton->setObjectName(QStringLiteral("importStartButton"));
+    m_importButton->setAutoDefault(false);
+    connect(m_importButton, &QPushButton::clicked, this, [this] { m_tasks.start(runImport()); });
+    buttons->addWidget(m_importButton);
+    layout->addLayout(buttons);
+
+    connect(m_controller, &ImportController::changed, this, &CsvImportDialog::redraw);
+    connect(m_controller, &ImportController::progressed, this, [this](int done, int total) {
+        m_progress->setMaximum(std::max(total, 1));
+        m_progress->setValue(done);
+        m_progress->setFormat(ImportTexts::progress(done, total));
+        m_progress->setAccessibleName(ImportTexts::progress(done, total));
+    });
+    redraw();
+    m_tasks.start(prepare(path));
+}
+
+CsvImportDialog::~CsvImportDialog() = default;
+
+bool CsvImportDialog::wroteAnything() const {
+    return m_controller->resultsWith(ImportRowResult::Outcome::written) +
+               m_controller->resultsWith(ImportRowResult::Outcome::partlyWritten) >
+           0;
+}
+
+QCoro::Task<> CsvImportDialog::prepare(QString path) {
+    co_await m_tasks.guard(m_controller->prepareFile(path));
+    m_previewModel->setRecords(m_controller->plan().rows);
+    redraw();
+    if (m_importButton->isEnabled())
+        m_importButton->setFocus();
+    else
+        m_preview->setFocus();
+}
+
+QCoro::Task<> CsvImportDialog::runImport() {
+    m_progress->setMaximum(std::max(m_controller->total(), 1));
+    m_progress->setValue(0);
+    m_progress->setFormat(ImportTexts::progress(0, m_controller->total()));
+    co_await m_tasks.guard(m_controller->run());
+    m_resultModel->setRecords(m_controller->results());
+    m_tables->setCurrentWidget(m_results);
+    redraw();
+    m_closeButton->setFocus();
+}
+
+void CsvImportDialog::reject() {
+    // Writes go on to their end: stop after the one in flight, close after.
+    if (m_controller->stage() == ImportController::Stage::running) {
+        m_controller->cancel();
+        return;
+    }
+    QDialog::reject();
+}
+
+void CsvImportDialog::redraw() {
+    using Stage = ImportController::Stage;
+    const Stage stage = m_controller->stage();
+    const ImportPlan& plan = m_controller->plan();
+    m_error->setText(m_controller->error());
+    m_error->setVisible(!m_controller->error().isEmpty());
+    m_ignored->setText(ImportTexts::ignoredColumns(plan.unknownColumns.join(QStringLiteral(", "))));
+    m_ignored->setVisible(!plan.unknownColumns.isEmpty() && stage != Stage::empty);
+    if (stage == Stage::finished) {
+        QString summary = m_controller->wasCancelled()
+                              ? ImportTexts::cancelledSummary(
+                                    m_controller->resultsWith(ImportRowResult::Outcome::written),
+                                    m_controller->resultsWith(ImportRowResult::Outcome::notSent))
+                              : ImportTexts::resultSummary(
+                                    m_controller->resultsWith(ImportRowResult::Outcome::written),
+                                    m_controller->resultsWith(ImportRowResult::Outcome::failed) +
+                                        m_controller->resultsWith(ImportRowResult::Outcome::partlyWritten),
+                                    m_controller->resultsWith(ImportRowResult::Outcome::notSent));
+        if (m_controller->stoppedUnreachable())
+            summary += QLatin1Char('\n') + ImportTexts::stoppedUnreachable();
+        m_summary->setText(summary);
+    } else if (stage == Stage::preview || stage == Stage::running) {
+        m_summary->setText(ImportTexts::planSummary(plan.rowsWith(ImportAction::create),
+                                                    plan.rowsWith(ImportAction::updateById) +
+                                                        plan.rowsWith(ImportAction::updateByName),
+                                                    plan.rowsWith(ImportAction::skipIdentical),
+                                                    plan.rowsWith(ImportAction::invalid)));
+    } else {
+        m_summary->clear();
+    }
+    m_summary->setVisible(!m_summary->text().isEmpty());
+    const bool running = stage == Stage::running;
+    m_progress->setVisible(running || stage == Stage::finished || stage == Stage::preparing);
+    if (stage == Stage::preparing) {
+        m_progress->setRange(0, 0); // busy
+    } else if (m_progress->maximum() == 0) {
+        m_progress->setRange(0, 1);
+    }
+    m_importButton->setVisible(stage != Stage::finished);
+    m_importButton->setEnabled(stage == Stage::preview && plan.sendingRows() > 0);
+    m_cancelButton->setVisible(stage != Stage::finished);
+    m_cancelButton->setEnabled(!m_controller->isCancelling());
+    m_closeButton->setVisible(stage == Stage::finished);
+}
+
+QCoro::Task<bool> runCsvImport(PaneHost& host, ApiService* api, ImportKind kind, QWidget* over) {
+    const OpenFileRequest request = csvOpenRequest();
+    const QString path = co_await host.chooseFileToOpen(over, request);
+    if (path.isEmpty())
+        co_return false;
+    QPointer<CsvImportDialog> dialog = new CsvImportDialog(api, kind, path, over);
+    dialog->open();
+    co_await awaitFinished(dialog);
+    const bool wrote = dialog && dialog->wroteAnything();
+    if (dialog)
+        dialog->deleteLater();
+    co_return wrote;
+}
