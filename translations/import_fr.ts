@@ -144,8 +144,12 @@
         <translation>Fermer</translation>
     </message>
     <message>
-        <source>%1 of %2 rows</source>
-        <translation>%1 lignes sur %2</translation>
+        <source>Rows: %1 / %2</source>
+        <translation>Lignes : %1 / %2</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
     </message>
     <message>
         <source>Row</source>

@@ -17,11 +17,13 @@
 #include "domain/status/load_state.h"
 #include "run_task.h"
 #include "sandbox_process.h"
+#include "screenshots.h"
 #include "scripted_questions.h"
 #include "test_env.h"
 #include "ui/app/pane_page.h"
 #include "ui/clients/clients_list_content.h"
 #include "ui/navigation/service_registry.h"
+#include "ui/theme/theme.h"
 #include "ui/widgets/csv_import_dialog.h"
 
 #include <QFile>
@@ -75,7 +77,7 @@ QString invalidRows(const ImportPlan& plan) {
     for (const ImportRow& row : plan.rows) {
         if (row.action == ImportAction::invalid) {
             for (const CellProblem& problem : row.problems)
-                out.append(QStringLiteral("%1 %2: %3 %4").arg(row.line).arg(row.label, problem.column, problem.message));
+                out.append(QStringLiteral("%1 %2: %3 %4").arg(row.rowNumber).arg(row.label, problem.column, problem.message));
         }
     }
     return out.join(QLatin1Char('\n'));
@@ -97,6 +99,8 @@ private Q_SLOTS:
     void roundTripIntoAnEmptyServer();
     void invalidRowsAreListedAndTheValidOnesImported();
     void cancelInTheDialogReportsWhatWasSent();
+    void previewScreenshots_data();
+    void previewScreenshots();
 
 private:
     std::unique_ptr<Sandbox> m_demo;
@@ -232,12 +236,12 @@ void TestCsvImportE2e::invalidRowsAreListedAndTheValidOnesImported() {
     QList<int> invalidLines;
     for (const ImportRow& row : import.plan().rows) {
         if (row.action == ImportAction::invalid) {
-            invalidLines.append(row.line);
+            invalidLines.append(row.rowNumber);
             QCOMPARE(row.problems.size(), 1);
         }
     }
-    // Lines of the file; the quoted line break makes the first record two lines long.
-    QCOMPARE(invalidLines, (QList<int>{4, 5, 6, 7}));
+    // Rows as a spreadsheet numbers them, whatever line breaks their cells hold.
+    QCOMPARE(invalidLines, (QList<int>{3, 4, 5, 6}));
     QCOMPARE(import.results().size(), 2);
     QCOMPARE(import.resultsWith(ImportRowResult::Outcome::written), 2);
 
@@ -318,6 +322,61 @@ void TestCsvImportE2e::cancelInTheDialogReportsWhatWasSent() {
                                    [](const Client& c) { return c.name == QLatin1String("Zz Cancel A"); });
     QVERIFY(made != stored.cend());
     QCOMPARE(locationCount(*made), 0);
+}
+
+void TestCsvImportE2e::previewScreenshots_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("en_light") << "en" << false;
+    QTest::newRow("fr_light") << "fr" << false;
+    QTest::newRow("en_dark") << "en" << true;
+    QTest::newRow("fr_dark") << "fr" << true;
+}
+
+// The preview of a file mixing every action, and its result, for a look by eye.
+void TestCsvImportE2e::previewScreenshots() {
+    QFETCH(QString, language);
+    QFETCH(bool, dark);
+    Theme::apply(*qApp, dark ? Theme::Mode::Dark : Theme::Mode::Light);
+    installTranslations(QLocale(language));
+    const QString suffix = QString::fromLatin1(QTest::currentDataTag());
+    const QList<Client> clients = filterClients(runTask(m_demoApi->getClients()), ClientFilter{});
+    const QList<Zone> zones = runTask(m_demoApi->getZones());
+    QList<QStringList> rows = clientsCsvRows(clients.mid(0, 3), zones);
+    for (QStringList& row : rows)
+        row.append(QStringLiteral("ok"));
+    rows[1][2] = QStringLiteral("12 rue Neuve, Port-Louis");
+    rows.append({QString(), QStringLiteral("Zz Aperçu ") + suffix, QStringLiteral("8 quai Sud"), QString(),
+                 QString(), QString(), QString(), QStringLiteral("-20,1"), QStringLiteral("57,5"),
+                 QStringLiteral("Accueil\nÉtage 1"), QString(), QString()});
+    rows.append({QString(), QString(), QString(), QStringLiteral("Atlantide"), QStringLiteral("weekly"), QString(),
+                 QString(), QStringLiteral("nord"), QString(), QString(), QString(), QString()});
+    QStringList header = clientsCsvHeader();
+    header.append(QStringLiteral("Notes"));
+    const QByteArray file = csvDocument(header, rows);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("clients-") + suffix + QStringLiteral(".csv"));
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(file);
+    out.close();
+
+    CsvImportDialog dialog(m_demoApi.get(), ImportKind::clients, path);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    ImportController* import = dialog.controller();
+    QVERIFY(QTest::qWaitFor([import] { return import->stage() == ImportController::Stage::preview; }, 10000));
+    QCOMPARE(import->plan().rowsWith(ImportAction::invalid), 1);
+    QCoreApplication::processEvents();
+    QVERIFY(dialog.grab().save(screenshotPath(QStringLiteral("import_preview_") + suffix)));
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("importStartButton")), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([import] { return import->stage() == ImportController::Stage::finished; }, 10000));
+    QCoreApplication::processEvents();
+    QVERIFY(dialog.grab().save(screenshotPath(QStringLiteral("import_result_") + suffix)));
+    if (QString::fromLatin1(QTest::currentDataTag()) == QLatin1String("fr_dark")) {
+        Theme::apply(*qApp, Theme::Mode::Light);
+        installTranslations(QLocale(QStringLiteral("en")));
+    }
 }
 
 QTEST_MAIN(TestCsvImportE2e)

@@ -103,7 +103,7 @@ private Q_SLOTS:
             << utf8("\"a,1\";b\n1;2\n") << QStringList{"a,1", "b"} << QList<CsvRecord>{{2, {"1", "2"}, false}};
         QTest::newRow("doubled quotes, separator and line breaks inside quotes")
             << utf8("a,b\r\n\"say \"\"hi\"\"\",\"x,\r\ny\nz\"\r\nnext,row\r\n") << ab
-            << QList<CsvRecord>{{2, {"say \"hi\"", "x,\r\ny\nz"}, false}, {5, {"next", "row"}, false}};
+            << QList<CsvRecord>{{2, {"say \"hi\"", "x,\r\ny\nz"}, false}, {3, {"next", "row"}, false}};
         QTest::newRow("blank lines skipped, empty fields kept")
             << utf8("a,b\n\n,\n1,\n\r\n") << ab
             << QList<CsvRecord>{{3, {"", ""}, false}, {4, {"1", ""}, false}};
@@ -197,7 +197,7 @@ private Q_SLOTS:
         QVERIFY2(plan.fileError.isEmpty(), qPrintable(plan.fileError));
         QCOMPARE(plan.rows.size(), 1);
         const ImportRow& row = plan.rows.first();
-        QCOMPARE(row.line, 2);
+        QCOMPARE(row.rowNumber, 2);
         QCOMPARE(columns(row.problems), problemColumns);
         QCOMPARE(row.action, action);
         QCOMPARE(whats(row.writes), writes);

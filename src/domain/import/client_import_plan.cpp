@@ -52,7 +52,7 @@ public:
 
     ImportRow plan(const CsvRecord& record) {
         ImportRow row;
-        row.line = record.line;
+        row.rowNumber = record.rowNumber;
         if (record.unterminatedQuote)
             problem(row, QString(), ImportTexts::unterminatedQuote());
         if (record.fields.size() > m_header.size())
@@ -187,7 +187,7 @@ private:
                 const int column = cells.id.isEmpty() ? clientNameColumn : clientIdColumn;
                 problem(row, heading(column), ImportTexts::sameRecordAsRow(line));
             } else {
-                m_seen.insert(key, row.line);
+                m_seen.insert(key, row.rowNumber);
             }
         }
         return stored;

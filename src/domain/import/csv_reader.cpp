@@ -48,8 +48,8 @@ CsvTable readCsv(const QByteArray& data) {
     QString field;
     bool quoted = false;     // inside a quoted field
     bool fieldStart = true;  // nothing of the field read yet
-    int line = 1;
-    record.line = 1;
+    int row = 1;
+    record.rowNumber = 1;
     auto endField = [&] {
         record.fields.append(field);
         field.clear();
@@ -60,7 +60,7 @@ CsvTable readCsv(const QByteArray& data) {
         if (!isBlank(record.fields))
             records.append(record);
         record = CsvRecord{};
-        record.line = line;
+        record.rowNumber = ++row;
     };
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
@@ -74,8 +74,6 @@ CsvTable readCsv(const QByteArray& data) {
                     quoted = false;
                 }
             } else {
-                if (c == u'\n' || (c == u'\r' && !(i + 1 < size && text.at(i + 1) == u'\n')))
-                    ++line;
                 field += c;
             }
             continue;
@@ -88,7 +86,6 @@ CsvTable readCsv(const QByteArray& data) {
         } else if (c == u'\r' || c == u'\n') {
             if (c == u'\r' && i + 1 < size && text.at(i + 1) == u'\n')
                 ++i;
-            ++line;
             endRecord();
         } else {
             field += c;

@@ -5,10 +5,11 @@
 #include <QString>
 #include <QStringList>
 
-// One record of a CSV file: its fields and the file line it starts on (a
-// quoted field may hold line breaks, so records and lines differ).
+// One record of a CSV file: its fields and its row as a spreadsheet numbers
+// it (the header is row 1, a blank line is a row too; a quoted field may
+// hold line breaks, so rows and the file's lines differ).
 struct CsvRecord {
-    int line = 0;
+    int rowNumber = 0;
     QStringList fields;
     // A quote opened and never closed: the record runs to the end of the file.
     bool unterminatedQuote = false;

@@ -30,7 +30,7 @@ int ImportController::resultsWith(ImportRowResult::Outcome outcome) const {
                              [outcome](const ImportRowResult& result) { return result.outcome == outcome; }));
 }
 
-QCoro::Task<> ImportController::prepareFile(QString path) {
+QCoro::Task<> ImportController::prepareFile(const QString& path) {
     QFile file(path);
     const bool opened = file.open(QIODevice::ReadOnly);
     if (!opened || file.size() > largestFile) {
@@ -103,7 +103,7 @@ QCoro::Task<> ImportController::run() {
     for (const ImportRow& row : m_plan.rows) {
         if (!sendsWrites(row.action))
             continue;
-        ImportRowResult result{row.line, row.label, ImportRowResult::Outcome::notSent, {}, {}};
+        ImportRowResult result{row.rowNumber, row.label, ImportRowResult::Outcome::notSent, {}, {}};
         stop = stop || m_cancelling;
         qsizetype sent = 0;
         while (!stop && sent < row.writes.size()) {

@@ -26,7 +26,7 @@ struct ImportRowResult {
         partlyWritten,
         notSent,
     };
-    int line = 0;
+    int rowNumber = 0;
     QString label;
     Outcome outcome = Outcome::notSent;
     // The server's answer to the write that failed; empty otherwise.
@@ -65,8 +65,10 @@ public:
     // The file's content against the server's records as they are now.
     // `content` is read at once; it need not outlive the call.
     QCoro::Task<> prepare(const QByteArray& content);
-    // Reads the file first; a file that cannot be read is the error.
-    QCoro::Task<> prepareFile(QString path);
+    // Reads the file first; a file that cannot be read is the error. By
+    // reference (read before the first suspension): g++ 12 destroys a
+    // by-value argument built inside a co_await expression twice.
+    QCoro::Task<> prepareFile(const QString& path);
     // Sends the plan's rows that send something; once only.
     QCoro::Task<> run();
     void cancel();

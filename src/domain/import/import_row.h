@@ -36,7 +36,8 @@ struct ImportWrite {
 
 // A row of the file as the preview shows it and the import sends it.
 struct ImportRow {
-    int line = 0;
+    // As a spreadsheet numbers it (CsvRecord::rowNumber).
+    int rowNumber = 0;
     ImportAction action = ImportAction::invalid;
     // The client's name or the machine's serial, as it will be stored.
     QString label;

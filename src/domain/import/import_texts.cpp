@@ -23,8 +23,8 @@ QString ImportTexts::unterminatedQuote() {
 QString ImportTexts::extraCells() {
     return tr("More cells than headings");
 }
-QString ImportTexts::sameRecordAsRow(int line) {
-    return tr("The same record as row %1").arg(line);
+QString ImportTexts::sameRecordAsRow(int row) {
+    return tr("The same record as row %1").arg(row);
 }
 QString ImportTexts::unknownZone(const QString& text) {
     return tr("Unknown zone \"%1\": pick one of the zones or leave the cell empty").arg(text);
@@ -59,8 +59,12 @@ QString ImportTexts::unknownLocation(const QString& text) {
 QString ImportTexts::locationWithoutClient() {
     return tr("A location needs a client");
 }
-QString ImportTexts::duplicateSerial(const QString& serial, int line) {
-    return tr("Serial \"%1\" is already on row %2").arg(serial).arg(line);
+QString ImportTexts::duplicateSerial(const QString& serial, int row) {
+    return tr("Serial \"%1\" is already on row %2").arg(serial).arg(row);
+}
+
+QString ImportTexts::cellProblem(const QString& heading, const QString& message) {
+    return tr("%1: %2").arg(heading, message);
 }
 
 QString ImportTexts::actionCreate() {
@@ -115,7 +119,7 @@ QString ImportTexts::closeButton() {
     return tr("Close");
 }
 QString ImportTexts::progress(int done, int total) {
-    return tr("%1 of %2 rows").arg(done).arg(total);
+    return tr("Rows: %1 / %2").arg(done).arg(total);
 }
 QString ImportTexts::rowHeading() {
     return tr("Row");

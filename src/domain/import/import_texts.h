@@ -18,7 +18,7 @@ public:
     // A row or a cell.
     static QString unterminatedQuote();
     static QString extraCells();
-    static QString sameRecordAsRow(int line);
+    static QString sameRecordAsRow(int row);
     static QString unknownZone(const QString& text);
     static QString unknownVisit(const QString& text);
     static QString unreadableCoordinate(const QString& text);
@@ -30,7 +30,9 @@ public:
     static QString unknownType(const QString& text);
     static QString unknownLocation(const QString& text);
     static QString locationWithoutClient();
-    static QString duplicateSerial(const QString& serial, int line);
+    static QString duplicateSerial(const QString& serial, int row);
+    // "{heading}: {why}", as the preview names an invalid cell.
+    static QString cellProblem(const QString& heading, const QString& message);
 
     // The row's action.
     static QString actionCreate();

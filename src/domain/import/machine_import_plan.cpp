@@ -29,7 +29,7 @@ public:
 
     ImportRow plan(const CsvRecord& record) {
         ImportRow row;
-        row.line = record.line;
+        row.rowNumber = record.rowNumber;
         if (record.unterminatedQuote)
             row.problems.append({QString(), ImportTexts::unterminatedQuote()});
         if (record.fields.size() > m_header.size())
@@ -45,7 +45,7 @@ public:
         if (const int line = m_seen.value(serial); line != 0)
             row.problems.append({heading(machineSerialColumn), ImportTexts::duplicateSerial(serial, line)});
         else
-            m_seen.insert(serial, row.line);
+            m_seen.insert(serial, row.rowNumber);
         const Machine* stored = m_bySerial.value(serial);
         if (stored != nullptr && stored->isDeleted())
             row.problems.append({heading(machineSerialColumn), ImportTexts::inBin()});

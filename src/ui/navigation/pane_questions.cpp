@@ -16,11 +16,8 @@ QCoro::Task<UnsavedChangesDialog::Answer> DialogQuestions::askUnsaved(QWidget* o
 
 namespace {
 
-QCoro::Task<QString> askForFile(QWidget* over, SaveFileRequest request) {
-    QPointer<QFileDialog> dialog = new QFileDialog(over, request.title, request.suggestedPath, request.filter);
-    dialog->setObjectName(request.dialogName);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setDefaultSuffix(request.defaultSuffix);
+// Opens `dialog` and gives the path chosen, empty when cancelled or gone.
+QCoro::Task<QString> chosenPath(QPointer<QFileDialog> dialog) {
     dialog->open();
     const int result = co_await awaitFinished(dialog);
     QString path;
@@ -32,20 +29,22 @@ QCoro::Task<QString> askForFile(QWidget* over, SaveFileRequest request) {
     co_return path;
 }
 
+QCoro::Task<QString> askForFile(QWidget* over, SaveFileRequest request) {
+    QPointer<QFileDialog> dialog = new QFileDialog(over, request.title, request.suggestedPath, request.filter);
+    dialog->setObjectName(request.dialogName);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setDefaultSuffix(request.defaultSuffix);
+    QCoro::Task<QString> chosen = chosenPath(dialog);
+    co_return co_await std::move(chosen);
+}
+
 QCoro::Task<QString> askForExistingFile(QWidget* over, OpenFileRequest request) {
     QPointer<QFileDialog> dialog = new QFileDialog(over, request.title, request.folder, request.filter);
     dialog->setObjectName(request.dialogName);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->open();
-    const int result = co_await awaitFinished(dialog);
-    QString path;
-    if (dialog) {
-        if (result == QDialog::Accepted)
-            path = dialog->selectedFiles().value(0);
-        dialog->deleteLater();
-    }
-    co_return path;
+    QCoro::Task<QString> chosen = chosenPath(dialog);
+    co_return co_await std::move(chosen);
 }
 
 } // namespace

@@ -27,8 +27,8 @@ OpenFileRequest csvOpenRequest() {
 QString problemsText(const QList<CellProblem>& problems) {
     QStringList parts;
     for (const CellProblem& problem : problems)
-        parts.append(problem.column.isEmpty() ? problem.message : problem.column + QStringLiteral(": ") + problem.message);
-    return parts.join(QStringLiteral("; "));
+        parts.append(problem.column.isEmpty() ? problem.message : ImportTexts::cellProblem(problem.column, problem.message));
+    return parts.join(QLatin1Char('\n'));
 }
 
 QString actionText(ImportAction action) {
@@ -69,7 +69,7 @@ namespace {
 
 QList<RecordColumn<ImportRow>> previewColumns() {
     return {
-        {ImportTexts::rowHeading(), [](const ImportRow& row) { return QVariant(row.line); }},
+        {ImportTexts::rowHeading(), [](const ImportRow& row) { return QVariant(row.rowNumber); }},
         {ImportTexts::actionHeading(), [](const ImportRow& row) { return QVariant(actionText(row.action)); }},
         {ImportTexts::recordHeading(), [](const ImportRow& row) { return QVariant(row.label); }},
         {ImportTexts::problemsHeading(), [](const ImportRow& row) { return QVariant(problemsText(row.problems)); },
@@ -79,7 +79,7 @@ QList<RecordColumn<ImportRow>> previewColumns() {
 
 QList<RecordColumn<ImportRowResult>> resultColumns() {
     return {
-        {ImportTexts::rowHeading(), [](const ImportRowResult& row) { return QVariant(row.line); }},
+        {ImportTexts::rowHeading(), [](const ImportRowResult& row) { return QVariant(row.rowNumber); }},
         {ImportTexts::recordHeading(), [](const ImportRowResult& row) { return QVariant(row.label); }},
         {ImportTexts::outcomeHeading(), [](const ImportRowResult& row) { return QVariant(outcomeText(row)); },
          nullptr, [](const ImportRowResult& row) { return outcomeText(row); }},
@@ -95,7 +95,8 @@ QTableView* buildTable(QAbstractItemModel* model, const QString& name, const QSt
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setWordWrap(false);
+    // An invalid row names each of its cells on a line of its own.
+    table->setWordWrap(true);
     table->verticalHeader()->hide();
     table->horizontalHeader()->setStretchLastSection(true);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -158,35 +159,40 @@ CsvImportDialog::CsvImportDialog(ApiService* api, ImportKind kind, const QString
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("importProgress"));
     m_progress->setAccessibleName(ImportTexts::progress(0, 0));
-    m_progress->setTextVisible(true);
-    layout->addWidget(m_progress);
+    // The count beside the bar rather than on it: drawn on the bar's chunk it
+    // is lost in the dark theme.
+    m_progress->setTextVisible(false);
+    m_progressText = plainLabel(QStringLiteral("importProgressText"), this);
+    m_progressText->setWordWrap(false);
+    auto* progressRow = new QHBoxLayout;
+    progressRow->addWidget(m_progress, 1);
+    progressRow->addWidget(m_progressText);
+    layout->addLayout(progressRow);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     m_cancelButton = new QPushButton(AppSharedLocalizations::cancel(), this);
     m_cancelButton->setObjectName(QStringLiteral("importCancelButton"));
     m_cancelButton->setAutoDefault(false);
+    m_cancelButton->setProperty("variant", QStringLiteral("text"));
     connect(m_cancelButton, &QPushButton::clicked, this, &CsvImportDialog::reject);
     buttons->addWidget(m_cancelButton);
     m_closeButton = new QPushButton(ImportTexts::closeButton(), this);
     m_closeButton->setObjectName(QStringLiteral("importCloseButton"));
     m_closeButton->setAutoDefault(false);
+    m_closeButton->setProperty("variant", QStringLiteral("filled"));
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::accept);
     buttons->addWidget(m_closeButton);
     m_importButton = new QPushButton(ImportTexts::importButton(), this);
     m_importButton->setObjectName(QStringLiteral("importStartButton"));
     m_importButton->setAutoDefault(false);
+    m_importButton->setProperty("variant", QStringLiteral("filled"));
     connect(m_importButton, &QPushButton::clicked, this, [this] { m_tasks.start(runImport()); });
     buttons->addWidget(m_importButton);
     layout->addLayout(buttons);
 
     connect(m_controller, &ImportController::changed, this, &CsvImportDialog::redraw);
-    connect(m_controller, &ImportController::progressed, this, [this](int done, int total) {
-        m_progress->setMaximum(std::max(total, 1));
-        m_progress->setValue(done);
-        m_progress->setFormat(ImportTexts::progress(done, total));
-        m_progress->setAccessibleName(ImportTexts::progress(done, total));
-    });
+    connect(m_controller, &ImportController::progressed, this, &CsvImportDialog::showProgress);
     redraw();
     m_tasks.start(prepare(path));
 }
@@ -202,6 +208,7 @@ bool CsvImportDialog::wroteAnything() const {
 QCoro::Task<> CsvImportDialog::prepare(QString path) {
     co_await m_tasks.guard(m_controller->prepareFile(path));
     m_previewModel->setRecords(m_controller->plan().rows);
+    m_preview->resizeRowsToContents();
     redraw();
     if (m_importButton->isEnabled())
         m_importButton->setFocus();
@@ -209,12 +216,18 @@ QCoro::Task<> CsvImportDialog::prepare(QString path) {
         m_preview->setFocus();
 }
 
+void CsvImportDialog::showProgress(int done, int total) {
+    m_progress->setRange(0, std::max(total, 1));
+    m_progress->setValue(done);
+    m_progressText->setText(ImportTexts::progress(done, total));
+    m_progress->setAccessibleName(ImportTexts::progress(done, total));
+}
+
 QCoro::Task<> CsvImportDialog::runImport() {
-    m_progress->setMaximum(std::max(m_controller->total(), 1));
-    m_progress->setValue(0);
-    m_progress->setFormat(ImportTexts::progress(0, m_controller->total()));
+    showProgress(0, m_controller->total());
     co_await m_tasks.guard(m_controller->run());
     m_resultModel->setRecords(m_controller->results());
+    m_results->resizeRowsToContents();
     m_tables->setCurrentWidget(m_results);
     redraw();
     m_closeButton->setFocus();
@@ -262,6 +275,7 @@ void CsvImportDialog::redraw() {
     m_summary->setVisible(!m_summary->text().isEmpty());
     const bool running = stage == Stage::running;
     m_progress->setVisible(running || stage == Stage::finished || stage == Stage::preparing);
+    m_progressText->setVisible(running || stage == Stage::finished);
     if (stage == Stage::preparing) {
         m_progress->setRange(0, 0); // busy
     } else if (m_progress->maximum() == 0) {

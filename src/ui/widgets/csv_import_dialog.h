@@ -18,7 +18,7 @@ class QTableView;
 
 // The open dialog's wording for a CSV import, in the documents folder.
 OpenFileRequest csvOpenRequest();
-// "Heading: why; Heading: why", the invalid cells of a row.
+// "Heading: why", one line per invalid cell of a row.
 QString problemsText(const QList<CellProblem>& problems);
 QString actionText(ImportAction action);
 QString outcomeText(const ImportRowResult& result);
@@ -45,6 +45,7 @@ private:
     QCoro::Task<> prepare(QString path);
     QCoro::Task<> runImport();
     void redraw();
+    void showProgress(int done, int total);
 
     ImportController* m_controller;
     QLabel* m_fileLabel = nullptr;
@@ -57,6 +58,7 @@ private:
     RecordTableModel<ImportRow>* m_previewModel = nullptr;
     RecordTableModel<ImportRowResult>* m_resultModel = nullptr;
     QProgressBar* m_progress = nullptr;
+    QLabel* m_progressText = nullptr;
     QPushButton* m_importButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
     QPushButton* m_closeButton = nullptr;
