@@ -5,6 +5,7 @@
 // names the invalid cells, and a second run creates nothing. Cancel in the
 // clients pane's dialog stops after the write in flight and lists what was
 // sent: a client created without its locations is reported so.
+#include "accessibility_checks.h"
 #include "domain/api/api_service.h"
 #include "domain/app/environment.h"
 #include "domain/clients/client_csv.h"
@@ -26,6 +27,7 @@
 #include "ui/theme/theme.h"
 #include "ui/widgets/csv_import_dialog.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QPushButton>
 #include <QTableView>
@@ -292,13 +294,20 @@ void TestCsvImportE2e::cancelInTheDialogReportsWhatWasSent() {
     ImportController* import = dialog->controller();
     QVERIFY(QTest::qWaitFor([import] { return import->stage() == ImportController::Stage::preview; }, 10000));
     QCOMPARE(import->plan().sendingRows(), 3);
+    // Every control named for a screen reader, the tables' cells exposed;
+    // the keyboard lands on Import once the preview is there.
+    QCOMPARE(unnamedControls(dialog), QStringList());
     auto* start = dialog->findChild<QPushButton*>(QStringLiteral("importStartButton"));
+    QTRY_COMPARE(dialog->focusWidget(), start);
     auto* cancel = dialog->findChild<QPushButton*>(QStringLiteral("importCancelButton"));
     QVERIFY(start->isEnabled());
-    // The first client's creation is in flight once Import is clicked.
-    QTest::mouseClick(start, Qt::LeftButton);
+    // The first client's creation is in flight once Import is pressed.
+    QTest::keyClick(start, Qt::Key_Space);
     QCOMPARE(import->stage(), ImportController::Stage::running);
     QTest::mouseClick(cancel, Qt::LeftButton);
+    QVERIFY(import->isCancelling());
+    // Escape, as Cancel, closes nothing while a write is in flight.
+    QTest::keyClick(dialog, Qt::Key_Escape);
     QVERIFY(dialog->isVisible()); // nothing closes while a write is in flight
     QVERIFY(QTest::qWaitFor([import] { return import->stage() == ImportController::Stage::finished; }, 10000));
     QVERIFY(import->wasCancelled());
