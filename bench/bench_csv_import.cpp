@@ -11,6 +11,8 @@
 #include "domain/clients/client_csv.h"
 #include "domain/clients/clients_list_rules.h"
 #include "domain/export/csv_document.h"
+#include "domain/import/client_import_plan.h"
+#include "domain/import/csv_reader.h"
 #include "domain/import/import_controller.h"
 #include "run_task.h"
 #include "sandbox_process.h"
@@ -42,6 +44,7 @@ struct Source {
     QList<ClientCreate> clients;
     QList<QList<ClientLocationCreate>> locations;
     int requests = 0;
+    int refused = 0;
 };
 
 const Source& source() {
@@ -65,7 +68,15 @@ const Source& source() {
         s.visits = decoded<VisitDefinition>(visits);
         const QList<Client> shown = filterClients(decoded<Client>(clients), ClientFilter{});
         s.file = csvDocument(clientsCsvHeader(), clientsCsvRows(shown, s.zones));
-        for (const Client& client : shown) {
+        // The rows an empty server takes: a client whose zone the catalogue
+        // lacks is refused by the preview, and sent by neither loop.
+        const ImportPlan plan = planClientImport(readCsv(s.file), ClientImportContext{{}, s.zones, s.visits});
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            const Client& client = shown.at(i);
+            if (plan.rows.at(i).action != ImportAction::create) {
+                ++s.refused;
+                continue;
+            }
             s.clients.append(ClientCreate{client.clientId, client.name, client.address, client.zoneId,
                                           client.visitId, client.phone, client.email, client.latitude,
                                           client.longitude});
@@ -143,7 +154,8 @@ void BM_ImportClients(benchmark::State& state) {
         runTask(import.prepare(s.file));
         runTask(import.run());
         state.PauseTiming();
-        if (import.resultsWith(ImportRowResult::Outcome::written) != s.clients.size() || progress != s.clients.size()) {
+        if (import.resultsWith(ImportRowResult::Outcome::written) != s.clients.size() ||
+            progress != s.clients.size()) {
             state.SkipWithError("not every client was imported");
             return;
         }
@@ -152,6 +164,7 @@ void BM_ImportClients(benchmark::State& state) {
     }
     state.counters["clients"] = double(s.clients.size());
     state.counters["requests"] = double(s.requests);
+    state.counters["refused"] = double(s.refused);
 }
 
 void BM_BarePosts(benchmark::State& state) {
