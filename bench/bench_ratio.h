@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cmath>
 #include <map>
 #include <ostream>
 #include <string>
@@ -33,12 +34,15 @@ public:
     void add(std::chrono::steady_clock::duration elapsed) {
         m_seconds.push_back(std::chrono::duration<double>(elapsed).count());
     }
-    // The `fraction` percentile in seconds (0.95 for p95); 0 with no time.
+    // The `fraction` percentile in seconds (0.95 for p95), by nearest rank: the
+    // smallest time that `fraction` of the times do not exceed, so five starts
+    // report their slowest, never one under the mean; 0 with no time.
     double seconds(double fraction) {
         if (m_seconds.empty())
             return 0.0;
         std::sort(m_seconds.begin(), m_seconds.end());
-        return m_seconds[std::size_t(fraction * double(m_seconds.size() - 1))];
+        const auto rank = std::size_t(std::ceil(fraction * double(m_seconds.size())));
+        return m_seconds[std::clamp<std::size_t>(rank, 1, m_seconds.size()) - 1];
     }
 
 private:

@@ -192,6 +192,10 @@ void TestWeekSelector::pickerChoice() {
     if (yearFirst)
         type();
     QCOMPARE(week->placeholderText(), hint);
+    // Once the year is chosen, the field shows no week that year lacks,
+    // unless it was typed afterwards.
+    if (yearIndex >= 0 && (typed.isEmpty() || !yearFirst))
+        QVERIFY2(week->text().toInt() <= hint.section(u'-', 1).toInt(), qPrintable(week->text()));
     picker->findChild<QPushButton*>("pickerSelect")->click();
     QCOMPARE(shown.chosen(), QList<IsoWeek>{expected});
 }

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QSet>
+#include <algorithm>
 
 namespace {
 // The operator's colour with its initials: colours repeat past the
@@ -143,9 +144,11 @@ void AttributionTableModel::moveToOrder(const QStringList& before, const QList<i
                                               reordered.append(m_order.at(row));
                                           m_order = std::move(reordered);
                                       },
+                                      // The run in one shift of the tail, not one per row.
                                       [this, &order](int first, int count) {
-                                          for (int row = first; row < first + count; ++row)
-                                              m_order.insert(row, order.at(row));
+                                          m_order.insert(first, count, -1);
+                                          std::copy(order.cbegin() + first, order.cbegin() + first + count,
+                                                    m_order.begin() + first);
                                       }});
     if (!moved) {
         // Too many runs to move one by one (a search): laid out again.

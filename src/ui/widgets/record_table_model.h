@@ -93,9 +93,19 @@ public:
                                    reordered.append(std::move(m_records[row]));
                                m_records = std::move(reordered);
                            },
+                           // One pass per run: inserting row by row shifted the
+                           // whole tail once per row (a search widened from
+                           // 1,000 to 11,000 machines moved 10⁸ records).
                            [this, &records](int first, int count) {
+                               QList<T> grown;
+                               grown.reserve(m_records.size() + count);
+                               for (int row = 0; row < first; ++row)
+                                   grown.append(std::move(m_records[row]));
                                for (int row = first; row < first + count; ++row)
-                                   m_records.insert(row, records.at(row));
+                                   grown.append(records.at(row));
+                               for (qsizetype row = first; row < m_records.size(); ++row)
+                                   grown.append(std::move(m_records[row]));
+                               m_records = std::move(grown);
                                m_sortKeys.clear();
                            }});
         if (!moved) {

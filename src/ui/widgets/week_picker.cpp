@@ -65,10 +65,16 @@ void WeekPicker::onYearChanged() {
         return;
     m_chosen.year = year.toInt();
     // Week 53 of a year that has only 52 would be the next year's week 1.
-    m_chosen.weekNumber = std::min(m_chosen.weekNumber, m_stepping.weeksInYear(m_chosen.year));
+    const int weeks = m_stepping.weeksInYear(m_chosen.year);
+    m_chosen.weekNumber = std::min(m_chosen.weekNumber, weeks);
     updateHint();
     // A number refused in the year before may be a week of this one.
     onWeekEdited(m_week->text());
+    // A number this year lacks would leave the field saying a week other
+    // than the one Select takes.
+    bool whole = false;
+    if (const int shown = m_week->text().toInt(&whole); whole && shown > weeks)
+        m_week->setText(QString::number(m_chosen.weekNumber));
 }
 
 void WeekPicker::onWeekEdited(const QString& text) {
