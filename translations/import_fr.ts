@@ -36,12 +36,12 @@
         <translation>Le même enregistrement que la ligne %1</translation>
     </message>
     <message>
-        <source>Unknown zone &quot;%1&quot;: pick one of the zones or leave the cell empty</source>
-        <translation>Zone inconnue « %1 » : choisissez l'une des zones ou laissez la cellule vide</translation>
+        <source>Unknown zone &quot;%1&quot;: pick one above or leave it empty</source>
+        <translation>Zone inconnue « %1 » : choisissez-en une ci-dessus ou laissez-la vide</translation>
     </message>
     <message>
-        <source>Unknown visit frequency &quot;%1&quot;: pick one or leave the cell empty</source>
-        <translation>Fréquence de visite inconnue « %1 » : choisissez-en une ou laissez la cellule vide</translation>
+        <source>Unknown visit frequency &quot;%1&quot;: pick one above or leave it empty</source>
+        <translation>Fréquence de visite inconnue « %1 » : choisissez-en une ci-dessus ou laissez-la vide</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not a coordinate</source>
@@ -134,6 +134,26 @@
     <message>
         <source>Ignored columns: %1</source>
         <translation>Colonnes ignorées : %1</translation>
+    </message>
+    <message>
+        <source>Unknown values</source>
+        <translation>Valeurs inconnues</translation>
+    </message>
+    <message>
+        <source>Zone &quot;%1&quot;:</source>
+        <translation>Zone « %1 » :</translation>
+    </message>
+    <message>
+        <source>Visit frequency &quot;%1&quot;:</source>
+        <translation>Fréquence de visite « %1 » :</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>Choisir…</translation>
+    </message>
+    <message>
+        <source>Leave empty</source>
+        <translation>Laisser vide</translation>
     </message>
     <message>
         <source>Import</source>

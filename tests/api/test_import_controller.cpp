@@ -35,6 +35,7 @@ private Q_SLOTS:
     void initTestCase();
     void refusalsAreListedPerRow();
     void anUnreachableServerStopsTheImport();
+    void anAnswerForAnUnknownZonePlansTheRowsAgain();
 
 private:
     std::unique_ptr<ApiService> connectedTo(const QString& url, const QString& storeName);
@@ -118,6 +119,37 @@ void TestImportController::anUnreachableServerStopsTheImport() {
     QCOMPARE(import.results()[0].missing, QStringList{QStringLiteral("Location \"Hall\"")});
     for (int i = 1; i < 4; ++i)
         QCOMPARE(import.results()[i].outcome, ImportRowResult::Outcome::notSent);
+}
+
+// Answered from what the server gave for the preview, without asking it
+// again; the rows holding the value are sent with the zone chosen.
+void TestImportController::anAnswerForAnUnknownZonePlansTheRowsAgain() {
+    const auto api = connectedTo(m_server.baseUrl(QStringLiteral("/api")), QStringLiteral("tavo_plin_test_import_c"));
+    m_server.setHandler([](const RecordedRequest& request) {
+        if (request.method == "GET")
+            return FakeResponse(200, request.path.endsWith("/zones") ? R"([{"zone_id":"zone-nord","name":"Nord"}])"
+                                                                      : "[]");
+        return FakeResponse(201, created(request));
+    });
+    ImportController import(api.get(), ImportKind::clients);
+    runTask(import.prepare("Name,Address,Zone\nAlpha,1 rue,Atlantide\nBeta,2 rue,atlantide\nGamma,3 rue,Nord\n"));
+    QCOMPARE(import.plan().unknownValues, (QList<UnknownValue>{{UnknownValue::Kind::zone, "Atlantide"}}));
+    QCOMPARE(import.total(), 1);
+    m_server.clear();
+    const UnknownValue atlantis = import.plan().unknownValues.first();
+    import.choose(atlantis, QStringLiteral("zone-nord"));
+    QCOMPARE(import.total(), 3);
+    import.forget(atlantis);
+    QCOMPARE(import.plan().rowsWith(ImportAction::invalid), 2);
+    import.choose(atlantis, QStringLiteral("zone-nord"));
+    QVERIFY(m_server.requests().isEmpty());
+    runTask(import.run());
+    QCOMPARE(m_server.requests().size(), 3);
+    for (const RecordedRequest& request : m_server.requests())
+        QVERIFY2(request.body.contains("\"zone-nord\""), request.body.constData());
+    // Once sent, the answers are closed.
+    import.forget(atlantis);
+    QCOMPARE(import.plan().sendingRows(), 3);
 }
 
 QTEST_GUILESS_MAIN(TestImportController)

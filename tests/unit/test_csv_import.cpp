@@ -73,6 +73,26 @@ QStringList columns(const QList<CellProblem>& problems) {
     return out;
 }
 
+// "zone:Atlantide=zone-nord" answers that zone with that record, "zone:Atlantide=" with an empty cell.
+UnknownValueChoices choicesOf(const QStringList& answers) {
+    UnknownValueChoices choices;
+    for (const QString& answer : answers) {
+        const qsizetype colon = answer.indexOf(QLatin1Char(':'));
+        const qsizetype equals = answer.indexOf(QLatin1Char('='));
+        const auto kind = answer.startsWith(QLatin1String("zone")) ? UnknownValue::Kind::zone : UnknownValue::Kind::visit;
+        choices.choose({kind, answer.mid(colon + 1, equals - colon - 1)}, answer.mid(equals + 1));
+    }
+    return choices;
+}
+
+QStringList listed(const QList<UnknownValue>& values) {
+    QStringList out;
+    for (const UnknownValue& value : values)
+        out.append((value.kind == UnknownValue::Kind::zone ? QStringLiteral("zone:") : QStringLiteral("visit:")) +
+                   value.text);
+    return out;
+}
+
 QStringList whats(const QList<ImportWrite>& writes) {
     QStringList out;
     for (const ImportWrite& write : writes)
@@ -238,6 +258,76 @@ private Q_SLOTS:
         QCOMPARE(whats(plan.rows.first().writes), QStringList{"Client \"Acme\""});
         QCOMPARE(planClientImport(readCsv("Nom;Zone\nA;B\n"), clientContext()).fileError,
                  ImportTexts::missingColumn(QStringLiteral("Address")));
+    }
+
+    // Zones and frequencies no record has, answered in the preview: Acme's
+    // stored zone is zone-nord and its frequency visit-3x, so an answer
+    // giving those back leaves it identical, and an empty one clears them.
+    void unknownValues_data() {
+        QTest::addColumn<QList<QStringList>>("rows");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QList<ImportAction>>("actions");
+        QTest::addColumn<QList<QStringList>>("problemColumns");
+        QTest::addColumn<QStringList>("unknown");
+        QStringList atlantis = acmeAsStored;
+        atlantis[3] = QStringLiteral("Atlantide");
+        QTest::newRow("mapped to a record") << QList<QStringList>{atlantis} << QStringList{"zone:Atlantide=zone-nord"}
+                                            << QList<ImportAction>{ImportAction::skipIdentical}
+                                            << QList<QStringList>{{}} << QStringList{"zone:Atlantide"};
+        QTest::newRow("mapped to empty: the stored zone cleared")
+            << QList<QStringList>{atlantis} << QStringList{"zone:Atlantide="}
+            << QList<ImportAction>{ImportAction::updateById} << QList<QStringList>{{}}
+            << QStringList{"zone:Atlantide"};
+        QTest::newRow("left unresolved") << QList<QStringList>{atlantis} << QStringList{}
+                                         << QList<ImportAction>{ImportAction::invalid}
+                                         << QList<QStringList>{{"Zone"}} << QStringList{"zone:Atlantide"};
+        const QStringList newcomer{"", "Zz Neuf", "9 rue", "ATLANTIDE", "", "", "", "", "", "", ""};
+        QTest::newRow("one answer for every row holding the value, case aside")
+            << QList<QStringList>{atlantis, newcomer} << QStringList{"zone:atlantide=zone-nord"}
+            << QList<ImportAction>{ImportAction::skipIdentical, ImportAction::create}
+            << QList<QStringList>{{}, {}} << QStringList{"zone:Atlantide"};
+        QTest::newRow("answered, but a row without name stays invalid")
+            << QList<QStringList>{{"", "", "9 rue", "Atlantide", "", "", "", "", "", "", ""}}
+            << QStringList{"zone:Atlantide=zone-nord"} << QList<ImportAction>{ImportAction::invalid}
+            << QList<QStringList>{{"Name"}} << QStringList{"zone:Atlantide"};
+        QStringList both = atlantis;
+        both[4] = QStringLiteral("weekly");
+        QTest::newRow("the frequency answered, the zone not")
+            << QList<QStringList>{both} << QStringList{"visit:Weekly=visit-3x"}
+            << QList<ImportAction>{ImportAction::invalid} << QList<QStringList>{{"Zone"}}
+            << QStringList{"zone:Atlantide", "visit:weekly"};
+        QTest::newRow("both answered") << QList<QStringList>{both}
+                                       << QStringList{"visit:weekly=visit-3x", "zone:Atlantide=zone-nord"}
+                                       << QList<ImportAction>{ImportAction::skipIdentical} << QList<QStringList>{{}}
+                                       << QStringList{"zone:Atlantide", "visit:weekly"};
+        QStringList sameText = acmeAsStored;
+        sameText[3] = sameText[4] = QStringLiteral("weekly");
+        QTest::newRow("an answer holds for its column only")
+            << QList<QStringList>{sameText} << QStringList{"zone:weekly=zone-nord"}
+            << QList<ImportAction>{ImportAction::invalid} << QList<QStringList>{{"Visit frequency"}}
+            << QStringList{"zone:weekly", "visit:weekly"};
+    }
+    void unknownValues() {
+        QFETCH(QList<QStringList>, rows);
+        QFETCH(QStringList, answers);
+        QFETCH(QList<ImportAction>, actions);
+        QFETCH(QList<QStringList>, problemColumns);
+        QFETCH(QStringList, unknown);
+        const ImportPlan plan = planClientImport(clientsFile(rows), clientContext(), choicesOf(answers));
+        QCOMPARE(listed(plan.unknownValues), unknown);
+        QCOMPARE(plan.rows.size(), rows.size());
+        for (int i = 0; i < rows.size(); ++i) {
+            const ImportRow& row = plan.rows.at(i);
+            QCOMPARE(columns(row.problems), problemColumns.at(i));
+            QCOMPARE(row.action, actions.at(i));
+            QCOMPARE(row.writes.isEmpty(), !sendsWrites(row.action));
+            for (const CellProblem& problem : row.problems) {
+                if (problem.column == QLatin1String("Zone"))
+                    QCOMPARE(problem.message, ImportTexts::unknownZone(rows.at(i).at(3)));
+                if (problem.column == QLatin1String("Visit frequency"))
+                    QCOMPARE(problem.message, ImportTexts::unknownVisit(rows.at(i).at(4)));
+            }
+        }
     }
 
     void machineRows_data() {

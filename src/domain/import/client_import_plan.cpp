@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 
 namespace {
 
@@ -39,8 +40,8 @@ struct ClientCells {
 
 class ClientPlanner {
 public:
-    ClientPlanner(const CsvTable& table, const ClientImportContext& context)
-        : m_context(context), m_columns(matchColumns(table.header, clientCsvColumns())),
+    ClientPlanner(const CsvTable& table, const ClientImportContext& context, const UnknownValueChoices& choices)
+        : m_context(context), m_choices(choices), m_columns(matchColumns(table.header, clientCsvColumns())),
           m_header(table.header) {
         for (const Client& client : context.clients) {
             m_byId.insert(client.clientId, &client);
@@ -49,6 +50,7 @@ public:
     }
 
     const ColumnMatch& columns() const { return m_columns; }
+    const QList<UnknownValue>& unknownValues() const { return m_unknown; }
 
     ImportRow plan(const CsvRecord& record) {
         ImportRow row;
@@ -78,7 +80,7 @@ private:
         row.problems.append({column, message});
     }
 
-    ClientCells read(const QStringList& fields, ImportRow& row) const {
+    ClientCells read(const QStringList& fields, ImportRow& row) {
         ClientCells cells;
         cells.id = m_columns.cell(fields, clientIdColumn);
         cells.fields.name = m_columns.cell(fields, clientNameColumn);
@@ -91,13 +93,13 @@ private:
         if (!zone.isEmpty()) {
             cells.fields.zoneId = zoneId(zone);
             if (!cells.fields.zoneId)
-                problem(row, heading(clientZoneColumn), ImportTexts::unknownZone(zone));
+                cells.fields.zoneId = answered({UnknownValue::Kind::zone, zone}, clientZoneColumn, row);
         }
         const QString visit = m_columns.cell(fields, clientVisitColumn);
         if (!visit.isEmpty()) {
             cells.fields.visitId = visitId(visit);
             if (!cells.fields.visitId)
-                problem(row, heading(clientVisitColumn), ImportTexts::unknownVisit(visit));
+                cells.fields.visitId = answered({UnknownValue::Kind::visit, visit}, clientVisitColumn, row);
         }
         cells.fields.phone = m_columns.cell(fields, clientPhoneColumn);
         cells.fields.email = m_columns.cell(fields, clientEmailColumn);
@@ -107,6 +109,25 @@ private:
         cells.fields.longitude = cells.longitude ? coordinateText(*cells.longitude) : QString();
         readLocations(m_columns.cell(fields, clientLocationsColumn), cells, row);
         return cells;
+    }
+
+    // The record the user chose for a value no record has; none when the
+    // cell is to be read as empty, or when unanswered (the cell is invalid).
+    std::optional<QString> answered(const UnknownValue& value, int column, ImportRow& row) {
+        const std::optional<QString> choice = m_choices.choice(value);
+        const bool listed = std::any_of(m_unknown.cbegin(), m_unknown.cend(), [&value](const UnknownValue& other) {
+            return other.kind == value.kind && sameName(other.text, value.text);
+        });
+        if (!listed)
+            m_unknown.append(value);
+        if (!choice) {
+            problem(row, heading(column), value.kind == UnknownValue::Kind::zone ? ImportTexts::unknownZone(value.text)
+                                                                                  : ImportTexts::unknownVisit(value.text));
+            return std::nullopt;
+        }
+        if (choice->isEmpty())
+            return std::nullopt;
+        return *choice;
     }
 
     void readCoordinateCell(const QStringList& fields, int column, double limit, std::optional<double>& value,
@@ -285,23 +306,26 @@ private:
     }
 
     const ClientImportContext& m_context;
+    const UnknownValueChoices& m_choices;
     ColumnMatch m_columns;
     QStringList m_header;
     QHash<QString, const Client*> m_byId;
     QSet<QString> m_takenIds;
+    QList<UnknownValue> m_unknown;
     // Who named a record first: client id or "name:" + lower-cased name → file line.
     QHash<QString, int> m_seen;
 };
 
 } // namespace
 
-ImportPlan planClientImport(const CsvTable& table, const ClientImportContext& context) {
+ImportPlan planClientImport(const CsvTable& table, const ClientImportContext& context,
+                             const UnknownValueChoices& choices) {
     ImportPlan plan;
     if (!table.error.isEmpty()) {
         plan.fileError = table.error;
         return plan;
     }
-    ClientPlanner planner(table, context);
+    ClientPlanner planner(table, context, choices);
     plan.unknownColumns = planner.columns().unknown;
     for (const int required : {clientNameColumn, clientAddressColumn}) {
         if (!planner.columns().has(required)) {
@@ -312,5 +336,6 @@ ImportPlan planClientImport(const CsvTable& table, const ClientImportContext& co
     plan.rows.reserve(table.records.size());
     for (const CsvRecord& record : table.records)
         plan.rows.append(planner.plan(record));
+    plan.unknownValues = planner.unknownValues();
     return plan;
 }

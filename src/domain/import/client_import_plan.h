@@ -27,7 +27,12 @@ struct ClientImportContext {
 // - a location of the cell that the client lacks is created (its id from
 //   its description); one the client has and the cell lacks is kept: an
 //   import adds, it never deletes;
+// - a zone or visit frequency that names no record is listed once in the
+//   plan's unknown values; `choices` maps it to a record or to an empty
+//   cell for every row holding it, and a row with one left unanswered is
+//   invalid;
 // - every invalid cell is named and the row sends nothing.
 // The writes of a row are its client (create or update), then each new
 // location, in the cell's order.
-ImportPlan planClientImport(const CsvTable& table, const ClientImportContext& context);
+ImportPlan planClientImport(const CsvTable& table, const ClientImportContext& context,
+                             const UnknownValueChoices& choices = {});

@@ -54,7 +54,8 @@ QCoro::Task<ImportPlan> ImportController::planAgainstServer(const CsvTable& tabl
         context.clients = co_await m_tasks.guard([&] { return m_api->getClients(); });
         context.zones = co_await m_tasks.guard([&] { return m_api->getZones(); });
         context.visits = co_await m_tasks.guard([&] { return m_api->getVisitDefinitions(); });
-        co_return planClientImport(table, context);
+        m_clientContext = context;
+        co_return planClientImport(table, context, m_choices);
     }
     MachineImportContext context;
     context.machines = co_await m_tasks.guard([&] { return m_api->getMachines(); });
@@ -70,6 +71,9 @@ QCoro::Task<> ImportController::prepare(const QByteArray& content) {
     const CsvTable table = readCsv(content);
     m_error.clear();
     m_plan = ImportPlan{};
+    m_table = table;
+    m_clientContext = ClientImportContext{};
+    m_choices = UnknownValueChoices{};
     m_results.clear();
     m_done = m_total = 0;
     m_cancelling = m_cancelled = m_unreachable = false;
@@ -86,6 +90,26 @@ QCoro::Task<> ImportController::prepare(const QByteArray& content) {
     }
     m_total = m_plan.sendingRows();
     setStage(m_error.isEmpty() ? Stage::preview : Stage::empty);
+}
+
+void ImportController::choose(const UnknownValue& value, const QString& recordId) {
+    if (m_stage != Stage::preview || m_kind != ImportKind::clients)
+        return;
+    m_choices.choose(value, recordId);
+    replan();
+}
+
+void ImportController::forget(const UnknownValue& value) {
+    if (m_stage != Stage::preview || m_kind != ImportKind::clients)
+        return;
+    m_choices.forget(value);
+    replan();
+}
+
+void ImportController::replan() {
+    m_plan = planClientImport(m_table, m_clientContext, m_choices);
+    m_total = m_plan.sendingRows();
+    Q_EMIT changed();
 }
 
 void ImportController::cancel() {

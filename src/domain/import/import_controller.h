@@ -1,6 +1,9 @@
 #pragma once
 
+#include "domain/import/client_import_plan.h"
+#include "domain/import/csv_reader.h"
 #include "domain/import/import_row.h"
+#include "domain/import/unknown_values.h"
 #include "shared/utils/task_scope.h"
 
 #include <QCoroTask>
@@ -10,7 +13,6 @@
 #include <QStringList>
 
 class ApiService;
-struct CsvTable;
 
 // Which file an import reads.
 enum class ImportKind { clients, machines };
@@ -53,6 +55,11 @@ public:
     // Why the last prepare() gave no preview (the file or the server); empty otherwise.
     const QString& error() const { return m_error; }
     const ImportPlan& plan() const { return m_plan; }
+    // The zones and visit frequencies of a clients preview, as the server
+    // gave them: what an unknown value can be mapped to.
+    const QList<Zone>& zones() const { return m_clientContext.zones; }
+    const QList<VisitDefinition>& visits() const { return m_clientContext.visits; }
+    const UnknownValueChoices& choices() const { return m_choices; }
     // Rows ended (sent or not) out of the rows to send.
     int done() const { return m_done; }
     int total() const { return m_total; }
@@ -69,6 +76,12 @@ public:
     // reference (read before the first suspension): g++ 12 destroys a
     // by-value argument built inside a co_await expression twice.
     QCoro::Task<> prepareFile(const QString& path);
+    // An answer for an unknown value (`recordId` empty: leave the cells
+    // empty), or none; the preview is planned again at once against what
+    // the server gave, every row holding the value changing with it. Only
+    // in the preview.
+    void choose(const UnknownValue& value, const QString& recordId);
+    void forget(const UnknownValue& value);
     // Sends the plan's rows that send something; once only.
     QCoro::Task<> run();
     void cancel();
@@ -82,12 +95,17 @@ Q_SIGNALS:
 private:
     QCoro::Task<ImportPlan> planAgainstServer(const CsvTable& table);
     void setStage(Stage stage);
+    void replan();
 
     ApiService* m_api;
     ImportKind m_kind;
     Stage m_stage = Stage::empty;
     QString m_error;
     ImportPlan m_plan;
+    // What the preview was planned from, kept to plan it again on an answer.
+    CsvTable m_table;
+    ClientImportContext m_clientContext;
+    UnknownValueChoices m_choices;
     QList<ImportRowResult> m_results;
     int m_done = 0;
     int m_total = 0;

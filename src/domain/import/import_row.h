@@ -1,5 +1,7 @@
 #pragma once
 
+#include "domain/import/unknown_values.h"
+
 #include <QCoroTask>
 #include <QList>
 #include <QString>
@@ -51,6 +53,8 @@ struct ImportPlan {
     // Empty when the file can be imported at all; otherwise why not.
     QString fileError;
     QStringList unknownColumns;
+    // In the file's order, each once per column; answered or not.
+    QList<UnknownValue> unknownValues;
     QList<ImportRow> rows;
 
     // The rows that send something (create or update).

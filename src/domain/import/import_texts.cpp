@@ -27,10 +27,10 @@ QString ImportTexts::sameRecordAsRow(int row) {
     return tr("The same record as row %1").arg(row);
 }
 QString ImportTexts::unknownZone(const QString& text) {
-    return tr("Unknown zone \"%1\": pick one of the zones or leave the cell empty").arg(text);
+    return tr("Unknown zone \"%1\": pick one above or leave it empty").arg(text);
 }
 QString ImportTexts::unknownVisit(const QString& text) {
-    return tr("Unknown visit frequency \"%1\": pick one or leave the cell empty").arg(text);
+    return tr("Unknown visit frequency \"%1\": pick one above or leave it empty").arg(text);
 }
 QString ImportTexts::unreadableCoordinate(const QString& text) {
     return tr("\"%1\" is not a coordinate").arg(text);
@@ -111,6 +111,21 @@ QString ImportTexts::planSummary(int create, int update, int skip, int invalid) 
 }
 QString ImportTexts::ignoredColumns(const QString& headings) {
     return tr("Ignored columns: %1").arg(headings);
+}
+QString ImportTexts::unknownValuesHeading() {
+    return tr("Unknown values");
+}
+QString ImportTexts::unknownZoneLabel(const QString& text) {
+    return tr("Zone \"%1\":").arg(text);
+}
+QString ImportTexts::unknownVisitLabel(const QString& text) {
+    return tr("Visit frequency \"%1\":").arg(text);
+}
+QString ImportTexts::notChosen() {
+    return tr("Choose…");
+}
+QString ImportTexts::leaveEmpty() {
+    return tr("Leave empty");
 }
 QString ImportTexts::importButton() {
     return tr("Import");

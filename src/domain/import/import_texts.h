@@ -52,6 +52,12 @@ public:
     static QString fileFilter();
     static QString planSummary(int create, int update, int skip, int invalid);
     static QString ignoredColumns(const QString& headings);
+    // The answers for the zones and visit frequencies no record has.
+    static QString unknownValuesHeading();
+    static QString unknownZoneLabel(const QString& text);
+    static QString unknownVisitLabel(const QString& text);
+    static QString notChosen();
+    static QString leaveEmpty();
     static QString importButton();
     static QString closeButton();
     static QString progress(int done, int total);
