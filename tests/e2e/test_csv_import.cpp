@@ -4,7 +4,9 @@
 // again send nothing. A file with invalid rows imports the valid ones,
 // names the invalid cells, and a second run creates nothing. Cancel in the
 // clients pane's dialog stops after the write in flight and lists what was
-// sent: a client created without its locations is reported so.
+// sent: a client created without its locations is reported so. A zone or
+// visit frequency no record has, answered in the dialog, sends its rows
+// with the zone chosen, or without frequency for "Leave empty".
 #include "accessibility_checks.h"
 #include "domain/api/api_service.h"
 #include "domain/app/environment.h"
@@ -12,6 +14,7 @@
 #include "domain/clients/clients_list_rules.h"
 #include "domain/export/csv_document.h"
 #include "domain/import/import_controller.h"
+#include "domain/import/import_texts.h"
 #include "domain/l10n/translations.h"
 #include "domain/machines/machine_export.h"
 #include "domain/machines/machine_lookups.h"
@@ -28,7 +31,9 @@
 #include "ui/widgets/csv_import_dialog.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -85,6 +90,19 @@ QString invalidRows(const ImportPlan& plan) {
     return out.join(QLatin1Char('\n'));
 }
 
+bool writeFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+// Shown, once its preview is there.
+bool showPreview(CsvImportDialog& dialog) {
+    dialog.show();
+    ImportController* import = dialog.controller();
+    return QTest::qWaitForWindowExposed(&dialog) &&
+           QTest::qWaitFor([import] { return import->stage() == ImportController::Stage::preview; }, 10000);
+}
+
 void runImport(ImportController& import, const QByteArray& file) {
     runTask(import.prepare(file));
     QVERIFY2(import.error().isEmpty(), qPrintable(import.error()));
@@ -101,6 +119,7 @@ private Q_SLOTS:
     void roundTripIntoAnEmptyServer();
     void invalidRowsAreListedAndTheValidOnesImported();
     void cancelInTheDialogReportsWhatWasSent();
+    void unknownValuesAnsweredInTheDialog();
     void previewScreenshots_data();
     void previewScreenshots();
 
@@ -333,6 +352,66 @@ void TestCsvImportE2e::cancelInTheDialogReportsWhatWasSent() {
     QCOMPARE(locationCount(*made), 0);
 }
 
+void TestCsvImportE2e::unknownValuesAnsweredInTheDialog() {
+    const QList<Zone> zones = live(runTask(m_demoApi->getZones()));
+    QVERIFY(!zones.isEmpty());
+    const Zone chosen = zones.last();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("clients.csv"));
+    QVERIFY(writeFile(path, "Nom;Adresse;Zone;Fréquence de visite\n"
+                            "Zz Inconnu A;1 rue;Atlantide;\n"
+                            "Zz Inconnu B;2 rue;atlantide ;hebdo\n"
+                            "Zz Inconnu C;3 rue;;hebdo\n"
+                            ";4 rue;Atlantide;\n"));
+
+    CsvImportDialog dialog(m_demoApi.get(), ImportKind::clients, path);
+    QVERIFY(showPreview(dialog));
+    ImportController* import = dialog.controller();
+    QCOMPARE(import->plan().rowsWith(ImportAction::invalid), 4);
+    auto* zoneBox = dialog.findChild<QComboBox*>(QStringLiteral("importUnknownChoice0"));
+    auto* visitBox = dialog.findChild<QComboBox*>(QStringLiteral("importUnknownChoice1"));
+    QVERIFY(zoneBox && visitBox);
+    QVERIFY(!dialog.findChild<QComboBox*>(QStringLiteral("importUnknownChoice2")));
+    QCOMPARE(zoneBox->accessibleName(), QStringLiteral("Zone \"Atlantide\":"));
+    QCOMPARE(visitBox->accessibleName(), QStringLiteral("Visit frequency \"hebdo\":"));
+    QCOMPARE(unnamedControls(&dialog), QStringList());
+    // Nothing to send yet: the keyboard starts on the first choice.
+    auto* start = dialog.findChild<QPushButton*>(QStringLiteral("importStartButton"));
+    QVERIFY(!start->isEnabled());
+    QTRY_COMPARE(dialog.focusWidget(), zoneBox);
+    auto* preview = dialog.findChild<QTableView*>(QStringLiteral("importPreviewTable"));
+    QVERIFY(preview->model()->index(0, 3).data().toString().contains(QStringLiteral("pick one above")));
+
+    // The zone chosen from the list; "Leave empty", next after "Choose…", by the keyboard.
+    const int zoneIndex = zoneBox->findData(chosen.zoneId);
+    QVERIFY(zoneIndex > 1);
+    QCOMPARE(zoneBox->itemText(zoneIndex), chosen.name);
+    zoneBox->setCurrentIndex(zoneIndex);
+    auto* summary = dialog.findChild<QLabel*>(QStringLiteral("importSummary"));
+    QCOMPARE(summary->text(), ImportTexts::planSummary(1, 0, 0, 3)); // the others wait for the frequency
+    QCOMPARE(preview->model()->index(0, 1).data().toString(), ImportTexts::actionCreate());
+    QVERIFY(preview->model()->index(0, 3).data().toString().isEmpty());
+    QTest::keyClick(&dialog, Qt::Key_Tab);
+    QCOMPARE(dialog.focusWidget(), visitBox);
+    QTest::keyClick(visitBox, Qt::Key_Down);
+    QCOMPARE(visitBox->currentText(), ImportTexts::leaveEmpty());
+    // The row without name stays invalid, whatever its zone.
+    QCOMPARE(summary->text(), ImportTexts::planSummary(3, 0, 0, 1));
+    QVERIFY(start->isEnabled());
+
+    QTest::mouseClick(start, Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([import] { return import->stage() == ImportController::Stage::finished; }, 10000));
+    QCOMPARE(import->resultsWith(ImportRowResult::Outcome::written), 3);
+    QHash<QString, Client> stored;
+    for (const Client& client : runTask(m_demoApi->getClients()))
+        stored.insert(client.name, client);
+    QCOMPARE(stored.value(QStringLiteral("Zz Inconnu A")).zoneId, std::optional<QString>(chosen.zoneId));
+    QCOMPARE(stored.value(QStringLiteral("Zz Inconnu B")).zoneId, std::optional<QString>(chosen.zoneId));
+    QCOMPARE(stored.value(QStringLiteral("Zz Inconnu B")).visitId, std::optional<QString>());
+    QVERIFY(stored.contains(QStringLiteral("Zz Inconnu C")));
+    QCOMPARE(stored.value(QStringLiteral("Zz Inconnu C")).zoneId, std::optional<QString>());
+}
+
 void TestCsvImportE2e::previewScreenshots_data() {
     QTest::addColumn<QString>("language");
     QTest::addColumn<bool>("dark");
@@ -365,16 +444,11 @@ void TestCsvImportE2e::previewScreenshots() {
     const QByteArray file = csvDocument(header, rows);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("clients-") + suffix + QStringLiteral(".csv"));
-    QFile out(path);
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write(file);
-    out.close();
+    QVERIFY(writeFile(path, file));
 
     CsvImportDialog dialog(m_demoApi.get(), ImportKind::clients, path);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(showPreview(dialog));
     ImportController* import = dialog.controller();
-    QVERIFY(QTest::qWaitFor([import] { return import->stage() == ImportController::Stage::preview; }, 10000));
     QCOMPARE(import->plan().rowsWith(ImportAction::invalid), 1);
     QCoreApplication::processEvents();
     QVERIFY(dialog.grab().save(screenshotPath(QStringLiteral("import_preview_") + suffix)));

@@ -1,22 +1,29 @@
 #include "ui/widgets/csv_import_dialog.h"
 
+#include "domain/clients/client_form_rules.h"
 #include "domain/import/import_texts.h"
 #include "shared/l10n/app_shared_localizations.h"
 #include "ui/navigation/pane_host.h"
 #include "ui/widgets/dialog_finished.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 OpenFileRequest csvOpenRequest() {
     return OpenFileRequest{ImportTexts::dialogTitle(),
@@ -121,7 +128,7 @@ CsvImportDialog::CsvImportDialog(ApiService* api, ImportKind kind, const QString
     setObjectName(QStringLiteral("csvImportDialog"));
     setWindowTitle(ImportTexts::dialogTitle());
     setWindowModality(Qt::WindowModal);
-    resize(820, 520);
+    resize(860, 600);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
@@ -146,6 +153,39 @@ CsvImportDialog::CsvImportDialog(ApiService* api, ImportKind kind, const QString
     m_error = plainLabel(QStringLiteral("importError"), this);
     m_error->setProperty("tone", QStringLiteral("alert"));
     layout->addWidget(m_error);
+
+    // Filled once the preview is there, only when the file has such values.
+    m_unknownSection = new QFrame(this);
+    m_unknownSection->setObjectName(QStringLiteral("importUnknownValues"));
+    m_unknownSection->setProperty("box", QStringLiteral("warning"));
+    auto* unknownLayout = new QVBoxLayout(m_unknownSection);
+    unknownLayout->setContentsMargins(12, 8, 12, 8);
+    unknownLayout->setSpacing(6);
+    auto* unknownHeading = new QLabel(ImportTexts::unknownValuesHeading(), m_unknownSection);
+    QFont headingFont = unknownHeading->font();
+    headingFont.setBold(true);
+    unknownHeading->setFont(headingFont);
+    unknownLayout->addWidget(unknownHeading);
+    // A file with many of them scrolls here rather than pushing the rows away.
+    auto* unknownScroll = new QScrollArea(m_unknownSection);
+    unknownScroll->setObjectName(QStringLiteral("importUnknownValuesScroll"));
+    unknownScroll->setWidgetResizable(true);
+    unknownScroll->setFrameShape(QFrame::NoFrame);
+    unknownScroll->setFocusPolicy(Qt::NoFocus);
+    unknownScroll->setProperty("viewSurface", QStringLiteral("transparent"));
+    unknownScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The box's tint shows through.
+    unknownScroll->viewport()->setAutoFillBackground(false);
+    auto* unknownInner = new QWidget(unknownScroll);
+    m_unknownGrid = new QGridLayout(unknownInner);
+    m_unknownGrid->setContentsMargins(0, 0, 0, 0);
+    m_unknownGrid->setHorizontalSpacing(12);
+    m_unknownGrid->setVerticalSpacing(6);
+    unknownScroll->setWidget(unknownInner);
+    unknownInner->setAutoFillBackground(false); // setWidget turned it on
+    unknownLayout->addWidget(unknownScroll);
+    m_unknownSection->hide();
+    layout->addWidget(m_unknownSection);
 
     m_previewModel = new RecordTableModel<ImportRow>(previewColumns(), this);
     m_resultModel = new RecordTableModel<ImportRowResult>(resultColumns(), this);
@@ -207,13 +247,87 @@ bool CsvImportDialog::wroteAnything() const {
 
 QCoro::Task<> CsvImportDialog::prepare(QString path) {
     co_await m_tasks.guard(m_controller->prepareFile(path));
-    m_previewModel->setRecords(m_controller->plan().rows);
-    m_preview->resizeRowsToContents();
+    buildUnknownValues();
+    showPlan();
     redraw();
+    auto* firstChoice = m_unknownSection->findChild<QComboBox*>();
     if (m_importButton->isEnabled())
         m_importButton->setFocus();
+    else if (firstChoice != nullptr)
+        firstChoice->setFocus(); // nothing to send until an unknown value is answered
     else
         m_preview->setFocus();
+}
+
+void CsvImportDialog::showPlan() {
+    // The rows stay where the user was looking when an answer plans them again.
+    const int scrolled = m_preview->verticalScrollBar()->value();
+    m_previewModel->setRecords(m_controller->plan().rows);
+    m_preview->resizeRowsToContents();
+    m_preview->verticalScrollBar()->setValue(scrolled);
+}
+
+// Two label and choice pairs a line, in the file's order.
+void CsvImportDialog::buildUnknownValues() {
+    const QList<UnknownValue>& values = m_controller->plan().unknownValues;
+    QWidget* previous = nullptr;
+    for (int i = 0; i < values.size(); ++i) {
+        const UnknownValue& value = values.at(i);
+        const QString text = value.kind == UnknownValue::Kind::zone ? ImportTexts::unknownZoneLabel(value.text)
+                                                                    : ImportTexts::unknownVisitLabel(value.text);
+        auto* label = plainLabel(QStringLiteral("importUnknownLabel%1").arg(i), m_unknownGrid->parentWidget());
+        label->setText(text);
+        label->setWordWrap(false);
+        QComboBox* box = unknownValueBox(value);
+        box->setObjectName(QStringLiteral("importUnknownChoice%1").arg(i));
+        box->setAccessibleName(text);
+        label->setBuddy(box);
+        m_unknownGrid->addWidget(label, i / 2, (i % 2) * 2);
+        m_unknownGrid->addWidget(box, i / 2, (i % 2) * 2 + 1);
+        // Reached by Tab before the rows they decide.
+        if (previous != nullptr)
+            QWidget::setTabOrder(previous, box);
+        previous = box;
+    }
+    if (previous != nullptr)
+        QWidget::setTabOrder(previous, m_preview);
+    m_unknownGrid->setColumnStretch(1, 1);
+    m_unknownGrid->setColumnStretch(3, 1);
+    auto* scroll = m_unknownSection->findChild<QScrollArea*>(QStringLiteral("importUnknownValuesScroll"));
+    // Up to three lines shown; more scroll.
+    const int lines = std::min<int>((int(values.size()) + 1) / 2, 3);
+    if (lines > 0) {
+        const int line = m_unknownGrid->itemAtPosition(0, 1)->widget()->sizeHint().height();
+        scroll->setFixedHeight(lines * line + (lines - 1) * m_unknownGrid->verticalSpacing());
+    }
+}
+
+// "Choose…" (not answered), "Leave empty", then the records as the client
+// form lists them; the live ones only, as a new answer cannot be one in the bin.
+QComboBox* CsvImportDialog::unknownValueBox(const UnknownValue& value) {
+    auto* box = new QComboBox(m_unknownGrid->parentWidget());
+    box->addItem(ImportTexts::notChosen());
+    box->addItem(ImportTexts::leaveEmpty(), QString());
+    if (value.kind == UnknownValue::Kind::zone) {
+        for (const Zone& zone : m_controller->zones()) {
+            if (!zone.isDeleted())
+                box->addItem(zone.name, zone.zoneId);
+        }
+    } else {
+        for (const VisitDefinition& visit : m_controller->visits()) {
+            if (!visit.isDeleted())
+                box->addItem(visitChoiceLabel(visit), visit.visitId);
+        }
+    }
+    // Only the user moves it: arrows on the closed box as well as the list.
+    connect(box, &QComboBox::currentIndexChanged, this, [this, box, value](int index) {
+        if (index <= 0)
+            m_controller->forget(value);
+        else
+            m_controller->choose(value, box->itemData(index).toString());
+        showPlan();
+    });
+    return box;
 }
 
 void CsvImportDialog::showProgress(int done, int total) {
@@ -250,6 +364,8 @@ void CsvImportDialog::redraw() {
     m_error->setVisible(!m_controller->error().isEmpty());
     m_ignored->setText(ImportTexts::ignoredColumns(plan.unknownColumns.join(QStringLiteral(", "))));
     m_ignored->setVisible(!plan.unknownColumns.isEmpty() && stage != Stage::empty);
+    m_unknownSection->setVisible(!plan.unknownValues.isEmpty() && (stage == Stage::preview || stage == Stage::running));
+    m_unknownSection->setEnabled(stage == Stage::preview);
     if (stage == Stage::finished) {
         QString summary = m_controller->wasCancelled()
                               ? ImportTexts::cancelledSummary(

@@ -10,6 +10,9 @@
 
 class ApiService;
 class PaneHost;
+class QComboBox;
+class QFrame;
+class QGridLayout;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -24,7 +27,9 @@ QString actionText(ImportAction action);
 QString outcomeText(const ImportRowResult& result);
 
 // The import of one CSV file: the preview of every row (its action and
-// each invalid cell named, the columns ignored), Import, which sends the
+// each invalid cell named, the columns ignored), a choice for each zone or
+// visit frequency no record has (a record, empty, or not chosen: those
+// rows stay invalid), Import, which sends the
 // valid rows with a progress bar and Cancel, then the result of each row
 // sent with the server's answer to a failure. Escape or Cancel during the
 // import stops it after the write in flight; the dialog closes only once
@@ -45,6 +50,9 @@ private:
     QCoro::Task<> prepare(QString path);
     QCoro::Task<> runImport();
     void redraw();
+    void showPlan();
+    void buildUnknownValues();
+    QComboBox* unknownValueBox(const UnknownValue& value);
     void showProgress(int done, int total);
 
     ImportController* m_controller;
@@ -52,6 +60,8 @@ private:
     QLabel* m_summary = nullptr;
     QLabel* m_ignored = nullptr;
     QLabel* m_error = nullptr;
+    QFrame* m_unknownSection = nullptr;
+    QGridLayout* m_unknownGrid = nullptr;
     QStackedWidget* m_tables = nullptr;
     QTableView* m_preview = nullptr;
     QTableView* m_results = nullptr;
