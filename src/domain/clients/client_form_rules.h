@@ -73,7 +73,7 @@ QList<LocationItem> locationItems(const QList<ClientLocation>& locations);
 // otherwise "{count}×/wk" with the times per week or the number of days.
 QString visitChoiceText(const VisitDefinition& visit);
 // As the client form lists a frequency: its text, two spaces, then its week
-// strip as characters ("3×/wk  L-M-V").
+// strip as characters.
 QString visitChoiceLabel(const VisitDefinition& visit);
 
 // One location write of the route page's save, in the order they are sent.
