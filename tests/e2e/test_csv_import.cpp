@@ -331,16 +331,17 @@ void TestCsvImportE2e::cancelInTheDialogReportsWhatWasSent() {
     QVERIFY(QTest::qWaitFor([import] { return import->stage() == ImportController::Stage::finished; }, 10000));
     QVERIFY(import->wasCancelled());
     QCOMPARE(import->results().size(), 3);
+    // The row in flight is finished, its locations with it; nothing after it is sent.
     const ImportRowResult first = import->results().first();
-    QCOMPARE(first.outcome, ImportRowResult::Outcome::partlyWritten);
-    QCOMPARE(first.missing, (QStringList{"Location \"Hall\"", "Location \"Cave\""}));
+    QCOMPARE(first.outcome, ImportRowResult::Outcome::written);
+    QCOMPARE(first.missing, QStringList());
     QCOMPARE(import->results().at(1).outcome, ImportRowResult::Outcome::notSent);
     QCOMPARE(import->results().at(2).outcome, ImportRowResult::Outcome::notSent);
     // The result list shows it, row by row.
     auto* results = dialog->findChild<QTableView*>(QStringLiteral("importResultTable"));
     QVERIFY(results->isVisible());
     QCOMPARE(results->model()->rowCount(), 3);
-    QVERIFY(results->model()->index(0, 2).data().toString().contains(QStringLiteral("Hall")));
+    QCOMPARE(results->model()->index(1, 0).data().toString(), QStringLiteral("3"));
 
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("importCloseButton")), Qt::LeftButton);
     // The list reloads with the one client that reached the server.
@@ -349,7 +350,9 @@ void TestCsvImportE2e::cancelInTheDialogReportsWhatWasSent() {
     const auto made = std::find_if(stored.cbegin(), stored.cend(),
                                    [](const Client& c) { return c.name == QLatin1String("Zz Cancel A"); });
     QVERIFY(made != stored.cend());
-    QCOMPARE(locationCount(*made), 0);
+    QCOMPARE(locationCount(*made), 2);
+    QVERIFY(std::none_of(stored.cbegin(), stored.cend(),
+                         [](const Client& c) { return c.name.startsWith(QLatin1String("Zz Cancel B")); }));
 }
 
 void TestCsvImportE2e::unknownValuesAnsweredInTheDialog() {

@@ -128,6 +128,9 @@ QCoro::Task<> ImportController::run() {
         if (!sendsWrites(row.action))
             continue;
         ImportRowResult result{row.rowNumber, row.label, ImportRowResult::Outcome::notSent, {}, {}};
+        // Cancel takes effect between rows: a client's locations follow it
+        // even after Cancel, so no record is left half made by the user's
+        // choice (a failure may still leave one, and is reported).
         stop = stop || m_cancelling;
         qsizetype sent = 0;
         while (!stop && sent < row.writes.size()) {
@@ -143,8 +146,6 @@ QCoro::Task<> ImportController::run() {
                 stop = m_unreachable;
                 break;
             }
-            // After the write in flight, not before the next row.
-            stop = m_cancelling;
         }
         if (sent == row.writes.size())
             result.outcome = ImportRowResult::Outcome::written;

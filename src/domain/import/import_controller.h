@@ -40,8 +40,8 @@ struct ImportRowResult {
 // The import of one CSV file, without a widget: reads the file and what the
 // server holds into a preview (the plan), then sends the rows that are
 // valid and not identical, one write at a time, in the file's order, and
-// tells how each row ended. Cancel stops after the write in flight; a row
-// it cuts short is reported with what was not written. A write that
+// tells how each row ended. Cancel stops once the row in flight is
+// written; a row a failure cuts short is reported with what was not written. A write that
 // cannot reach the server stops the import there: the rest is not sent.
 class ImportController : public QObject {
     Q_OBJECT

@@ -32,8 +32,8 @@ QString outcomeText(const ImportRowResult& result);
 // rows stay invalid), Import, which sends the
 // valid rows with a progress bar and Cancel, then the result of each row
 // sent with the server's answer to a failure. Escape or Cancel during the
-// import stops it after the write in flight; the dialog closes only once
-// nothing is in flight.
+// import stops it once the row in flight is written; the dialog closes
+// only once nothing is in flight.
 class CsvImportDialog : public QDialog {
     Q_OBJECT
 public:
