@@ -4,6 +4,10 @@
 <context>
     <name>ClientsTexts</name>
     <message>
+        <source>Id</source>
+        <translation>Identifiant</translation>
+    </message>
+    <message>
         <source>Clients</source>
         <translation>Clients</translation>
     </message>

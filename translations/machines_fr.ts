@@ -4,6 +4,18 @@
 <context>
     <name>MachineTexts</name>
     <message>
+        <source>Type id</source>
+        <translation>Identifiant du type</translation>
+    </message>
+    <message>
+        <source>Client id</source>
+        <translation>Identifiant du client</translation>
+    </message>
+    <message>
+        <source>Location id</source>
+        <translation>Identifiant de l'emplacement</translation>
+    </message>
+    <message>
         <source>Machines</source>
         <translation>Machines</translation>
     </message>

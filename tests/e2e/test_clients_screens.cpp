@@ -7,6 +7,7 @@
 #include "scripted_questions.h"
 #include "domain/api/api_service.h"
 #include "domain/app/environment.h"
+#include "domain/import/csv_reader.h"
 #include "domain/l10n/translations.h"
 #include "domain/status/load_state.h"
 #include "run_task.h"
@@ -119,12 +120,17 @@ void TestClientsScreensE2e::createWithTwoLocationsThenExport() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray data = file.readAll();
     QVERIFY(data.startsWith("\xEF\xBB\xBF"));
-    const QList<QByteArray> lines = data.mid(3).split('\n');
-    QCOMPARE(lines.size(), 3);
-    QCOMPARE(lines.at(0), QByteArray("Name,Address,Zone,Visit frequency,Locations,Machines,Phone,Email\r"));
-    QCOMPARE(
-        QString::fromUtf8(lines.at(1)),
-        QStringLiteral("\"Zz Export, \"\"Test\"\"\",7 rue du Quai,No zone assigned,-,2,0,+230 5999 0000,\r"));
+    // Read back as the import reads it: the locations in one cell, a line each.
+    const CsvTable table = readCsv(data);
+    QCOMPARE(table.header, (QStringList{"Id", "Name", "Address", "Zone", "Visit frequency", "Phone", "Email",
+                                        "Latitude", "Longitude", "Locations", "Machines"}));
+    QCOMPARE(table.records.size(), 1);
+    QStringList fields = table.records.first().fields;
+    QStringList sites = fields.takeAt(9).split(QLatin1Char('\n'));
+    sites.sort();
+    QCOMPARE(sites, (QStringList{"1er étage", "Rez-de-chaussée"}));
+    QCOMPARE(fields, (QStringList{"client-zzexporttest", "Zz Export, \"Test\"", "7 rue du Quai", "", "",
+                                  "+230 5999 0000", "", "", "", "0"}));
 }
 
 void TestClientsScreensE2e::clearedReferencesReachTheServer() {

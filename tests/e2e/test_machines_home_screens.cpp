@@ -195,7 +195,8 @@ void TestMachinesHomeScreens::temporarySerialThenRealSerial() {
     const QStringList lines = QString::fromUtf8(file.readAll()).remove(QChar(0xFEFF)).split(QStringLiteral("\r\n"),
                                                                                             Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 2);
-    QCOMPARE(lines.first(), QStringLiteral("Type,Serial Number,Client,Location,Pending serial"));
+    QCOMPARE(lines.first(),
+             QStringLiteral("Type,Serial Number,Client,Location,Pending serial,Type id,Client id,Location id"));
     QVERIFY2(lines.last().startsWith(QStringLiteral("--,%1,").arg(real)), qPrintable(lines.last()));
     QVERIFY2(lines.last().contains(site.description), qPrintable(lines.last()));
     scriptedQuestions().clear();

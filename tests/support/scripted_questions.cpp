@@ -36,6 +36,13 @@ QCoro::Task<QString> ScriptedQuestions::chooseFileToSave(QWidget* over, SaveFile
     return answered(m_paths.takeFirst());
 }
 
+QCoro::Task<QString> ScriptedQuestions::chooseFileToOpen(QWidget* over, OpenFileRequest request) {
+    m_lastOpen = request;
+    if (m_paths.isEmpty())
+        return m_dialogs.chooseFileToOpen(over, std::move(request));
+    return answered(m_paths.takeFirst());
+}
+
 ScriptedQuestions& scriptedQuestions() {
     ServiceRegistry& registry = ServiceRegistry::instance();
     // Tests that never clear the registry leave it holding the script at

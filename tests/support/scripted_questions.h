@@ -29,10 +29,13 @@ public:
     // Whether the last unsaved-changes question offered Save.
     bool lastOfferedSave() const { return m_offeredSave; }
     SaveFileRequest lastFileRequest() const { return m_lastFile; }
+    OpenFileRequest lastOpenRequest() const { return m_lastOpen; }
 
     QCoro::Task<bool> confirm(QWidget* over, ConfirmRequest request) override;
     QCoro::Task<UnsavedChangesDialog::Answer> askUnsaved(QWidget* over, bool canSave) override;
     QCoro::Task<QString> chooseFileToSave(QWidget* over, SaveFileRequest request) override;
+    // Takes the next chooseNext() path too.
+    QCoro::Task<QString> chooseFileToOpen(QWidget* over, OpenFileRequest request) override;
 
 private:
     DialogQuestions m_dialogs;
@@ -41,6 +44,7 @@ private:
     QList<QString> m_paths;
     ConfirmRequest m_last;
     SaveFileRequest m_lastFile;
+    OpenFileRequest m_lastOpen;
     int m_asked = 0;
     int m_unsavedAsked = 0;
     bool m_offeredSave = true;

@@ -428,9 +428,11 @@ void TestClientsScreens::exportWritesTheShownRows() {
     const QByteArray data = file.readAll();
     QVERIFY(data.startsWith("\xEF\xBB\xBF"));
     const QList<QByteArray> lines = data.mid(3).split('\n');
-    QCOMPARE(lines.at(0), QByteArray("Name,Address,Zone,Visit frequency,Locations,Machines,Phone,Email\r"));
-    QCOMPARE(lines.at(1), QByteArray("bravo,12 RUE de la Paix,Nord,-,0,0,,\r"));
-    QCOMPARE(lines.at(2), QString::fromUtf8("Café,Rue du Port,zone-gone,-,0,0,,\r").toUtf8());
+    QCOMPARE(lines.at(0),
+             QByteArray("Id,Name,Address,Zone,Visit frequency,Phone,Email,Latitude,Longitude,Locations,Machines\r"));
+    QCOMPARE(lines.at(1), QByteArray("client-bravo,bravo,12 RUE de la Paix,Nord,,,,,,,0\r"));
+    // A zone no loaded zone has keeps its id, for the import to name it.
+    QCOMPARE(lines.at(2), QString::fromUtf8("client-cafe,Café,Rue du Port,zone-gone,,,,,,,0\r").toUtf8());
     QCOMPARE(lines.size(), 4); // the two shown rows and the final line end
     QVERIFY(Notices::lastText().startsWith(QStringLiteral("Exported to")));
 }

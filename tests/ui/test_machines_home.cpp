@@ -178,9 +178,9 @@ void TestMachinesHome::listShowsStatesFiltersAndExport() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray csv = file.readAll();
     QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
-    QCOMPARE(csv.mid(3), QByteArray("Type,Serial Number,Client,Location,Pending serial\r\n"
-                                    "Espresso 2000,AB-1,Acme,Hall d'entrée,AB-9\r\n"
-                                    "Espresso 2000,ZZ:1,Acme,--,\r\n"));
+    QCOMPARE(csv.mid(3), QByteArray("Type,Serial Number,Client,Location,Pending serial,Type id,Client id,Location id\r\n"
+                                    "Espresso 2000,AB-1,Acme,Hall d'entrée,AB-9,mt-esp,c-acme,site:c-acme:hall\r\n"
+                                    "Espresso 2000,ZZ:1,Acme,--,,mt-esp,c-acme,\r\n"));
     QVERIFY(Notices::lastText().startsWith(QStringLiteral("2 machines exported to")));
 
     // Enter on a card opens it in the form; again closes it.

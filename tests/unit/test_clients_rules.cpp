@@ -2,6 +2,7 @@
 // and in which order, the zone and frequency texts, the requests a save
 // builds (an emptied phone or e-mail is cleared, not left as it was), and
 // the order of the route page's location writes.
+#include "domain/clients/client_csv.h"
 #include "domain/clients/client_form_rules.h"
 #include "domain/clients/clients_list_rules.h"
 #include "domain/l10n/translations.h"
@@ -148,19 +149,23 @@ private Q_SLOTS:
         QCOMPARE(visitFrequencyText(id, visits), text);
     }
 
-    void csvRowsAreWhatTheCardsShow() {
+    void csvRowsCarryWhatAnImportNeeds() {
         Client c = client("c1", "Acme, \"Nord\"", "1 rue A", QStringLiteral("zone-x"));
         c.visitId = QStringLiteral("v5");
         c.machineCount = 3;
-        // The server lists a binned location with its client; nobody counts it.
+        c.latitude = 57;
+        c.longitude = -20.2471;
+        // The server lists a binned location with its client; no import should bring it back.
         c.locations = {location("site:c1:a", "A"), location("site:c1:old", "Old", true),
                        location("site:c1:b", "B")};
         c.phone = QStringLiteral("+230 5");
-        const QList<QStringList> rows =
-            clientsCsvRows({c}, {}, {visit("v5", "timesPerWeek", {0, 1, 2, 3, 4})});
-        QCOMPARE(rows.size(), 1);
-        QCOMPARE(rows.first(),
-                 (QStringList{"Acme, \"Nord\"", "1 rue A", "zone-x", "5 j/sem", "2", "3", "+230 5", ""}));
+        Client bare = client("c2", "Bare", "2 rue B", QStringLiteral("zone-n"));
+        const QList<QStringList> rows = clientsCsvRows({c, bare}, {Zone{"zone-n", "Nord", std::nullopt}});
+        QCOMPARE(rows.size(), 2);
+        // A zone no loaded zone has keeps its id; none is an empty cell.
+        QCOMPARE(rows.first(), (QStringList{"c1", "Acme, \"Nord\"", "1 rue A", "zone-x", "v5", "+230 5", "",
+                                            "57.0", "-20.2471", "A\nB", "3"}));
+        QCOMPARE(rows.at(1), (QStringList{"c2", "Bare", "2 rue B", "Nord", "", "", "", "", "", "", "0"}));
         QCOMPARE(clientsCsvHeader().size(), rows.first().size());
     }
 

@@ -249,10 +249,12 @@ void TestMachineRules::exportRowsShowWhatTheCardsShow() {
                               QStringLiteral("site:c-del:lobby"));
     pending.pendingSerial = QStringLiteral("SN-2");
     QCOMPARE(machineExportHeader(),
-             (QStringList{"Type", "Serial Number", "Client", "Location", "Pending serial"}));
+             (QStringList{"Type", "Serial Number", "Client", "Location", "Pending serial", "Type id", "Client id",
+                          "Location id"}));
     QCOMPARE(machineExportRows({pending, machine(QStringLiteral("X"))}, references()),
-             (QList<QStringList>{{"Old (deleted)", "SN-1, \"big\"", "Closed (deleted)", "Lobby", "SN-2"},
-                                 {"--", "X", "--", "--", ""}}));
+             (QList<QStringList>{{"Old (deleted)", "SN-1, \"big\"", "Closed (deleted)", "Lobby", "SN-2", "mt-old",
+                                  "c-del", "site:c-del:lobby"},
+                                 {"--", "X", "--", "--", "", "", "", ""}}));
 }
 
 QTEST_GUILESS_MAIN(TestMachineRules)

@@ -1,6 +1,7 @@
 #include "domain/clients/client_form_rules.h"
 
 #include "domain/clients/clients_texts.h"
+#include "domain/status/visit_frequency_strip.h"
 #include "shared/l10n/app_shared_localizations.h"
 #include "shared/utils/identifiers.h"
 
@@ -129,6 +130,18 @@ QString visitChoiceText(const VisitDefinition& visit) {
         return AppSharedLocalizations::twiceADay();
     return AppSharedLocalizations::visitFrequencyTimesPerWeek(
         visit.timesPerWeek.value_or(int(visit.selectedDays.size())));
+}
+
+QString visitChoiceLabel(const VisitDefinition& visit) {
+    QString strip;
+    if (visit.type == QLatin1String("twiceDaily"))
+        strip += QStringLiteral("2× ");
+    const QList<VisitStripDay> days = visitStripDays(visit.selectedDays, AppSharedLocalizations::dayLetters());
+    if (days.isEmpty())
+        strip += QStringLiteral("-");
+    for (const VisitStripDay& day : days)
+        strip += day.text;
+    return visitChoiceText(visit) + QStringLiteral("  ") + strip;
 }
 
 QList<LocationWrite> locationWrites(const QList<ClientLocation>& opened, const QList<LocationItem>& rows,

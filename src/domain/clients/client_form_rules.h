@@ -72,6 +72,9 @@ QList<LocationItem> locationItems(const QList<ClientLocation>& locations);
 // The frequency text of a visit definition: "2×/day" for twice a day,
 // otherwise "{count}×/wk" with the times per week or the number of days.
 QString visitChoiceText(const VisitDefinition& visit);
+// As the client form lists a frequency: its text, two spaces, then its week
+// strip as characters.
+QString visitChoiceLabel(const VisitDefinition& visit);
 
 // One location write of the route page's save, in the order they are sent.
 struct LocationWrite {

@@ -120,27 +120,7 @@ QString visitFrequencyText(const std::optional<QString>& visitId, const QList<Vi
     return QStringLiteral("-");
 }
 
-QStringList clientsCsvHeader() {
-    return {ClientsTexts::csvHeaderName(),      ClientsTexts::csvHeaderAddress(),
-            ClientsTexts::csvHeaderZone(),      ClientsTexts::csvHeaderFrequency(),
-            ClientsTexts::csvHeaderLocations(), ClientsTexts::csvHeaderMachines(),
-            ClientsTexts::csvHeaderPhone(),     ClientsTexts::csvHeaderEmail()};
-}
-
 int locationCount(const Client& client) {
     return int(std::count_if(client.locations.cbegin(), client.locations.cend(),
                              [](const ClientLocation& location) { return !location.isDeleted(); }));
-}
-
-QList<QStringList> clientsCsvRows(const QList<Client>& shown, const QList<Zone>& zones,
-                                  const QList<VisitDefinition>& visits) {
-    QList<QStringList> rows;
-    rows.reserve(shown.size());
-    for (const Client& client : shown) {
-        rows.append({client.name, client.address, getZoneName(client.zoneId, zones),
-                     visitFrequencyText(client.visitId, visits), QString::number(locationCount(client)),
-                     QString::number(client.machineCount), client.phone.value_or(QString()),
-                     client.email.value_or(QString())});
-    }
-    return rows;
 }

@@ -58,9 +58,3 @@ QString visitFrequencyText(const std::optional<QString>& visitId, const QList<Vi
 // The number of the client's locations, those in the bin left out: the
 // server lists them with the client until they are purged.
 int locationCount(const Client& client);
-
-// The clients as the list shows them, as a table: name, address, zone,
-// visit frequency, locations, machines, phone, e-mail.
-QStringList clientsCsvHeader();
-QList<QStringList> clientsCsvRows(const QList<Client>& shown, const QList<Zone>& zones,
-                                  const QList<VisitDefinition>& visits);

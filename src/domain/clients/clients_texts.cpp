@@ -134,27 +134,3 @@ QString ClientsTexts::clientUpdated() {
 QString ClientsTexts::notANumber(const QString& text) {
     return tr("\"%1\" is not a number").arg(text);
 }
-QString ClientsTexts::csvHeaderName() {
-    return tr("Name");
-}
-QString ClientsTexts::csvHeaderAddress() {
-    return tr("Address");
-}
-QString ClientsTexts::csvHeaderZone() {
-    return tr("Zone");
-}
-QString ClientsTexts::csvHeaderFrequency() {
-    return tr("Visit frequency");
-}
-QString ClientsTexts::csvHeaderLocations() {
-    return tr("Locations");
-}
-QString ClientsTexts::csvHeaderMachines() {
-    return tr("Machines");
-}
-QString ClientsTexts::csvHeaderPhone() {
-    return tr("Phone");
-}
-QString ClientsTexts::csvHeaderEmail() {
-    return tr("Email");
-}

@@ -55,12 +55,4 @@ public:
     static QString clientCreated();
     static QString clientUpdated();
     static QString notANumber(const QString& text);
-    static QString csvHeaderName();
-    static QString csvHeaderAddress();
-    static QString csvHeaderZone();
-    static QString csvHeaderFrequency();
-    static QString csvHeaderLocations();
-    static QString csvHeaderMachines();
-    static QString csvHeaderPhone();
-    static QString csvHeaderEmail();
 };

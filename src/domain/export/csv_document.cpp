@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-
 // Spreadsheet programs run a cell that starts with "=", "+", "-" or "@" (or
 // a tab or carriage return before one) as a formula, so a client named
 // "=HYPERLINK(...)" would become a link, or worse, on the office's machine.
@@ -11,7 +9,7 @@ namespace {
 // A sign followed only by what numbers and phone numbers are made of
 // ("+33 6 12 34 56 78", "-12,5") is left alone, as is a lone sign; "-2+3…"
 // is not, since a spreadsheet computes it.
-bool readsAsFormula(const QString& field) {
+bool csvCellReadsAsFormula(const QString& field) {
     if (field.isEmpty())
         return false;
     const QChar first = field.front();
@@ -33,8 +31,10 @@ bool readsAsFormula(const QString& field) {
     return false;
 }
 
+namespace {
+
 void appendField(QString& out, const QString& text) {
-    const QString field = readsAsFormula(text) ? QLatin1Char('\'') + text : text;
+    const QString field = csvCellReadsAsFormula(text) ? QLatin1Char('\'') + text : text;
     const bool quoted =
         field.contains(u',') || field.contains(u'"') || field.contains(u'\r') || field.contains(u'\n');
     if (!quoted) {

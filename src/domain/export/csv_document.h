@@ -12,3 +12,7 @@
 // spreadsheet would run as a formula (= + - @ first, but not a signed number
 // or phone number) is written with a leading apostrophe.
 QByteArray csvDocument(const QStringList& header, const QList<QStringList>& rows);
+
+// Whether a spreadsheet would run the cell as a formula, which the document
+// then writes behind an apostrophe.
+bool csvCellReadsAsFormula(const QString& field);

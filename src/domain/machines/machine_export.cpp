@@ -4,6 +4,8 @@
 #include "domain/machines/machine_lookups.h"
 #include "domain/machines/machine_texts.h"
 
+#include <QtGlobal>
+
 namespace {
 
 QString shown(const QString& name, DependencyState state) {
@@ -20,9 +22,22 @@ QString shown(const QString& name, DependencyState state) {
 
 } // namespace
 
+const QList<CsvColumn>& machineCsvColumns() {
+    static const QList<CsvColumn> columns{
+        {"MachineTexts", QT_TRANSLATE_NOOP("MachineTexts", "Type")},
+        {"MachineTexts", QT_TRANSLATE_NOOP("MachineTexts", "Serial Number")},
+        {"MachineTexts", QT_TRANSLATE_NOOP("MachineTexts", "Client")},
+        {"MachineTexts", QT_TRANSLATE_NOOP("MachineTexts", "Location")},
+        {"MachineTexts", QT_TRANSLATE_NOOP("MachineTexts", "Pending serial")},
+        {"MachineTexts", QT_TRANSLATE_NOOP("MachineTexts", "Type id")},
+        {"MachineTexts", QT_TRANSLATE_NOOP("MachineTexts", "Client id")},
+        {"MachineTexts", QT_TRANSLATE_NOOP("MachineTexts", "Location id")},
+    };
+    return columns;
+}
+
 QStringList machineExportHeader() {
-    return {MachineTexts::columnType(), MachineTexts::columnSerial(), MachineTexts::columnClient(),
-            MachineTexts::columnLocation(), MachineTexts::columnPendingSerial()};
+    return columnHeadings(machineCsvColumns());
 }
 
 QList<QStringList> machineExportRows(const QList<Machine>& machines, const MachineReferences& refs) {
@@ -33,7 +48,8 @@ QList<QStringList> machineExportRows(const QList<Machine>& machines, const Machi
                      machine.serialNumber,
                      shown(getClientName(machine, refs), clientDependencyState(machine, refs)),
                      shown(getLocationDescription(machine, refs), locationDependencyState(machine, refs)),
-                     machine.pendingSerial.value_or(QString())});
+                     machine.pendingSerial.value_or(QString()), machine.machineTypeId.value_or(QString()),
+                     machine.clientId.value_or(QString()), machine.locationId.value_or(QString())});
     }
     return rows;
 }

@@ -36,21 +36,6 @@ QString MachineTexts::exported(int count, const QString& path) {
 QString MachineTexts::csvFileName() {
     return tr("machines.csv");
 }
-QString MachineTexts::columnType() {
-    return tr("Type");
-}
-QString MachineTexts::columnSerial() {
-    return tr("Serial Number");
-}
-QString MachineTexts::columnClient() {
-    return tr("Client");
-}
-QString MachineTexts::columnLocation() {
-    return tr("Location");
-}
-QString MachineTexts::columnPendingSerial() {
-    return tr("Pending serial");
-}
 
 QString MachineTexts::editMachine() {
     return tr("Edit machine");

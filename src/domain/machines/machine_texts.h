@@ -21,12 +21,6 @@ public:
     static QString newSerial(const QString& pending);
     static QString exported(int count, const QString& path);
     static QString csvFileName();
-    // Column headers of the export, as the list shows them.
-    static QString columnType();
-    static QString columnSerial();
-    static QString columnClient();
-    static QString columnLocation();
-    static QString columnPendingSerial();
 
     static QString editMachine();
     static QString newMachine();

@@ -2,7 +2,6 @@
 
 #include "domain/clients/clients_texts.h"
 #include "domain/l10n/app_localizations.h"
-#include "domain/status/visit_frequency_strip.h"
 #include "shared/l10n/app_shared_localizations.h"
 #include "ui/widgets/circular_spinner.h"
 #include "ui/widgets/dependency_combo_box.h"
@@ -24,20 +23,6 @@ QLabel* errorLabel(QWidget* parent) {
     label->setProperty("textStyle", QStringLiteral("error"));
     label->hide();
     return label;
-}
-
-// The frequency's text, two spaces, then its week strip as characters.
-QString visitText(const VisitDefinition& visit) {
-    QString strip;
-    if (visit.type == QLatin1String("twiceDaily"))
-        strip += QStringLiteral("2× ");
-    const QList<VisitStripDay> days =
-        visitStripDays(visit.selectedDays, AppSharedLocalizations::dayLetters());
-    if (days.isEmpty())
-        strip += QStringLiteral("-");
-    for (const VisitStripDay& day : days)
-        strip += day.text;
-    return visitChoiceText(visit) + QStringLiteral("  ") + strip;
 }
 
 } // namespace
@@ -233,7 +218,7 @@ void ClientInfoFields::fillVisits() {
     }
     for (const VisitDefinition& visit : m_visits) {
         if (!visit.isDeleted())
-            m_visit->addItem(visitText(visit), visit.visitId);
+            m_visit->addItem(visitChoiceLabel(visit), visit.visitId);
     }
     const int index = m_visitId ? m_visit->findData(*m_visitId) : 0;
     if (index < 0 && m_visitId) {

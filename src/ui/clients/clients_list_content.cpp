@@ -2,10 +2,12 @@
 
 #include "domain/clients/client_form_controller.h"
 #include "domain/clients/clients_list_controller.h"
+#include "domain/clients/client_csv.h"
 #include "domain/clients/clients_list_rules.h"
 #include "domain/clients/clients_texts.h"
 #include "domain/clients/completion_rules.h"
 #include "domain/export/csv_document.h"
+#include "domain/import/import_texts.h"
 #include "domain/l10n/app_localizations.h"
 #include "domain/status/load_state.h"
 #include "ui/clients/client_card_delegate.h"
@@ -17,6 +19,7 @@
 #include "ui/theme/theme.h"
 #include "ui/widgets/card_list_view.h"
 #include "ui/widgets/csv_export.h"
+#include "ui/widgets/csv_import_dialog.h"
 #include "ui/widgets/current_record.h"
 #include "ui/widgets/search_field.h"
 #include "ui/widgets/searchable_combo_box.h"
@@ -54,6 +57,12 @@ ClientsListContent::ClientsListContent(const PaneServices& services, QWidget* pa
     m_exportButton->setObjectName(QStringLiteral("exportCsvButton"));
     connect(m_exportButton, &QPushButton::clicked, this, [this] { m_tasks.start(exportCsv()); });
     header->addTrailing(m_exportButton);
+    m_importButton =
+        new QPushButton(materialIcon(QStringLiteral("file_upload"), palette().buttonText().color(), 18),
+                        ImportTexts::importAction(), header);
+    m_importButton->setObjectName(QStringLiteral("importCsvButton"));
+    connect(m_importButton, &QPushButton::clicked, this, [this] { m_tasks.start(importCsv()); });
+    header->addTrailing(m_importButton);
     QToolButton* add = header->addIconButton(QStringLiteral("add"), ClientsTexts::newClient(),
                                              QStringLiteral("newClientButton"));
     connect(add, &QToolButton::clicked, m_controller, &ClientsListController::startCreating);
@@ -337,6 +346,14 @@ QCoro::Task<> ClientsListContent::deleteClient(QString clientId, QString name) {
     co_await m_tasks.guard(m_controller->deleteClient(clientId));
 }
 
+QCoro::Task<> ClientsListContent::importCsv() {
+    if (m_host == nullptr)
+        co_return;
+    const bool wrote = co_await m_tasks.guard(runCsvImport(*m_host, m_api, ImportKind::clients, this));
+    if (wrote)
+        reload();
+}
+
 QCoro::Task<> ClientsListContent::exportCsv() {
     const SaveFileRequest request = csvSaveRequest(QStringLiteral("clients.csv"));
     const QString path = co_await m_tasks.guard(m_host->chooseFileToSave(this, request));
@@ -347,7 +364,7 @@ QCoro::Task<> ClientsListContent::exportCsv() {
 bool ClientsListContent::exportCsvTo(const QString& path) {
     const QByteArray document =
         csvDocument(clientsCsvHeader(),
-                    clientsCsvRows(m_controller->shownClients(), m_controller->zones(), m_controller->visits()));
+                    clientsCsvRows(m_controller->shownClients(), m_controller->zones()));
     const QString error = writeCsvFile(path, document);
     if (!error.isEmpty()) {
         m_host->showNotice(AppLocalizations::errorGeneric(error), NoticeStyle::error);

@@ -26,8 +26,8 @@ class StatusPane;
 struct PaneServices;
 
 // The clients pane of the dashboard and the page of "/clients": every live
-// client as a card, narrowed by a search text and a zone, with delete and
-// CSV export; the client form opens beside the list to create or edit one.
+// client as a card, narrowed by a search text and a zone, with delete,
+// CSV export and import; the client form opens beside the list to create or edit one.
 // What it shows and does is its controller's; the pane draws it and asks.
 class ClientsListContent : public QWidget {
     Q_OBJECT
@@ -68,6 +68,8 @@ private:
     void redrawZoneChoices();
     void rebuildForm();
     QCoro::Task<> exportCsv();
+    // Reloads the list once anything reached the server.
+    QCoro::Task<> importCsv();
     // The id of the client at a row of the list's model; empty for none.
     QString idAt(const QModelIndex& index) const;
     // Whether the client is still shown; `noticeWhenGone` says when not.
@@ -82,6 +84,7 @@ private:
 
     QLabel* m_countBadge = nullptr;
     QPushButton* m_exportButton = nullptr;
+    QPushButton* m_importButton = nullptr;
     QLineEdit* m_search = nullptr;
     SearchableComboBox* m_zoneChoice = nullptr;
     RecordTableModel<Client>* m_model = nullptr;

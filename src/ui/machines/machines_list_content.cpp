@@ -1,6 +1,7 @@
 #include "ui/machines/machines_list_content.h"
 
 #include "domain/export/csv_document.h"
+#include "domain/import/import_texts.h"
 #include "domain/l10n/app_localizations.h"
 #include "domain/machines/completion_rules.h"
 #include "domain/machines/machine_export.h"
@@ -19,6 +20,7 @@
 #include "ui/widgets/search_field.h"
 #include "ui/widgets/searchable_combo_box.h"
 #include "ui/widgets/csv_export.h"
+#include "ui/widgets/csv_import_dialog.h"
 #include "ui/widgets/current_record.h"
 #include "ui/widgets/card_list_view.h"
 #include "ui/widgets/status_pane.h"
@@ -83,7 +85,7 @@ QWidget* centredState(QWidget* parent, const QString& name, const QString& icon,
 } // namespace
 
 MachinesListContent::MachinesListContent(const PaneServices& services, QWidget* parent)
-    : QWidget(parent), m_host(services.host), m_controller(new MachinesListController(services.api, this)) {
+    : QWidget(parent), m_host(services.host), m_api(services.api), m_controller(new MachinesListController(services.api, this)) {
     setObjectName(QStringLiteral("machinesListContent"));
 
     auto* header = new PaneHeader(MachineTexts::title(), services.sidebar, this);
@@ -91,6 +93,9 @@ MachinesListContent::MachinesListContent(const PaneServices& services, QWidget* 
     m_exportButton = header->addIconButton(QStringLiteral("file_download"), exportCsvActionText(),
                                            QStringLiteral("exportCsvButton"));
     connect(m_exportButton, &QToolButton::clicked, this, [this] { m_tasks.start(exportCsv()); });
+    m_importButton = header->addIconButton(QStringLiteral("file_upload"), ImportTexts::importAction(),
+                                           QStringLiteral("importCsvButton"));
+    connect(m_importButton, &QToolButton::clicked, this, [this] { m_tasks.start(importCsv()); });
     QToolButton* add =
         header->addIconButton(QStringLiteral("add"), AppLocalizations::add(), QStringLiteral("addButton"));
     connect(add, &QToolButton::clicked, this, &MachinesListContent::navigateToForm);
@@ -415,6 +420,14 @@ QCoro::Task<> MachinesListContent::confirmDelete(QString serial) {
 QString MachinesListContent::exportShownTo(const QString& path) {
     return writeCsvFile(path, csvDocument(machineExportHeader(),
                                           machineExportRows(shownMachines(), m_controller->references())));
+}
+
+QCoro::Task<> MachinesListContent::importCsv() {
+    if (m_host == nullptr)
+        co_return;
+    const bool wrote = co_await m_tasks.guard(runCsvImport(*m_host, m_api, ImportKind::machines, this));
+    if (wrote)
+        reload();
 }
 
 QCoro::Task<> MachinesListContent::exportCsv() {

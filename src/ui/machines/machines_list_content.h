@@ -14,6 +14,7 @@ class LoadState;
 class MachineCardDelegate;
 class MachineFormContent;
 class MachinesListController;
+class ApiService;
 class PaneHost;
 class SearchableComboBox;
 class QLabel;
@@ -69,16 +70,21 @@ private:
     void rebuildForm();
     void redraw();
     QCoro::Task<> exportCsv();
+    // Reloads the list once anything reached the server.
+    QCoro::Task<> importCsv();
     void showContextMenu(const QPoint& pos);
     // The serial of the machine at an index of the list's model; empty for none.
     QString serialAt(const QModelIndex& index) const;
     bool isShown(const QString& serial, bool noticeWhenGone) const;
 
     PaneHost* m_host;
+    // Handed to the import, which writes through its own controller.
+    ApiService* m_api;
     MachinesListController* m_controller;
 
     QLabel* m_countBadge = nullptr;
     QToolButton* m_exportButton = nullptr;
+    QToolButton* m_importButton = nullptr;
     StatusPane* m_status = nullptr;
     QStackedWidget* m_contentStack = nullptr;
     QWidget* m_welcome = nullptr;

@@ -29,3 +29,7 @@ QCoro::Task<UnsavedChangesDialog::Answer> PaneHost::askUnsaved(bool canSave) {
 QCoro::Task<QString> PaneHost::chooseFileToSave(QWidget* over, const SaveFileRequest& request) {
     return questions().chooseFileToSave(over != nullptr ? over : anchor(), request);
 }
+
+QCoro::Task<QString> PaneHost::chooseFileToOpen(QWidget* over, const OpenFileRequest& request) {
+    return questions().chooseFileToOpen(over != nullptr ? over : anchor(), request);
+}

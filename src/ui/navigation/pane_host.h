@@ -50,6 +50,8 @@ public:
     // callers await it, and g++ 12 destroys a temporary argument of a
     // co_await expression twice.
     QCoro::Task<QString> chooseFileToSave(QWidget* over, const SaveFileRequest& request);
+    // The existing file `over` reads; empty when the user cancelled. By reference, as above.
+    QCoro::Task<QString> chooseFileToOpen(QWidget* over, const OpenFileRequest& request);
 
     // What the pane's questions and file choices go through: the registered
     // ones (scripted, in tests), otherwise the dialogs.

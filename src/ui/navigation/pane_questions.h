@@ -21,6 +21,17 @@ struct SaveFileRequest {
     QString dialogName;
 };
 
+// A file to read, as the open dialog offers it.
+struct OpenFileRequest {
+    QString title;
+    // The folder shown first.
+    QString folder;
+    // "CSV files (*.csv)"
+    QString filter;
+    // The dialog's object name, for tests that answer it as a user would.
+    QString dialogName;
+};
+
 // What a screen asks its user: questions and the choice of a file. A pane
 // gets them from its host (PaneHost::questions()), so tests answer them with
 // a scripted implementation instead of the dialogs.
@@ -34,6 +45,8 @@ public:
     virtual QCoro::Task<UnsavedChangesDialog::Answer> askUnsaved(QWidget* over, bool canSave) = 0;
     // The path of the file to write; empty when the user cancelled.
     virtual QCoro::Task<QString> chooseFileToSave(QWidget* over, SaveFileRequest request) = 0;
+    // The path of an existing file to read; empty when the user cancelled.
+    virtual QCoro::Task<QString> chooseFileToOpen(QWidget* over, OpenFileRequest request) = 0;
 };
 
 // The questions as the user meets them: the application's dialogs, opened
@@ -43,6 +56,7 @@ public:
     QCoro::Task<bool> confirm(QWidget* over, ConfirmRequest request) override;
     QCoro::Task<UnsavedChangesDialog::Answer> askUnsaved(QWidget* over, bool canSave) override;
     QCoro::Task<QString> chooseFileToSave(QWidget* over, SaveFileRequest request) override;
+    QCoro::Task<QString> chooseFileToOpen(QWidget* over, OpenFileRequest request) override;
 };
 
 // The questions registered with the service registry (tests register
