@@ -21,6 +21,7 @@
 #include "domain/status/load_state.h"
 #include "run_task.h"
 #include "sandbox_process.h"
+#include "screenshot_looks.h"
 #include "screenshots.h"
 #include "scripted_questions.h"
 #include "test_env.h"
@@ -416,20 +417,14 @@ void TestCsvImportE2e::unknownValuesAnsweredInTheDialog() {
 }
 
 void TestCsvImportE2e::previewScreenshots_data() {
-    QTest::addColumn<QString>("language");
-    QTest::addColumn<bool>("dark");
-    QTest::newRow("en_light") << "en" << false;
-    QTest::newRow("fr_light") << "fr" << false;
-    QTest::newRow("en_dark") << "en" << true;
-    QTest::newRow("fr_dark") << "fr" << true;
+    addLookRows();
 }
 
 // The preview of a file mixing every action, and its result, for a look by eye.
 void TestCsvImportE2e::previewScreenshots() {
     QFETCH(QString, language);
     QFETCH(bool, dark);
-    Theme::apply(*qApp, dark ? Theme::Mode::Dark : Theme::Mode::Light);
-    installTranslations(QLocale(language));
+    applyLook(language, dark);
     const QString suffix = QString::fromLatin1(QTest::currentDataTag());
     const QList<Client> clients = filterClients(runTask(m_demoApi->getClients()), ClientFilter{});
     const QList<Zone> zones = runTask(m_demoApi->getZones());

@@ -9,21 +9,22 @@
 #include "domain/app/environment.h"
 #include "domain/bin/bin_controller.h"
 #include "domain/l10n/translations.h"
-#include "domain/refills/refills_database.h"
 #include "domain/refills/refill_trends_controller.h"
+#include "domain/refills/refills_database.h"
 #include "domain/refills/refills_history_controller.h"
 #include "domain/status/load_state.h"
 #include "run_task.h"
 #include "sandbox_process.h"
+#include "screenshot_looks.h"
 #include "screenshots.h"
 #include "test_env.h"
 #include "ui/app/pane_page.h"
 #include "ui/bin/bin_card_delegate.h"
 #include "ui/bin/bin_pane.h"
-#include "ui/widgets/card_list_view.h"
 #include "ui/navigation/service_registry.h"
 #include "ui/refills/refills_history_pane.h"
 #include "ui/theme/theme.h"
+#include "ui/widgets/card_list_view.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/notices.h"
 #include "ui/widgets/status_pane.h"
@@ -213,19 +214,13 @@ void TestRefillsBinScreens::deletedClientThroughTheBin() {
 }
 
 void TestRefillsBinScreens::screenshots_data() {
-    QTest::addColumn<QString>("language");
-    QTest::addColumn<bool>("dark");
-    QTest::newRow("en_light") << "en" << false;
-    QTest::newRow("fr_light") << "fr" << false;
-    QTest::newRow("en_dark") << "en" << true;
-    QTest::newRow("fr_dark") << "fr" << true;
+    addLookRows();
 }
 
 void TestRefillsBinScreens::screenshots() {
     QFETCH(QString, language);
     QFETCH(bool, dark);
-    Theme::apply(*qApp, dark ? Theme::Mode::Dark : Theme::Mode::Light);
-    installTranslations(QLocale(language));
+    applyLook(language, dark);
     const QString suffix = QString::fromLatin1(QTest::currentDataTag());
 
     {

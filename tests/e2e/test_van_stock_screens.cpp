@@ -20,11 +20,12 @@
 #include "domain/van_stock/van_stock_texts.h"
 #include "run_task.h"
 #include "sandbox_process.h"
+#include "screenshot_looks.h"
 #include "screenshots.h"
 #include "test_env.h"
 #include "ui/app/pane_page.h"
-#include "ui/navigation/service_registry.h"
 #include "ui/app/planning_controller_access.h"
+#include "ui/navigation/service_registry.h"
 #include "ui/theme/theme.h"
 #include "ui/van_stock/picklist_renderer.h"
 #include "ui/van_stock/van_stock_dialog.h"
@@ -464,19 +465,13 @@ void TestVanStockScreens::picklistPdf() {
 }
 
 void TestVanStockScreens::screenshots_data() {
-    QTest::addColumn<QString>("language");
-    QTest::addColumn<bool>("dark");
-    QTest::newRow("en_light") << "en" << false;
-    QTest::newRow("fr_light") << "fr" << false;
-    QTest::newRow("en_dark") << "en" << true;
-    QTest::newRow("fr_dark") << "fr" << true;
+    addLookRows();
 }
 
 void TestVanStockScreens::screenshots() {
     QFETCH(QString, language);
     QFETCH(bool, dark);
-    Theme::apply(*qApp, dark ? Theme::Mode::Dark : Theme::Mode::Light);
-    installTranslations(QLocale(language));
+    applyLook(language, dark);
     const QString suffix = QString::fromLatin1(QTest::currentDataTag());
     {
         // One operator with last week's stock, the others keeping theirs.

@@ -4,6 +4,7 @@
 #include "scripted_questions.h"
 #include "domain/l10n/translations.h"
 #include "domain/route_planning/operator_colors.h"
+#include "screenshot_looks.h"
 #include "screenshots.h"
 #include "ui/route_planning/attribution_table_model.h"
 #include "ui/route_planning/clients_without_coords_panel.h"
@@ -494,18 +495,12 @@ private Q_SLOTS:
     }
 
     void screenshots_data() {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("en_light") << "en" << false;
-        QTest::newRow("fr_light") << "fr" << false;
-        QTest::newRow("en_dark") << "en" << true;
-        QTest::newRow("fr_dark") << "fr" << true;
+        addLookRows();
     }
     void screenshots() {
         QFETCH(QString, language);
         QFETCH(bool, dark);
-        Theme::apply(*qApp, dark ? Theme::Mode::Dark : Theme::Mode::Light);
-        installTranslations(QLocale(language));
+        applyLook(language, dark);
         const QString suffix = QString::fromLatin1(QTest::currentDataTag());
         const PlanningState state = week();
 

@@ -11,6 +11,7 @@
 #include "domain/l10n/translations.h"
 #include "fake_http_server.h"
 #include "run_task.h"
+#include "screenshot_looks.h"
 #include "screenshots.h"
 #include "test_env.h"
 #include "ui/app/pane_page.h"
@@ -605,19 +606,13 @@ void TestCataloguePanes::zonePanelAndWarning() {
 }
 
 void TestCataloguePanes::screenshots_data() {
-    QTest::addColumn<QString>("language");
-    QTest::addColumn<bool>("dark");
-    QTest::newRow("en_light") << "en" << false;
-    QTest::newRow("fr_light") << "fr" << false;
-    QTest::newRow("en_dark") << "en" << true;
-    QTest::newRow("fr_dark") << "fr" << true;
+    addLookRows();
 }
 
 void TestCataloguePanes::screenshots() {
     QFETCH(QString, language);
     QFETCH(bool, dark);
-    Theme::apply(*qApp, dark ? Theme::Mode::Dark : Theme::Mode::Light);
-    installTranslations(QLocale(language));
+    applyLook(language, dark);
     for (const PaneCase& pane : paneCases()) {
         m_case = pane;
         Open o = open(pane.route);

@@ -5,6 +5,7 @@
 #include "domain/l10n/translations.h"
 #include "domain/route_planning/operator_colors.h"
 #include "fake_http_server.h"
+#include "screenshot_looks.h"
 #include "screenshots.h"
 #include "test_env.h"
 #include "ui/map/slippy_map.h"
@@ -632,18 +633,12 @@ private Q_SLOTS:
     }
 
     void screenshots_data() {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("en_light") << "en" << false;
-        QTest::newRow("fr_light") << "fr" << false;
-        QTest::newRow("en_dark") << "en" << true;
-        QTest::newRow("fr_dark") << "fr" << true;
+        addLookRows();
     }
     void screenshots() {
         QFETCH(QString, language);
         QFETCH(bool, dark);
-        Theme::apply(*qApp, dark ? Theme::Mode::Dark : Theme::Mode::Light);
-        installTranslations(QLocale(language));
+        applyLook(language, dark);
         const QString tag = QString::fromLatin1(QTest::currentDataTag());
         const PlanningState week = demoWeek();
         PendingChanges pending;

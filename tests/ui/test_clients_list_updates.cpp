@@ -11,6 +11,7 @@
 #include "domain/status/load_state.h"
 #include "fake_http_server.h"
 #include "run_task.h"
+#include "screenshot_looks.h"
 #include "screenshots.h"
 #include "test_env.h"
 #include "ui/app/pane_page.h"
@@ -291,12 +292,7 @@ void TestClientsListUpdates::locationWritesKeepTheListCurrent() {
 }
 
 void TestClientsListUpdates::refreshKeepsTheCardsUnderACornerSpinner_data() {
-    QTest::addColumn<QString>("language");
-    QTest::addColumn<bool>("dark");
-    QTest::newRow("en_light") << "en" << false;
-    QTest::newRow("fr_light") << "fr" << false;
-    QTest::newRow("en_dark") << "en" << true;
-    QTest::newRow("fr_dark") << "fr" << true;
+    addLookRows();
 }
 
 // A refresh over the cards leaves them on screen, usable, with the corner
@@ -304,8 +300,7 @@ void TestClientsListUpdates::refreshKeepsTheCardsUnderACornerSpinner_data() {
 void TestClientsListUpdates::refreshKeepsTheCardsUnderACornerSpinner() {
     QFETCH(QString, language);
     QFETCH(bool, dark);
-    Theme::apply(*qApp, dark ? Theme::Mode::Dark : Theme::Mode::Light);
-    installTranslations(QLocale(language));
+    applyLook(language, dark);
     auto page = openList();
     ClientsListContent* pane = list(*page);
     QVERIFY(waitLoaded(pane));

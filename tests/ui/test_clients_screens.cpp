@@ -5,13 +5,14 @@
 // for duplicates and renamed under their old id; an emptied phone is sent;
 // the route page writes locations in order; the export writes what is shown.
 #include "scripted_questions.h"
+#include "clients_fixture.h"
 #include "domain/api/api_service.h"
 #include "domain/app/environment.h"
 #include "domain/l10n/translations.h"
 #include "domain/status/load_state.h"
-#include "clients_fixture.h"
 #include "fake_http_server.h"
 #include "run_task.h"
+#include "screenshot_looks.h"
 #include "screenshots.h"
 #include "test_env.h"
 #include "ui/app/pane_page.h"
@@ -438,12 +439,7 @@ void TestClientsScreens::exportWritesTheShownRows() {
 }
 
 void TestClientsScreens::screenshots_data() {
-    QTest::addColumn<QString>("language");
-    QTest::addColumn<bool>("dark");
-    QTest::newRow("en_light") << "en" << false;
-    QTest::newRow("fr_light") << "fr" << false;
-    QTest::newRow("en_dark") << "en" << true;
-    QTest::newRow("fr_dark") << "fr" << true;
+    addLookRows();
 }
 
 // The list with a client's form open, and the form of a new client on its
@@ -451,8 +447,7 @@ void TestClientsScreens::screenshots_data() {
 void TestClientsScreens::screenshots() {
     QFETCH(QString, language);
     QFETCH(bool, dark);
-    Theme::apply(*qApp, dark ? Theme::Mode::Dark : Theme::Mode::Light);
-    installTranslations(QLocale(language));
+    applyLook(language, dark);
     const QString suffix = QString::fromLatin1(QTest::currentDataTag());
     {
         auto page = openList();

@@ -9,7 +9,9 @@
 #include "domain/l10n/translations.h"
 #include "domain/status/load_state.h"
 #include "fake_http_server.h"
+#include "quiet_host.h"
 #include "run_task.h"
+#include "screenshot_looks.h"
 #include "screenshots.h"
 #include "shared/utils/clock.h"
 #include "test_env.h"
@@ -20,7 +22,6 @@
 #include "ui/machines/machine_form_content.h"
 #include "ui/machines/machines_list_content.h"
 #include "ui/navigation/pane_host.h"
-#include "quiet_host.h"
 #include "ui/navigation/pane_services.h"
 #include "ui/navigation/service_registry.h"
 #include "ui/theme/theme.h"
@@ -439,19 +440,13 @@ void TestMachinesHome::homeConnectionRefusedThenRetryReloads() {
 }
 
 void TestMachinesHome::screenshots_data() {
-    QTest::addColumn<QString>("language");
-    QTest::addColumn<bool>("dark");
-    QTest::newRow("en_light") << "en" << false;
-    QTest::newRow("fr_light") << "fr" << false;
-    QTest::newRow("en_dark") << "en" << true;
-    QTest::newRow("fr_dark") << "fr" << true;
+    addLookRows();
 }
 
 void TestMachinesHome::screenshots() {
     QFETCH(QString, language);
     QFETCH(bool, dark);
-    Theme::apply(*qApp, dark ? Theme::Mode::Dark : Theme::Mode::Light);
-    installTranslations(QLocale(language));
+    applyLook(language, dark);
     const QString suffix = QString::fromLatin1(QTest::currentDataTag());
     {
         PanePage page(QStringLiteral("/machines"));

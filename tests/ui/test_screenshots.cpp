@@ -5,10 +5,11 @@
 #include "domain/dashboard/dashboard_shell.h"
 #include "domain/l10n/translations.h"
 #include "domain/status/connection_error.h"
+#include "screenshot_looks.h"
 #include "screenshots.h"
 #include "test_env.h"
-#include "ui/navigation/service_registry.h"
 #include "ui/app/dashboard_screen.h"
+#include "ui/navigation/service_registry.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/connection_error_widget.h"
 #include "ui/widgets/dependency_combo_box.h"
@@ -55,19 +56,13 @@ private Q_SLOTS:
     void cleanup() { ServiceRegistry::instance().clear(); }
 
     void screens_data() {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("en_light") << "en" << false;
-        QTest::newRow("fr_light") << "fr" << false;
-        QTest::newRow("en_dark") << "en" << true;
-        QTest::newRow("fr_dark") << "fr" << true;
+        addLookRows();
     }
 
     void screens() {
         QFETCH(QString, language);
         QFETCH(bool, dark);
-        Theme::apply(*qApp, dark ? Theme::Mode::Dark : Theme::Mode::Light);
-        installTranslations(QLocale(language));
+        applyLook(language, dark);
         const QString suffix = QString::fromLatin1(QTest::currentDataTag());
 
         auto* auth = ServiceRegistry::instance().put(new AuthController(nullptr), true);
