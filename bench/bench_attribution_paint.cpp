@@ -307,7 +307,7 @@ void BM_ParseWeekReplies(benchmark::State& state) {
 }
 
 BENCHMARK(BM_AssignOne_Repaint)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SwitchWeek_FirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_SwitchWeek_FirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
 BENCHMARK(BM_ParseWeekReplies)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

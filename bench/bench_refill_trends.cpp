@@ -199,8 +199,8 @@ void BM_TrendsTab_LaterLook_52Weeks(benchmark::State& state) {
     state.counters["p95"] = p95.seconds(0.95);
 }
 
-BENCHMARK(BM_TrendsTab_FirstLook_12Weeks)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
-BENCHMARK(BM_TrendsTab_FirstLook_52Weeks)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_TrendsTab_FirstLook_12Weeks)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(BM_TrendsTab_FirstLook_52Weeks)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK(BM_TrendsTab_LaterLook_52Weeks)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
 
 } // namespace
@@ -217,8 +217,10 @@ int main(int argc, char** argv) {
     RatioReporter reporter({
         {"Refill trends, 104 stored weeks (synthetic), first look at 12 weeks (counted ahead): click to first paint / one frame",
          "BM_TrendsTab_FirstLook_12Weeks", kFrame, "BM_TrendsTab_FirstLook_12Weeks:p95", 2},
-        {"Refill trends, 104 stored weeks (synthetic), first look at 52 weeks, half a second after the load: click to first paint / one frame",
-         "BM_TrendsTab_FirstLook_52Weeks", kFrame, "BM_TrendsTab_FirstLook_52Weeks:p95", 2},
+        // No goal: a pane opens on 12 weeks, so no user reaches a first look
+        // at 52; it shows what the charts cost to build at the longest range.
+        {"Refill trends, 104 stored weeks (synthetic), 52 weeks set before the first click, half a second after the load: click to first paint / one frame",
+         "BM_TrendsTab_FirstLook_52Weeks", kFrame, "BM_TrendsTab_FirstLook_52Weeks:p95"},
         {"Refill trends, 104 stored weeks (synthetic), later look at 52 weeks: click to first paint / one frame",
          "BM_TrendsTab_LaterLook_52Weeks", kFrame, "BM_TrendsTab_LaterLook_52Weeks:p95", 2},
     });

@@ -203,7 +203,7 @@ void BM_StartToPairedDashboard(benchmark::State& state) {
     }
     state.counters["p95"] = percentile.seconds(0.95);
 }
-BENCHMARK(BM_StartToPairedDashboard)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToPairedDashboard)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 void BM_MinimalWindow(benchmark::State& state) {
     for (auto _ : state) {
@@ -216,7 +216,7 @@ void BM_MinimalWindow(benchmark::State& state) {
         setup().minimalKb = child->residentKb;
     }
 }
-BENCHMARK(BM_MinimalWindow)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MinimalWindow)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // The splash's fixed wait before it routes to the dashboard, which the
 // product keeps by design: the second start figure counts it in the floor.
