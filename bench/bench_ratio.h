@@ -36,7 +36,7 @@ public:
     }
     // The `fraction` percentile in seconds (0.95 for p95), by nearest rank: the
     // smallest time that `fraction` of the times do not exceed, so a sample of
-    // twenty or fewer reports its slowest, never one under the mean; 0 with no
+    // fewer than twenty reports its slowest, never one under the mean; 0 with no
     // time. Benchmarks that report a p95 take enough samples for it to mean one.
     double seconds(double fraction) {
         if (m_seconds.empty())
