@@ -4,6 +4,7 @@
 #include "domain/clients/client_csv.h"
 #include "domain/clients/client_form_rules.h"
 #include "domain/clients/clients_texts.h"
+#include "domain/import/client_lookup.h"
 #include "domain/import/import_cells.h"
 #include "domain/import/import_columns.h"
 #include "domain/import/import_texts.h"
@@ -42,11 +43,9 @@ class ClientPlanner {
 public:
     ClientPlanner(const CsvTable& table, const ClientImportContext& context, const UnknownValueChoices& choices)
         : m_context(context), m_choices(choices), m_columns(matchColumns(table.header, clientCsvColumns())),
-          m_header(table.header) {
-        for (const Client& client : context.clients) {
-            m_byId.insert(client.clientId, &client);
+          m_header(table.header), m_clients(context.clients) {
+        for (const Client& client : context.clients)
             m_takenIds.insert(client.clientId);
-        }
     }
 
     const ColumnMatch& columns() const { return m_columns; }
@@ -187,19 +186,15 @@ private:
         const Client* stored = nullptr;
         QString key;
         if (!cells.id.isEmpty()) {
-            stored = m_byId.value(cells.id);
+            stored = m_clients.byId(cells.id);
             if (stored != nullptr && stored->isDeleted())
                 problem(row, heading(clientIdColumn), ImportTexts::inBin());
             key = cells.id;
         } else if (!cells.fields.name.isEmpty()) {
-            int found = 0;
-            for (const Client& client : m_context.clients) {
-                if (!client.isDeleted() && sameName(client.name, cells.fields.name)) {
-                    stored = &client;
-                    ++found;
-                }
-            }
-            if (found > 1)
+            const QList<const Client*> named = m_clients.liveByName(cells.fields.name);
+            if (!named.isEmpty())
+                stored = named.last();
+            if (named.size() > 1)
                 problem(row, heading(clientNameColumn), ImportTexts::ambiguousClientName());
             key = stored != nullptr ? stored->clientId : QStringLiteral("name:") + cells.fields.name.toLower();
         }
@@ -309,7 +304,7 @@ private:
     const UnknownValueChoices& m_choices;
     ColumnMatch m_columns;
     QStringList m_header;
-    QHash<QString, const Client*> m_byId;
+    ClientLookup m_clients;
     QSet<QString> m_takenIds;
     QList<UnknownValue> m_unknown;
     // Who named a record first: client id or "name:" + lower-cased name → file line.

@@ -1,6 +1,7 @@
 #include "domain/import/machine_import_plan.h"
 
 #include "domain/api/api_service.h"
+#include "domain/import/client_lookup.h"
 #include "domain/import/import_cells.h"
 #include "domain/import/import_columns.h"
 #include "domain/import/import_texts.h"
@@ -20,7 +21,8 @@ QCoro::Task<> sendCreate(ApiService& api, const MachineCreate& create) {
 class MachinePlanner {
 public:
     MachinePlanner(const CsvTable& table, const MachineImportContext& context)
-        : m_context(context), m_columns(matchColumns(table.header, machineCsvColumns())), m_header(table.header) {
+        : m_context(context), m_columns(matchColumns(table.header, machineCsvColumns())), m_header(table.header),
+          m_clients(context.clients) {
         for (const Machine& machine : context.machines)
             m_bySerial.insert(machine.serialNumber, &machine);
     }
@@ -114,13 +116,14 @@ private:
         if (text.isEmpty())
             return nullptr;
         const Client* found = nullptr;
-        int count = 0;
-        for (const Client& client : m_context.clients) {
-            if (column == machineClientIdColumn ? client.clientId == text
-                                                : (!client.isDeleted() && sameName(client.name, text))) {
-                found = &client;
-                ++count;
-            }
+        qsizetype count = 0;
+        if (column == machineClientIdColumn) {
+            found = m_clients.byId(text);
+            count = found != nullptr ? 1 : 0;
+        } else {
+            const QList<const Client*> named = m_clients.liveByName(text);
+            found = named.isEmpty() ? nullptr : named.last();
+            count = named.size();
         }
         if (count == 1 && !found->isDeleted())
             return found;
@@ -154,6 +157,7 @@ private:
     const MachineImportContext& m_context;
     ColumnMatch m_columns;
     QStringList m_header;
+    ClientLookup m_clients;
     QHash<QString, const Machine*> m_bySerial;
     QHash<QString, int> m_seen; // serial → the file line that gave it first
 };
