@@ -1,6 +1,5 @@
 #include "domain/refills/refill_trends_controller.h"
 
-#include "domain/json/decoding_error.h"
 #include "domain/refills/refills_database.h"
 #include "domain/refills/refills_history_controller.h"
 
@@ -58,37 +57,45 @@ QCoro::Task<> RefillTrendsController::countAhead() {
     constexpr qsizetype kWeeksPerTurn = 4;
     const QList<IsoWeek> weeks = trendRangeBefore(IsoWeek::current(), kTrendRanges[std::size(kTrendRanges) - 1]);
     RefillsDatabase& store = m_store;
-    const QList<StoredWeekStamp> stored =
-        co_await m_tasks.guard([&] { return store.getStoredWeeks(weeks.first(), weeks.last()); });
-    QHash<RefillWeek, QString> stamps;
-    QList<RefillWeek> unread;
+    try {
+        const QList<StoredWeekStamp> stored =
+            co_await m_tasks.guard([&] { return store.getStoredWeeks(weeks.first(), weeks.last()); });
+        QHash<RefillWeek, QString> stamps;
+        for (const StoredWeekStamp& week : stored)
+            stamps.insert(week.week, week.syncedAt);
+        const QList<RefillWeek> unread = uncounted(stored);
+        for (qsizetype first = 0; first < unread.size(); first += kWeeksPerTurn) {
+            const QList<RefillWeek> turn = unread.mid(first, kWeeksPerTurn);
+            const QHash<RefillWeek, QByteArray> texts =
+                co_await m_tasks.guard([&] { return store.getWeeklySummaryTexts(turn); });
+            for (auto text = texts.cbegin(); text != texts.cend(); ++text) {
+                // A look may have counted it meanwhile.
+                if (m_talliedAt.value(text.key()) != stamps.value(text.key()))
+                    count(text.key(), *text, stamps.value(text.key()));
+            }
+            co_await m_tasks.guard(QCoro::sleepFor(std::chrono::milliseconds(0)));
+        }
+    } catch (const TaskCancelled&) {
+        throw;
+    } catch (const std::exception&) {
+        // Counting ahead only saves time: what it could not read or count is
+        // read again, and its failure shown, by the look that needs the week.
+    }
+}
+
+QList<RefillWeek> RefillTrendsController::uncounted(const QList<StoredWeekStamp>& stored) const {
+    QList<RefillWeek> weeks;
     for (const StoredWeekStamp& week : stored) {
         const auto counted = m_talliedAt.constFind(week.week);
-        if (counted == m_talliedAt.cend() || *counted != week.syncedAt) {
-            unread.append(week.week);
-            stamps.insert(week.week, week.syncedAt);
-        }
+        if (counted == m_talliedAt.cend() || *counted != week.syncedAt)
+            weeks.append(week.week);
     }
-    for (qsizetype first = 0; first < unread.size(); first += kWeeksPerTurn) {
-        const QList<RefillWeek> turn = unread.mid(first, kWeeksPerTurn);
-        const QHash<RefillWeek, QByteArray> texts =
-            co_await m_tasks.guard([&] { return store.getWeeklySummaryTexts(turn); });
-        for (auto text = texts.cbegin(); text != texts.cend(); ++text) {
-            // A look may have counted it meanwhile.
-            if (m_talliedAt.value(text.key()) == stamps.value(text.key()))
-                continue;
-            WeekTally tally;
-            try {
-                tally = tallyStoredWeek(*text);
-            } catch (const DecodingError&) {
-                // Left to the look that shows the week, which reports it.
-                continue;
-            }
-            m_tallies.insert(text.key(), std::move(tally));
-            m_talliedAt.insert(text.key(), stamps.value(text.key()));
-        }
-        co_await m_tasks.guard(QCoro::sleepFor(std::chrono::milliseconds(0)));
-    }
+    return weeks;
+}
+
+void RefillTrendsController::count(RefillWeek week, const QByteArray& text, const QString& syncedAt) {
+    m_tallies.insert(week, tallyStoredWeek(text));
+    m_talliedAt.insert(week, syncedAt);
 }
 
 void RefillTrendsController::lookWhenDue(bool ahead) {
@@ -135,12 +142,7 @@ QCoro::Task<> RefillTrendsController::look() {
         co_await load.run(m_tasks, [&] { return store.getStoredWeeks(weeks.first(), weeks.last()); });
     if (!stored)
         co_return;
-    QList<RefillWeek> unread;
-    for (const StoredWeekStamp& week : *stored) {
-        const auto counted = m_talliedAt.constFind(week.week);
-        if (counted == m_talliedAt.cend() || *counted != week.syncedAt)
-            unread.append(week.week);
-    }
+    const QList<RefillWeek> unread = uncounted(*stored);
     const std::optional<QHash<RefillWeek, QByteArray>> texts =
         co_await load.run(m_tasks, [&] { return store.getWeeklySummaryTexts(unread); });
     if (!texts)
@@ -148,10 +150,8 @@ QCoro::Task<> RefillTrendsController::look() {
     QHash<IsoWeek, WeekTally> inRange;
     try {
         for (const StoredWeekStamp& week : *stored) {
-            if (const auto text = texts->constFind(week.week); text != texts->cend()) {
-                m_tallies.insert(week.week, tallyStoredWeek(*text));
-                m_talliedAt.insert(week.week, week.syncedAt);
-            }
+            if (const auto text = texts->constFind(week.week); text != texts->cend())
+                count(week.week, *text, week.syncedAt);
             if (const auto tally = m_tallies.constFind(week.week); tally != m_tallies.cend())
                 inRange.insert(week.week, *tally);
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/refills/refill_trends.h"
+#include "domain/refills/refills_database.h"
 #include "domain/refills/refill_week_tally.h"
 #include "domain/status/load_state.h"
 #include "shared/utils/task_scope.h"
@@ -11,7 +12,6 @@
 #include <QString>
 #include <optional>
 
-class RefillsDatabase;
 class RefillsHistoryController;
 
 // The refill trends of the history pane, without a widget. They read only
@@ -59,6 +59,10 @@ private:
     // Counts the longest range's weeks not counted yet, a few per turn of the
     // event loop, so that choosing a longer range later only draws.
     QCoro::Task<> countAhead();
+    // The stored weeks not counted yet, or rewritten since they were.
+    QList<RefillWeek> uncounted(const QList<StoredWeekStamp>& stored) const;
+    // Counts a stored week's text; throws DecodingError.
+    void count(RefillWeek week, const QByteArray& text, const QString& syncedAt);
     // `ahead`: a look before the tab is shown.
     void lookWhenDue(bool ahead = false);
 
