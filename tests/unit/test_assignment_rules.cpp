@@ -1,9 +1,11 @@
 // The rules behind the workload bar, the panel of clients without
 // coordinates and the machine assignment dialog, without any widget.
+#include "domain/route_planning/effective_assignment.h"
 #include "domain/route_planning/machine_assignment.h"
 #include "domain/route_planning/operator_workload.h"
 #include "domain/route_planning/unlocated_clients.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(PendingChanges)
@@ -79,6 +81,84 @@ QStringList summary(const QList<OperatorWorkload>& workloads) {
     return out;
 }
 
+// The workloads and the unassigned total by a walk over every machine record
+// of the week: what the tallied counts must always agree with.
+QStringList walkedWorkloads(const PlanningState& state, const PendingChanges& pending) {
+    QList<OperatorWorkload> workloads;
+    const QList<Operator>& operators = state.operators();
+    for (qsizetype i = 0; i < operators.size(); ++i) {
+        const Operator& op = operators[i];
+        OperatorWorkload workload{op.employeeId};
+        bool first = true;
+        for (qsizetype j = 0; j < i; ++j)
+            first = first && operators[j].employeeId != op.employeeId;
+        QSet<QString> clients;
+        for (const Machine& m : state.machines()) {
+            if (!first || (state.isCreationMode() && m.isDeleted()))
+                continue;
+            const std::optional<QString> pendingOperator = pending.value(m.serialNumber);
+            if (pendingOperator.value_or(state.routeOperatorOf(m.serialNumber).value_or(QString())) !=
+                op.employeeId)
+                continue;
+            ++workload.machineCount;
+            if (m.clientId)
+                clients.insert(*m.clientId);
+            workload.hasPending = workload.hasPending || pendingOperator;
+        }
+        workload.clientCount = int(clients.size());
+        workloads.append(workload);
+    }
+    return summary(workloads);
+}
+
+int walkedUnassigned(const PlanningState& state, const PendingChanges& pending) {
+    int count = 0;
+    for (const QString& serial : state.countedMachineSerials())
+        count += getEffectiveOperator(state, pending, serial) ? 0 : 1;
+    return count;
+}
+
+// A small week of random shape: serials shared by two records, deleted
+// machines, machines without client, routes of unknown operators, without
+// operator or holding unknown serials, and an operator id listed twice.
+PlanningState randomWeek(QRandomGenerator& random) {
+    const auto pick = [&](const QStringList& from) { return from.at(random.bounded(int(from.size()))); };
+    const QStringList serials{"s0", "s1", "s2", "s3", "s4", "s5", "s6", "s7"};
+    const QStringList clients{"A", "B", "C", ""};
+    QList<Machine> machines;
+    for (int i = 0, n = random.bounded(1, 12); i < n; ++i) {
+        Machine m = machine(pick(serials), pick(clients), std::nullopt, random.bounded(5) == 0);
+        if (m.clientId->isEmpty())
+            m.clientId.reset();
+        machines.append(m);
+    }
+    const QList<std::optional<QString>> operators{QStringLiteral("op1"), QStringLiteral("op2"),
+                                                  QStringLiteral("op3"), QStringLiteral("ghost"),
+                                                  QString(), std::nullopt};
+    QList<RouteModel> routes;
+    for (int r = 0, n = random.bounded(4); r < n; ++r) {
+        QStringList held;
+        for (const QString& serial : serials + QStringList{"zz"})
+            if (random.bounded(3) == 0)
+                held.append(serial);
+        routes.append(route(QStringLiteral("r%1").arg(r), operators.at(random.bounded(int(operators.size()))),
+                            {}, held));
+    }
+    QList<Operator> loaded = kOperators;
+    loaded.insert(1, {"op1", "Ana again"});
+    return PlanningState(2026, 10, loaded, {client("A"), client("B"), client("C")}, machines, routes);
+}
+
+PendingChanges randomPending(QRandomGenerator& random) {
+    const QStringList serials{"s0", "s1", "s2", "s3", "s4", "s5", "s6", "s7", "zz"};
+    const QStringList operators{"op1", "op2", "op3", "ghost", ""};
+    PendingChanges pending;
+    for (int i = 0, n = random.bounded(7); i < n; ++i)
+        pending.set(serials.at(random.bounded(int(serials.size()))),
+                    operators.at(random.bounded(int(operators.size()))));
+    return pending;
+}
+
 QStringList serials(const QList<Machine>& machines) {
     QStringList out;
     for (const Machine& m : machines)
@@ -127,6 +207,19 @@ private Q_SLOTS:
         QFETCH(PendingChanges, pending);
         QFETCH(QStringList, expected);
         QCOMPARE(summary(computeEffectiveWorkloads(state, pending)), expected);
+    }
+
+    void tallyAgreesWithAWalkOverEveryMachine() {
+        QRandomGenerator random(2027);
+        for (int i = 0; i < 2000; ++i) {
+            const PlanningState state = randomWeek(random);
+            const PendingChanges pending = randomPending(random);
+            const QByteArray where = QByteArray("week number ") + QByteArray::number(i);
+            QVERIFY2(summary(computeEffectiveWorkloads(state, pending)) == walkedWorkloads(state, pending),
+                     where.constData());
+            QVERIFY2(getEffectiveUnassignedCount(state, pending) == walkedUnassigned(state, pending),
+                     where.constData());
+        }
     }
 
     void workloadMachineWithoutClientCountsNoClient() {

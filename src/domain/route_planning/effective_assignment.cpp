@@ -56,9 +56,14 @@ bool isClientMultiOperatorEffective(const PlanningState& state, const PendingCha
 }
 
 int getEffectiveUnassignedCount(const PlanningState& state, const PendingChanges& pending) {
-    int count = 0;
-    for (const QString& serial : state.countedMachineSerials())
-        if (!getEffectiveOperator(state, pending, serial))
-            ++count;
+    const RouteTally& tally = state.routeTally();
+    int count = tally.unassigned;
+    for (const QString& serial : pending.serialNumbers()) {
+        if (!tally.countedRecords.contains(serial))
+            continue;
+        const bool before = !state.routeOperatorOf(serial);
+        const bool after = pending.value(serial).value_or(QString()).isEmpty();
+        count += int(after) - int(before);
+    }
     return count;
 }

@@ -3,48 +3,83 @@
 #include <QHash>
 #include <QSet>
 
-QList<OperatorWorkload> computeEffectiveWorkloads(const PlanningState& state, const PendingChanges& pending) {
-    const QList<Operator>& operators = state.operators();
-    QList<OperatorWorkload> workloads;
-    workloads.reserve(operators.size());
-    QHash<QString, qsizetype> positionOf;
-    for (qsizetype i = 0; i < operators.size(); ++i) {
-        workloads.append({operators[i].employeeId});
-        // The first of two operators sharing an id wins, as with the colours.
-        positionOf.insert(operators[i].employeeId, positionOf.value(operators[i].employeeId, i));
-    }
-    QList<QSet<QString>> clientsOf(operators.size());
-    // The last client counted for each operator: a client's machines mostly
-    // come one after the other, so most of them need no set lookup.
-    QList<const QString*> lastClientOf(operators.size(), nullptr);
+namespace {
 
-    const bool creationMode = state.isCreationMode();
-    const bool anyPending = !pending.isEmpty();
-    for (const Machine& machine : state.machines()) {
-        if (creationMode && machine.isDeleted())
+// What the pending changes add to (or take from) one operator's routes.
+struct WorkloadChange {
+    int machines = 0;
+    QHash<QString, int> machinesOfClient;
+    bool hasPending = false;
+
+    void add(const std::optional<QString>& clientId, int step) {
+        machines += step;
+        if (clientId)
+            machinesOfClient[*clientId] += step;
+    }
+};
+
+// The saved routes' tally stays as it is; each pending change only moves its
+// own machine records from their route operator to their pending one.
+QHash<QString, WorkloadChange> changesOf(const PlanningState& state, const PendingChanges& pending) {
+    QHash<QString, WorkloadChange> changes;
+    const RouteTally& tally = state.routeTally();
+    for (const QString& serial : pending.serialNumbers()) {
+        const auto records = tally.countedRecords.constFind(serial);
+        if (records == tally.countedRecords.constEnd())
             continue;
-        const std::optional<QString> pendingOperator =
-            anyPending ? pending.value(machine.serialNumber) : std::nullopt;
-        const std::optional<QString> op =
-            pendingOperator ? pendingOperator : state.routeOperatorOf(machine.serialNumber);
-        if (!op || op->isEmpty())
-            continue;
-        const auto it = positionOf.constFind(*op);
-        if (it == positionOf.constEnd())
-            continue;
-        OperatorWorkload& workload = workloads[*it];
-        ++workload.machineCount;
-        if (machine.clientId) {
-            const QString*& last = lastClientOf[*it];
-            if (!last || *last != *machine.clientId) {
-                clientsOf[*it].insert(*machine.clientId);
-                last = &*machine.clientId;
+        const std::optional<QString> from = state.routeOperatorOf(serial);
+        const QString to = pending.value(serial).value_or(QString());
+        for (const std::optional<QString>& clientId : *records) {
+            if (from && !from->isEmpty())
+                changes[*from].add(clientId, -1);
+            if (!to.isEmpty()) {
+                WorkloadChange& change = changes[to];
+                change.add(clientId, +1);
+                change.hasPending = true;
             }
         }
-        if (pendingOperator)
-            workload.hasPending = true;
     }
-    for (qsizetype i = 0; i < workloads.size(); ++i)
-        workloads[i].clientCount = int(clientsOf[i].size());
+    return changes;
+}
+
+OperatorWorkload workloadOf(const QString& operatorId, const RouteTally::OfOperator& saved,
+                            const WorkloadChange& change) {
+    OperatorWorkload workload{operatorId};
+    workload.machineCount = saved.machines + change.machines;
+    workload.clientCount = int(saved.machinesOfClient.size());
+    for (auto it = change.machinesOfClient.cbegin(); it != change.machinesOfClient.cend(); ++it) {
+        const int before = saved.machinesOfClient.value(it.key());
+        const int after = before + it.value();
+        if (before == 0 && after > 0)
+            ++workload.clientCount;
+        else if (before > 0 && after == 0)
+            --workload.clientCount;
+    }
+    workload.hasPending = change.hasPending;
+    return workload;
+}
+
+} // namespace
+
+QList<OperatorWorkload> computeEffectiveWorkloads(const PlanningState& state, const PendingChanges& pending) {
+    const RouteTally& tally = state.routeTally();
+    const QHash<QString, WorkloadChange> changes = changesOf(state, pending);
+    static const RouteTally::OfOperator nothingSaved;
+    static const WorkloadChange nothingPending;
+    QList<OperatorWorkload> workloads;
+    workloads.reserve(state.operators().size());
+    QSet<QString> seen;
+    for (const Operator& op : state.operators()) {
+        // The first of two operators sharing an id gets the work, as with the colours.
+        if (seen.contains(op.employeeId)) {
+            workloads.append({op.employeeId});
+            continue;
+        }
+        seen.insert(op.employeeId);
+        const auto saved = tally.byOperator.constFind(op.employeeId);
+        const auto change = changes.constFind(op.employeeId);
+        workloads.append(workloadOf(op.employeeId, saved == tally.byOperator.cend() ? nothingSaved : *saved,
+                                    change == changes.cend() ? nothingPending : *change));
+    }
     return workloads;
 }

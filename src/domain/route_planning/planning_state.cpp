@@ -9,6 +9,7 @@ struct PlanningState::Index {
     QSet<QString> deletedMachines;
     QHash<QString, QList<QString>> routeOperatorsByClient;
     QHash<QString, QList<QString>> clientsBySerial;
+    RouteTally tally;
 };
 
 PlanningState::PlanningState(int year, int weekNumber, QList<Operator> operators, QList<Client> clients,
@@ -26,11 +27,14 @@ std::shared_ptr<const PlanningState::Index> PlanningState::buildIndex(const QLis
     QSet<QString> seen;
     seen.reserve(machines.size());
     index->machinesByClient.reserve(machines.size() / 2);
+    RouteTally& tally = index->tally;
+    tally.countedRecords.reserve(machines.size());
     for (const Machine& machine : machines) {
         if (machine.isDeleted())
             index->deletedMachines.insert(machine.serialNumber);
         if (creationMode && machine.isDeleted())
             continue;
+        tally.countedRecords[machine.serialNumber].append(machine.clientId);
         const qsizetype before = seen.size();
         seen.insert(machine.serialNumber);
         if (seen.size() != before)
@@ -47,6 +51,21 @@ std::shared_ptr<const PlanningState::Index> PlanningState::buildIndex(const QLis
         for (const QString& serial : route.machineIds) {
             if (!index->routeOperatorBySerial.contains(serial))
                 index->routeOperatorBySerial.insert(serial, route.employeeId);
+        }
+    }
+    for (auto it = tally.countedRecords.cbegin(); it != tally.countedRecords.cend(); ++it) {
+        const std::optional<QString> routeOperator = index->routeOperatorBySerial.value(it.key(), std::nullopt);
+        if (!routeOperator) {
+            ++tally.unassigned;
+            continue;
+        }
+        if (routeOperator->isEmpty())
+            continue;
+        RouteTally::OfOperator& ofOperator = tally.byOperator[*routeOperator];
+        for (const std::optional<QString>& clientId : it.value()) {
+            ++ofOperator.machines;
+            if (clientId)
+                ++ofOperator.machinesOfClient[*clientId];
         }
     }
     for (auto it = index->machinesByClient.cbegin(); it != index->machinesByClient.cend(); ++it) {
@@ -140,4 +159,8 @@ QList<QString> PlanningState::clientsOfMachine(const QString& serialNumber) cons
 
 bool PlanningState::isMachineDeleted(const QString& serialNumber) const {
     return m_index->deletedMachines.contains(serialNumber);
+}
+
+const RouteTally& PlanningState::routeTally() const {
+    return m_index->tally;
 }

@@ -3,6 +3,7 @@
 #include "domain/clients/client.h"
 #include "domain/machines/machine.h"
 #include "domain/operators/operator.h"
+#include "domain/route_planning/route_tally.h"
 #include "domain/routes/route_model.h"
 
 #include <QHash>
@@ -76,6 +77,8 @@ public:
     // The clients listing a machine of that serial number (one, unless two
     // machine records share the serial).
     QList<QString> clientsOfMachine(const QString& serialNumber) const;
+    // The routes' own workloads and unassigned total, before any pending change.
+    const RouteTally& routeTally() const;
 
 private:
     struct Index;
