@@ -34,6 +34,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -385,6 +386,9 @@ void TestCsvImportE2e::unknownValuesAnsweredInTheDialog() {
     QTRY_COMPARE(dialog.focusWidget(), zoneBox);
     auto* preview = dialog.findChild<QTableView*>(QStringLiteral("importPreviewTable"));
     QVERIFY(preview->model()->index(0, 3).data().toString().contains(QStringLiteral("pick one above")));
+    // Row B names its two problems on two lines; row C has one.
+    QHeaderView* rows = preview->verticalHeader();
+    QVERIFY(rows->sectionSize(1) > rows->sectionSize(2));
 
     // The zone chosen from the list; "Leave empty", next after "Choose…", by the keyboard.
     const int zoneIndex = zoneBox->findData(chosen.zoneId);
@@ -401,6 +405,8 @@ void TestCsvImportE2e::unknownValuesAnsweredInTheDialog() {
     QCOMPARE(visitBox->currentText(), ImportTexts::leaveEmpty());
     // The row without name stays invalid, whatever its zone.
     QCOMPARE(summary->text(), ImportTexts::planSummary(3, 0, 0, 1));
+    // Row B, valid now, is back to one line.
+    QCOMPARE(rows->sectionSize(1), rows->sectionSize(2));
     QVERIFY(start->isEnabled());
 
     QTest::mouseClick(start, Qt::LeftButton);

@@ -112,6 +112,18 @@ QTableView* buildTable(QAbstractItemModel* model, const QString& name, const QSt
     return table;
 }
 
+// Measuring every row of a 30,000-row file takes over a second, and the
+// preview is measured again on every answer to an unknown value: the rows go
+// back to one line, and only those that can need more (a row's problems, a
+// write's failure) are measured.
+template <typename Row, typename Tall>
+void fitRowHeights(QTableView* table, const QList<Row>& rows, Tall isTall) {
+    table->verticalHeader()->reset();
+    for (int row = 0; row < rows.size(); ++row)
+        if (isTall(rows.at(row)))
+            table->resizeRowToContents(row);
+}
+
 QLabel* plainLabel(const QString& name, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
@@ -263,7 +275,7 @@ void CsvImportDialog::showPlan() {
     // The rows stay where the user was looking when an answer plans them again.
     const int scrolled = m_preview->verticalScrollBar()->value();
     m_previewModel->setRecords(m_controller->plan().rows);
-    m_preview->resizeRowsToContents();
+    fitRowHeights(m_preview, m_controller->plan().rows, [](const ImportRow& row) { return !row.problems.isEmpty(); });
     m_preview->verticalScrollBar()->setValue(scrolled);
 }
 
@@ -341,7 +353,10 @@ QCoro::Task<> CsvImportDialog::runImport() {
     showProgress(0, m_controller->total());
     co_await m_tasks.guard(m_controller->run());
     m_resultModel->setRecords(m_controller->results());
-    m_results->resizeRowsToContents();
+    fitRowHeights(m_results, m_controller->results(), [](const ImportRowResult& row) {
+        return row.outcome == ImportRowResult::Outcome::failed ||
+               row.outcome == ImportRowResult::Outcome::partlyWritten;
+    });
     m_tables->setCurrentWidget(m_results);
     redraw();
     m_closeButton->setFocus();
