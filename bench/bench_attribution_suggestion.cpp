@@ -200,14 +200,19 @@ void BM_Suggestion_2000x40(benchmark::State& bench) {
         benchmark::DoNotOptimize(suggestAttribution(input));
 }
 
-void BM_Floor_WorkloadPass_2000x40(benchmark::State& bench) {
+// The workloads are counted once per snapshot, when it is built: building it
+// again is the one pass over the week's machines the assistant is held to.
+void BM_Floor_WeekPass_2000x40(benchmark::State& bench) {
     if (!data().large) {
         bench.SkipWithError("no large data set");
         return;
     }
-    const SuggestionInput& input = large2000();
-    for (auto _ : bench)
-        benchmark::DoNotOptimize(computeEffectiveWorkloads(input.state, input.pending));
+    const PlanningState& week = large2000().state;
+    for (auto _ : bench) {
+        const PlanningState again(week.year(), week.weekNumber(), week.operators(), week.clients(),
+                                  week.machines(), week.routes());
+        benchmark::DoNotOptimize(computeEffectiveWorkloads(again, large2000().pending));
+    }
 }
 
 void BM_Suggestion_DemoWeek(benchmark::State& bench) {
@@ -272,14 +277,15 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->MinTime(2);
-    benchmark::RegisterBenchmark("BM_Floor_WorkloadPass_2000x40", BM_Floor_WorkloadPass_2000x40)
+    benchmark::RegisterBenchmark("BM_Floor_WeekPass_2000x40", BM_Floor_WeekPass_2000x40)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     benchmark::RegisterBenchmark("BM_Suggestion_DemoWeek", BM_Suggestion_DemoWeek)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
-    ratios.push_back({"Assistant: suggestion at 2,000 clients x 40 operators / bare workload pass",
-                      "BM_Suggestion_2000x40", "BM_Floor_WorkloadPass_2000x40"});
+    ratios.push_back({"Assistant: suggestion at 2,000 clients x 40 operators / one pass over the week (snapshot "
+                      "and workloads)",
+                      "BM_Suggestion_2000x40", "BM_Floor_WeekPass_2000x40"});
     ratios.push_back({"Assistant: suggestion at 2,000 clients x 40 operators / one frame (goal <= 60)",
                       "BM_Suggestion_2000x40", kFrame});
     ratios.push_back({"Assistant: exact suggestion, demo week re-planned whole / one frame",
