@@ -21,6 +21,7 @@
 #include "domain/route_planning/route_planning_controller.h"
 #include "domain/routes/route_model.h"
 #include "quiet_host.h"
+#include "reply_decoding.h"
 #include "shared/utils/iso_week.h"
 #include "shared/utils/secure_store.h"
 #include "ui/navigation/pane_host.h"
@@ -293,16 +294,10 @@ void BM_ParseWeekReplies(benchmark::State& state) {
     for (auto _ : state) {
         const WeekBodies& bodies = toB ? b : a;
         toB = !toB;
-        const QList<Operator> operators =
-            ApiService::decodeList<Operator>(QJsonValue(QJsonDocument::fromJson(bodies.operators).array()));
-        const QList<Client> clients = json::decodeClientList(bodies.clients);
-        const QList<Machine> machines = json::decodeMachineList(bodies.machines);
-        const QList<RouteModel> routes =
-            ApiService::decodeList<RouteModel>(QJsonValue(QJsonDocument::fromJson(bodies.routes).array()));
-        benchmark::DoNotOptimize(operators);
-        benchmark::DoNotOptimize(clients);
-        benchmark::DoNotOptimize(machines);
-        benchmark::DoNotOptimize(routes);
+        decodeReplyAsLoaded(QStringLiteral("/admin/operators"), bodies.operators);
+        decodeReplyAsLoaded(QStringLiteral("/admin/clients"), bodies.clients);
+        decodeReplyAsLoaded(QStringLiteral("/admin/machines"), bodies.machines);
+        decodeReplyAsLoaded(QStringLiteral("/admin/routes/by-week"), bodies.routes);
     }
 }
 

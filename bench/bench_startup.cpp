@@ -1,15 +1,17 @@
 // The whole application as a process, against the reference server's large
 // data set (scripts/bench; TAVO_BENCH_API_URL, TAVO_BENCH_API_KEY):
 // - process start → the paired dashboard painted, beside its floor: a
-//   minimal Qt Widgets window process started and painted, plus the bare
-//   parse of the replies the dashboard was sent on the way; and beside the
-//   same floor plus the 500 ms the splash waits by design before routing;
+//   minimal Qt Widgets window process started and painted, plus the replies
+//   the dashboard was sent decoded into records by the application's own
+//   decoders; and beside the same floor plus the 500 ms the splash waits by
+//   design before routing;
 // - the resident memory once every pane of the sidebar and the week's
 //   attribution have shown the data, above that of the minimal window,
 //   beside the JSON bytes the application was sent.
 // Each start is a process of its own (this program, run with a child flag),
 // with a key in memory and fresh data folders, so nothing is cached from
-// one start to the next. The replies pass through a counting proxy.
+// one start to the next. The replies of one untimed start (to learn what the
+// dashboard asks for) and of the memory reading pass through a counting proxy.
 #include "app_start.h"
 #include "bench_ratio.h"
 #include "bench_support.h"
@@ -17,19 +19,21 @@
 #include "domain/l10n/translations.h"
 #include "fault_proxy.h"
 #include "pane_loaded.h"
+#include "reply_decoding.h"
 #include "ui/app/start_sequence.h"
 #include "ui/app/tavo_plin_app.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
-#include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <malloc.h>
@@ -139,20 +143,25 @@ std::optional<Child> runChild(const QStringList& args) {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Woken by the child's output, never polling: the proxy relaying the
+    // child's replies runs in this loop, and a wait here would be a delay
+    // added to each of them.
+    QEventLoop loop;
     QElapsedTimer clock;
-    clock.start();
-    process.start(QCoreApplication::applicationFilePath(), args);
     QByteArray out;
     std::optional<Child> child;
-    while (clock.elapsed() < 180000 && process.state() != QProcess::NotRunning) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QObject::connect(&process, &QProcess::readyReadStandardOutput, &loop, [&] {
         out += process.readAllStandardOutput();
         if (const qsizetype at = out.indexOf(kMarker); at >= 0 && out.indexOf('\n', at) > at) {
             child = Child{clock.nsecsElapsed() / 1e9, out.mid(at).split(' ').value(1).trimmed().toLongLong()};
-            break;
+            loop.quit();
         }
-        process.waitForReadyRead(5);
-    }
+    });
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(180000, &loop, &QEventLoop::quit);
+    clock.start();
+    process.start(QCoreApplication::applicationFilePath(), args);
+    loop.exec();
     process.waitForFinished(30000);
     if (process.state() != QProcess::NotRunning)
         process.kill();
@@ -162,7 +171,8 @@ std::optional<Child> runChild(const QStringList& args) {
 struct Setup {
     LargeDataServer server = LargeDataServer::fromEnvironment();
     FaultProxy proxy;
-    QList<QByteArray> dashboardReplies; // the bodies the paired dashboard was sent
+    // The path and body of each reply the paired dashboard was sent.
+    QList<std::pair<QString, QByteArray>> dashboardReplies;
     qint64 minimalKb = 0;
 
     Setup() {
@@ -184,22 +194,30 @@ void BM_StartToPairedDashboard(benchmark::State& state) {
         state.SkipWithError("needs the large data set of scripts/bench");
         return;
     }
+    // A first start through the proxy, not timed, tells what the dashboard
+    // asks for; the timed ones talk to the server directly, as the product
+    // does, so that no relaying is counted.
+    s.proxy.arm(0, Fault::none);
+    if (!runChild({QStringLiteral("--child-app"), s.proxy.apiUrl(), s.server.key, QStringLiteral("home")})) {
+        state.SkipWithError("the application never painted its dashboard");
+        return;
+    }
+    s.dashboardReplies.clear();
+    for (const QByteArray& line : s.proxy.requestLines())
+        if (line.startsWith("GET ")) {
+            const QString path = QString::fromUtf8(line.mid(4)).remove(0, QUrl(s.server.apiUrl).path().size());
+            s.dashboardReplies.append({path, s.server.get(path)});
+        }
     Percentile percentile;
     for (auto _ : state) {
-        s.proxy.arm(0, Fault::none);
         const std::optional<Child> child =
-            runChild({QStringLiteral("--child-app"), s.proxy.apiUrl(), s.server.key, QStringLiteral("home")});
+            runChild({QStringLiteral("--child-app"), s.server.apiUrl, s.server.key, QStringLiteral("home")});
         if (!child) {
             state.SkipWithError("the application never painted its dashboard");
             return;
         }
         state.SetIterationTime(child->seconds);
         percentile.add(std::chrono::nanoseconds(qint64(child->seconds * 1e9)));
-        if (s.dashboardReplies.isEmpty())
-            for (const QByteArray& line : s.proxy.requestLines())
-                if (line.startsWith("GET "))
-                    s.dashboardReplies.append(s.server.get(
-                        QString::fromUtf8(line.mid(4)).remove(0, QUrl(s.server.apiUrl).path().size())));
     }
     state.counters["p95"] = percentile.seconds(0.95);
 }
@@ -226,16 +244,17 @@ void BM_SplashWait(benchmark::State& state) {
 }
 BENCHMARK(BM_SplashWait)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The floor's other half: parsing what the dashboard was sent, and no more.
+// The floor's other half: decoding what the dashboard was sent into
+// records, by the application's own decoders, and no more.
 void BM_ParseDashboardReplies(benchmark::State& state) {
-    const QList<QByteArray>& replies = setup().dashboardReplies;
+    const QList<std::pair<QString, QByteArray>>& replies = setup().dashboardReplies;
     if (replies.isEmpty()) {
         state.SkipWithError("no dashboard replies recorded (the start benchmark did not run)");
         return;
     }
     for (auto _ : state)
-        for (const QByteArray& body : replies)
-            benchmark::DoNotOptimize(QJsonDocument::fromJson(body));
+        for (const auto& [path, body] : replies)
+            decodeReplyAsLoaded(path, body);
 }
 BENCHMARK(BM_ParseDashboardReplies)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -89,6 +89,7 @@ private Q_SLOTS:
     void stackOperations();
     void unknownRouteAndFailedBuildLeaveStackAsItWas();
     void pushForResultResolves();
+    void preparedReplacementIsThePageShown();
     void boundObjectsGoWithTheirRouteInstance();
     void permanentAndLazyRegistration();
     void routeTableHasEveryRoute();
@@ -138,6 +139,49 @@ void TestSplashNavigation::unknownRouteAndFailedBuildLeaveStackAsItWas() {
     // What the failed page registered went with it.
     QVERIFY(!ServiceRegistry::instance().find<Probe>());
     QCOMPARE(Probe::events, (QStringList{"init broken", "close broken", "destroyed broken"}));
+}
+
+void TestSplashNavigation::preparedReplacementIsThePageShown() {
+    auto nav = testNavigator();
+    int built = 0;
+    nav->registerRoute(QStringLiteral("/counted"), [&built](const QVariant&) {
+        ++built;
+        ServiceRegistry::instance().put(new Probe(QStringLiteral("prepared")));
+        return page(QStringLiteral("/counted"));
+    });
+    nav->push(QStringLiteral("/"));
+    QSignalSpy removed(nav.get(), &Navigator::routeRemoved);
+
+    // Built at once, behind the page shown, with what it registers.
+    nav->prepareReplacement(QStringLiteral("/counted"));
+    QCOMPARE(built, 1);
+    QCOMPARE(nav->preparedRoute(), QStringLiteral("/counted"));
+    QCOMPARE(nav->routeStack(), QStringList{"/"});
+    QCOMPARE(nav->widget()->currentWidget()->objectName(), QStringLiteral("/"));
+    QCOMPARE(ServiceRegistry::instance().find<Probe>()->name, QStringLiteral("prepared"));
+
+    // The replacement shows that very page.
+    nav->replaceAll(QStringLiteral("/counted"));
+    QCOMPARE(built, 1);
+    QCOMPARE(nav->routeStack(), QStringList{"/counted"});
+    QCOMPARE(nav->widget()->currentWidget()->objectName(), QStringLiteral("/counted"));
+    QCOMPARE(removed.size(), 1);
+    QVERIFY(nav->preparedRoute().isEmpty());
+    QVERIFY(ServiceRegistry::instance().find<Probe>());
+
+    // Any other navigation discards a prepared page and what it registered.
+    nav->prepareReplacement(QStringLiteral("/bind"));
+    nav->push(QStringLiteral("/a"));
+    flushDeletes();
+    QCOMPARE(nav->routeStack(), (QStringList{"/counted", "/a"}));
+    QCOMPARE(removed.size(), 2);
+    QVERIFY(!ServiceRegistry::instance().find<Probe>());
+    QVERIFY(!nav->widget()->findChild<QWidget*>(QStringLiteral("/bind")));
+    nav->prepareReplacement(QStringLiteral("/counted"));
+    nav->replaceAll(QStringLiteral("/b"));
+    QCOMPARE(nav->routeStack(), QStringList{"/b"});
+    QCOMPARE(built, 2);
+    QVERIFY(nav->preparedRoute().isEmpty());
 }
 
 void TestSplashNavigation::pushForResultResolves() {
@@ -232,6 +276,13 @@ void TestSplashNavigation::splashRoutes() {
     QElapsedTimer clock;
     clock.start();
     nav->replaceAll(QStringLiteral("/"));
+    // The dashboard is built behind the splash at once, so its loads run
+    // during the wait; activation is built when it is shown.
+    QCoreApplication::processEvents();
+    if (clock.elapsed() < SplashScreen::delayMs) {
+        QCOMPARE(nav->currentRoute(), QStringLiteral("/"));
+        QCOMPARE(nav->preparedRoute(), target == QLatin1String("/dashboard") ? target : QString());
+    }
     // The decision is taken before the wait: a key arriving meanwhile changes nothing.
     if (api)
         runTask(api->setApiKey(keyCase == 3 ? QString() : QStringLiteral("late")));

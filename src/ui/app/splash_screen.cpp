@@ -59,18 +59,32 @@ SplashScreen::SplashScreen(QWidget* parent) : QWidget(parent) {
     checkAuth();
 }
 
+namespace {
+
+template <typename Step>
+void navigate(const QString& route, Step step) {
+    Navigator* navigator = Navigator::instance();
+    if (!navigator)
+        return;
+    try {
+        step(*navigator);
+    } catch (const std::exception& error) {
+        qCritical().noquote() << QStringLiteral("[Navigator] %1: %2").arg(route, QString::fromUtf8(error.what()));
+    }
+}
+
+} // namespace
+
 void SplashScreen::checkAuth() {
     const QString target = routeAfterSplash(ServiceRegistry::instance().find<ApiService>());
-    QTimer::singleShot(
-        delayMs, this, [target] {
-            Navigator* navigator = Navigator::instance();
-            if (!navigator)
-                return;
-            try {
-                navigator->replaceAll(target);
-            } catch (const std::exception& error) {
-                qCritical().noquote()
-                    << QStringLiteral("[Navigator] %1: %2").arg(target, QString::fromUtf8(error.what()));
-            }
+    // The dashboard is built behind the splash, once the splash has been
+    // drawn, so that its replies arrive during the wait instead of after it.
+    // Activation is not: its code's countdown starts when it is shown.
+    if (target == QLatin1String("/dashboard"))
+        QTimer::singleShot(0, this, [target] {
+            navigate(target, [&target](Navigator& navigator) { navigator.prepareReplacement(target); });
         });
+    QTimer::singleShot(delayMs, this, [target] {
+        navigate(target, [&target](Navigator& navigator) { navigator.replaceAll(target); });
+    });
 }

@@ -4,6 +4,7 @@
 #include <QDebug>
 #include <QStackedWidget>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 QPointer<Navigator> g_instance;
@@ -79,11 +80,13 @@ void Navigator::showTop() {
 }
 
 void Navigator::push(const QString& route, const QVariant& argument) {
+    discardPrepared();
     pushEntry(route, argument);
     showTop();
 }
 
 QCoro::Task<QVariant> Navigator::pushForResult(QString route, QVariant argument) {
+    discardPrepared();
     pushEntry(route, argument);
     QPointer<RouteResult> waiter = new RouteResult;
     waiter->setParent(this);
@@ -96,6 +99,7 @@ QCoro::Task<QVariant> Navigator::pushForResult(QString route, QVariant argument)
 }
 
 void Navigator::pop(const QVariant& result) {
+    discardPrepared();
     if (m_entries.size() <= 1) {
         qWarning().noquote()
             << QStringLiteral("[Navigator] pop ignored: %1 is the only page").arg(currentRoute());
@@ -106,10 +110,29 @@ void Navigator::pop(const QVariant& result) {
 }
 
 void Navigator::replaceAll(const QString& route, const QVariant& argument) {
-    pushEntry(route, argument);
+    if (m_prepared && m_prepared->route == route && m_prepared->page && !argument.isValid()) {
+        m_entries.append(*std::exchange(m_prepared, std::nullopt));
+    } else {
+        discardPrepared();
+        pushEntry(route, argument);
+    }
     while (m_entries.size() > 1)
         removeEntry(m_entries.size() - 2, {});
     showTop();
+}
+
+void Navigator::prepareReplacement(const QString& route) {
+    discardPrepared();
+    pushEntry(route, {});
+    // Off the stack once built: the page shown stays the top entry.
+    m_prepared = m_entries.takeLast();
+}
+
+void Navigator::discardPrepared() {
+    if (!m_prepared)
+        return;
+    m_entries.append(*std::exchange(m_prepared, std::nullopt));
+    removeEntry(m_entries.size() - 1, {});
 }
 
 QString Navigator::currentRoute() const {

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 class QStackedWidget;
 class QWidget;
@@ -50,8 +51,15 @@ public:
     // Replaces the whole stack with one page. The new page is built before the
     // old ones are removed: if building it fails, the stack is left as it was.
     void replaceAll(const QString& route, const QVariant& argument = {});
+    // Builds now, behind the page shown, the page a coming replaceAll(route)
+    // will show, so that it starts its loads at once; that replaceAll takes
+    // it instead of building another. Objects it registers are bound to it.
+    // Any other navigation first discards it. Throws as push() does.
+    void prepareReplacement(const QString& route);
 
     QString currentRoute() const;
+    // The route prepareReplacement() built and no navigation has taken yet.
+    QString preparedRoute() const { return m_prepared ? m_prepared->route : QString(); }
     QStringList routeStack() const;
     // The id of the top entry (0 when the stack is empty).
     quint64 currentEntryId() const;
@@ -71,10 +79,13 @@ private:
     };
     quint64 pushEntry(const QString& route, const QVariant& argument);
     void removeEntry(qsizetype index, const QVariant& result);
+    void discardPrepared();
     void showTop();
 
     QPointer<QStackedWidget> m_stack;
     QHash<QString, PageFactory> m_factories;
     QList<Entry> m_entries;
+    // Built by prepareReplacement(), not yet on the stack.
+    std::optional<Entry> m_prepared;
     quint64 m_nextId = 1;
 };
