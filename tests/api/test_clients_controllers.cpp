@@ -293,6 +293,11 @@ void TestClientsControllers::reloadShowsWhatChanged() {
     QCOMPARE(names(list->shownClients()), shown);
     ClientFilter filter{QString(), list->zoneFilter()};
     QCOMPARE(names(list->shownClients()), names(filterClients(list->allClients(), filter)));
+    // The search reads the reloaded names, not those it indexed before.
+    filter.search = shown.isEmpty() ? QStringLiteral("zeta") : shown.last().toUpper();
+    list->setSearchText(filter.search);
+    QCOMPARE(names(list->shownClients()), names(filterClients(list->allClients(), filter)));
+    QVERIFY(shown.isEmpty() || names(list->shownClients()).contains(shown.last()));
 }
 
 void TestClientsControllers::failedLoadKeepsTheLists_data() {

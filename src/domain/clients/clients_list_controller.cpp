@@ -185,10 +185,13 @@ void ClientsListController::dropUnknownZoneFilter() {
 void ClientsListController::recompute() {
     const ClientFilter filter{m_search, m_zoneFilter};
     // A reload that brings the same names, addresses, zones and bin marks in
-    // the same order (the usual refresh) keeps the order already worked out,
-    // instead of lower-casing and sorting every client again.
-    if (!(m_ordered.filter == filter && sameFilterInputs(m_ordered.from, m_allClients)))
-        m_ordered.order = filteredClientOrder(m_allClients, filter);
+    // the same order (the usual refresh) keeps the index and the order
+    // already worked out; a keystroke keeps the index.
+    const bool sameInputs = sameFilterInputs(m_ordered.from, m_allClients);
+    if (!sameInputs || m_ordered.index.byName.size() != m_allClients.size())
+        m_ordered.index = ClientSearchIndex::of(m_allClients);
+    if (!(sameInputs && m_ordered.filter == filter))
+        m_ordered.order = filteredClientOrder(m_allClients, m_ordered.index, filter);
     m_ordered.from = m_allClients;
     m_ordered.filter = filter;
     QList<Client> shown;

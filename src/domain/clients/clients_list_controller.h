@@ -101,10 +101,11 @@ private:
     QList<Zone> m_zones;
     QList<VisitDefinition> m_visits;
     QList<Client> m_shown;
-    // The list m_shown was last ordered from (shared, not copied), its filter
-    // and the positions shown.
+    // The list m_shown was last ordered from (shared, not copied), its search
+    // index, its filter and the positions shown.
     struct {
         QList<Client> from;
+        ClientSearchIndex index;
         ClientFilter filter;
         QList<qsizetype> order;
     } m_ordered;

@@ -5,17 +5,6 @@
 #include <QSet>
 #include <algorithm>
 
-bool clientMatchesFilter(const Client& client, const QString& lowerSearch,
-                         const std::optional<QString>& zoneId) {
-    if (client.isDeleted())
-        return false;
-    if (zoneId && client.zoneId != zoneId)
-        return false;
-    if (lowerSearch.isEmpty())
-        return true;
-    return client.name.toLower().contains(lowerSearch) || client.address.toLower().contains(lowerSearch);
-}
-
 QString clientSortKey(const Client& client) {
     return client.name.toLower();
 }
@@ -47,26 +36,40 @@ std::optional<QString> currentAfterRemoval(const QList<Client>& before, const QS
     return std::nullopt;
 }
 
-QList<qsizetype> filteredClientOrder(const QList<Client>& clients, const ClientFilter& filter) {
-    const QString lowerSearch = filter.search.toLower();
-    QList<std::pair<QString, qsizetype>> kept;
+ClientSearchIndex ClientSearchIndex::of(const QList<Client>& clients) {
+    ClientSearchIndex index;
+    index.lowerNames.reserve(clients.size());
+    index.lowerAddresses.reserve(clients.size());
+    index.byName.reserve(clients.size());
     for (qsizetype i = 0; i < clients.size(); ++i) {
-        if (clientMatchesFilter(clients[i], lowerSearch, filter.zoneId))
-            kept.append({clientSortKey(clients[i]), i});
+        index.lowerNames.append(clientSortKey(clients[i]));
+        index.lowerAddresses.append(clients[i].address.toLower());
+        index.byName.append(i);
     }
-    std::stable_sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) {
-        return QString::compare(a.first, b.first, Qt::CaseSensitive) < 0;
+    std::stable_sort(index.byName.begin(), index.byName.end(), [&index](qsizetype a, qsizetype b) {
+        return QString::compare(index.lowerNames[a], index.lowerNames[b], Qt::CaseSensitive) < 0;
     });
+    return index;
+}
+
+QList<qsizetype> filteredClientOrder(const QList<Client>& clients, const ClientSearchIndex& index,
+                                     const ClientFilter& filter) {
+    const QString lowerSearch = filter.search.toLower();
     QList<qsizetype> order;
-    order.reserve(kept.size());
-    for (const auto& entry : kept)
-        order.append(entry.second);
+    for (const qsizetype i : index.byName) {
+        const Client& client = clients[i];
+        if (client.isDeleted() || (filter.zoneId && client.zoneId != filter.zoneId))
+            continue;
+        if (lowerSearch.isEmpty() || index.lowerNames[i].contains(lowerSearch) ||
+            index.lowerAddresses[i].contains(lowerSearch))
+            order.append(i);
+    }
     return order;
 }
 
 QList<Client> filterClients(const QList<Client>& clients, const ClientFilter& filter) {
     QList<Client> shown;
-    const QList<qsizetype> order = filteredClientOrder(clients, filter);
+    const QList<qsizetype> order = filteredClientOrder(clients, ClientSearchIndex::of(clients), filter);
     shown.reserve(order.size());
     for (const qsizetype i : order)
         shown.append(clients[i]);

@@ -19,17 +19,27 @@ struct ClientFilter {
     friend bool operator==(const ClientFilter&, const ClientFilter&) = default;
 };
 
-// Whether the list shows `client`: never a client in the bin; the lower-cased
-// search text inside the lower-cased name or address; the chosen zone.
-// `lowerSearch` is the search text already lower-cased (done once per keystroke).
-bool clientMatchesFilter(const Client& client, const QString& lowerSearch,
-                         const std::optional<QString>& zoneId);
+// What a keystroke in the search reads of a list of clients, worked out once
+// per list: each client's lower-cased name and address, and every position in
+// the order the list is shown in. Lower-casing ten thousand names and
+// addresses on every keystroke took most of it.
+struct ClientSearchIndex {
+    QList<QString> lowerNames;
+    QList<QString> lowerAddresses;
+    QList<qsizetype> byName;
 
-// The shown clients: those matching the filter, by name compared
-// case-insensitively (both lower-cased, then compared as plain text).
+    static ClientSearchIndex of(const QList<Client>& clients);
+};
+
+// The shown clients: never a client in the bin; the lower-cased search text
+// inside the lower-cased name or address; the chosen zone. By name compared
+// case-insensitively (both lower-cased, then compared as plain text), equal
+// names in list order.
 QList<Client> filterClients(const QList<Client>& clients, const ClientFilter& filter);
-// The same list as positions in `clients`, in the order shown.
-QList<qsizetype> filteredClientOrder(const QList<Client>& clients, const ClientFilter& filter);
+// The same list as positions in `clients`, in the order shown; `index` is
+// ClientSearchIndex::of(clients).
+QList<qsizetype> filteredClientOrder(const QList<Client>& clients, const ClientSearchIndex& index,
+                                     const ClientFilter& filter);
 // Whether two lists, position by position, agree on everything the filter
 // and the order read (name, address, zone, bin): the same filter then shows
 // the same positions in the same order.
