@@ -77,9 +77,10 @@ void navigate(const QString& route, Step step) {
 
 void SplashScreen::checkAuth() {
     const QString target = routeAfterSplash(ServiceRegistry::instance().find<ApiService>());
-    // The dashboard is built behind the splash, once the splash has been
-    // drawn, so that its replies arrive during the wait instead of after it.
-    // Activation is not: its code's countdown starts when it is shown.
+    // The dashboard is built behind the splash on the event loop's first turn
+    // (about a frame, before the splash's first paint), so that its replies
+    // arrive during the wait instead of after it. Activation is not: its
+    // code's countdown starts when it is built.
     if (target == QLatin1String("/dashboard"))
         QTimer::singleShot(0, this, [target] {
             navigate(target, [&target](Navigator& navigator) { navigator.prepareReplacement(target); });
