@@ -5,6 +5,7 @@
 #include "domain/app/environment.h"
 #include "fake_http_server.h"
 #include "run_task.h"
+#include "screenshot_looks.h"
 #include "screenshots.h"
 #include "shared/auth/pairing_service.h"
 #include "shared/utils/clock.h"
@@ -302,19 +303,13 @@ void TestPairingScreen::routeBinding() {
 }
 
 void TestPairingScreen::screenshots_data() {
-    QTest::addColumn<QString>("language");
-    QTest::addColumn<bool>("dark");
-    QTest::newRow("en light") << "en" << false;
-    QTest::newRow("fr light") << "fr" << false;
-    QTest::newRow("en dark") << "en" << true;
-    QTest::newRow("fr dark") << "fr" << true;
+    addLookRows();
 }
 
 void TestPairingScreen::screenshots() {
     QFETCH(QString, language);
     QFETCH(bool, dark);
-    Theme::apply(*qApp, dark ? Theme::Mode::Dark : Theme::Mode::Light);
-    installTranslations(QLocale(language));
+    applyLook(language, dark);
     ActivationServer server;
     Fixture f;
     QTRY_COMPARE(f.page(), QStringLiteral("pairingWaitingPage"));
