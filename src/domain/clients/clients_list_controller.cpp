@@ -188,7 +188,7 @@ void ClientsListController::recompute() {
     // the same order (the usual refresh) keeps the index and the order
     // already worked out; a keystroke keeps the index.
     const bool sameInputs = sameFilterInputs(m_ordered.from, m_allClients);
-    if (!sameInputs || m_ordered.index.byName.size() != m_allClients.size())
+    if (!sameInputs)
         m_ordered.index = ClientSearchIndex::of(m_allClients);
     if (!(sameInputs && m_ordered.filter == filter))
         m_ordered.order = filteredClientOrder(m_allClients, m_ordered.index, filter);
